@@ -1,0 +1,195 @@
+#include "assembler.h"
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+
+#include "statement.h"
+
+namespace tasm {
+namespace {
+
+constexpr int kMaxIncludeDepth = 16;
+
+struct Place {
+  std::string file;
+  int line = 0;
+};
+
+// A symbol value to patch in once every label is known.
+struct Fixup {
+  std::size_t offset;
+  int size;
+  std::string symbol;
+  Place place;
+};
+
+class Assembler {
+ public:
+  void File(const std::filesystem::path& path, int depth, const Place& from);
+  AssemblyResult Finish();
+
+ private:
+  void Line(std::string_view text, const Place& place, const std::filesystem::path& folder,
+            int depth);
+  void Define(const std::string& name, std::int64_t value, const Place& place);
+  void Data(const Statement& st, int size, const Place& place);
+  void Emit(std::int64_t value, int size);
+  void Store(std::size_t at, std::int64_t value, int size);
+  void Error(const Place& place, const std::string& message);
+
+  std::vector<std::uint8_t> bytes_;
+  std::map<std::string, std::int64_t> symbols_;
+  std::vector<Fixup> fixups_;
+  std::vector<std::pair<std::string, Place>> exports_;
+  std::vector<std::string> errors_;
+};
+
+std::string Where(const Place& place) { return place.file + ":" + std::to_string(place.line); }
+
+bool FitsIn(std::int64_t value, int size) {
+  return size == 1 ? value >= -128 && value <= 255 : value >= -32768 && value <= 65535;
+}
+
+void Assembler::Error(const Place& place, const std::string& message) {
+  errors_.push_back(Where(place) + ": " + message);
+}
+
+void Assembler::File(const std::filesystem::path& path, int depth, const Place& from) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::string message = "cannot open '" + path.string() + "'";
+    if (depth == 0) errors_.push_back(message);
+    else Error(from, message);
+    return;
+  }
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Place place{path.string(), 0};
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    ++place.line;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    Line(line, place, path.parent_path(), depth);
+  }
+}
+
+void Assembler::Line(std::string_view text, const Place& place,
+                     const std::filesystem::path& folder, int depth) {
+  Statement st;
+  if (std::string error = ParseStatement(text, st); !error.empty()) {
+    Error(place, error);
+    return;
+  }
+  const std::string& dir = st.directive;
+  if (dir == "equ") {
+    if (st.operands.size() != 1 || st.operands[0].kind != Operand::Kind::Number) {
+      Error(place, "equ needs one number");
+      return;
+    }
+    Define(st.label, st.operands[0].number, place);
+    return;
+  }
+  if (!st.label.empty()) Define(st.label, static_cast<std::int64_t>(bytes_.size()), place);
+  if (dir.empty()) {
+    if (!st.operands.empty()) Error(place, "bad line");
+  } else if (dir == "dc.b") {
+    Data(st, 1, place);
+  } else if (dir == "dc.w") {
+    Data(st, 2, place);
+  } else if (dir == "xdef") {
+    for (const Operand& op : st.operands) {
+      if (op.kind != Operand::Kind::Symbol) Error(place, "xdef needs symbol names");
+      else exports_.push_back({op.text, place});
+    }
+    if (st.operands.empty()) Error(place, "xdef needs symbol names");
+  } else if (dir == "include") {
+    if (st.operands.size() != 1 || st.operands[0].kind != Operand::Kind::String) {
+      Error(place, "include needs one quoted file name");
+    } else if (depth + 1 >= kMaxIncludeDepth) {
+      Error(place, "includes nested too deeply");
+    } else {
+      File(folder / st.operands[0].text, depth + 1, place);
+    }
+  } else {
+    Error(place, "unknown directive '" + dir + "'");
+  }
+}
+
+void Assembler::Define(const std::string& name, std::int64_t value, const Place& place) {
+  if (!symbols_.emplace(name, value).second) Error(place, "symbol '" + name + "' defined twice");
+}
+
+void Assembler::Data(const Statement& st, int size, const Place& place) {
+  if (st.operands.empty()) {
+    Error(place, "missing value");
+    return;
+  }
+  // Words sit on even addresses on the 68000.
+  if (size == 2 && bytes_.size() % 2 != 0) bytes_.push_back(0);
+  for (const Operand& op : st.operands) {
+    switch (op.kind) {
+      case Operand::Kind::String:
+        if (size != 1) {
+          Error(place, "strings are allowed in dc.b only");
+          break;
+        }
+        bytes_.insert(bytes_.end(), op.text.begin(), op.text.end());
+        break;
+      case Operand::Kind::Symbol:
+        fixups_.push_back({bytes_.size(), size, op.text, place});
+        Emit(0, size);
+        break;
+      case Operand::Kind::Number:
+        if (!FitsIn(op.number, size)) {
+          Error(place, "value " + std::to_string(op.number) + " does not fit in " + st.directive);
+          break;
+        }
+        Emit(op.number, size);
+        break;
+    }
+  }
+}
+
+void Assembler::Emit(std::int64_t value, int size) {
+  bytes_.resize(bytes_.size() + static_cast<std::size_t>(size));
+  Store(bytes_.size() - static_cast<std::size_t>(size), value, size);
+}
+
+// Big-endian, as the 68000 reads words.
+void Assembler::Store(std::size_t at, std::int64_t value, int size) {
+  if (size == 2) bytes_[at++] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+  bytes_[at] = static_cast<std::uint8_t>(value & 0xFF);
+}
+
+AssemblyResult Assembler::Finish() {
+  for (const Fixup& fix : fixups_) {
+    auto it = symbols_.find(fix.symbol);
+    if (it == symbols_.end()) {
+      Error(fix.place, "undefined symbol '" + fix.symbol + "'");
+    } else if (!FitsIn(it->second, fix.size)) {
+      Error(fix.place, "value of '" + fix.symbol + "' does not fit in " +
+                           (fix.size == 1 ? "dc.b" : "dc.w"));
+    } else {
+      Store(fix.offset, it->second, fix.size);
+    }
+  }
+  for (const auto& [name, place] : exports_) {
+    if (!symbols_.count(name)) Error(place, "undefined symbol '" + name + "'");
+  }
+  AssemblyResult result;
+  result.errors = std::move(errors_);
+  if (result.errors.empty()) result.bytes = std::move(bytes_);
+  return result;
+}
+
+}  // namespace
+
+AssemblyResult AssembleFile(const std::filesystem::path& source) {
+  Assembler assembler;
+  assembler.File(source, 0, Place{});
+  return assembler.Finish();
+}
+
+}  // namespace tasm

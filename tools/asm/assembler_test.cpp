@@ -1,0 +1,134 @@
+#include "assembler.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+class AssemblerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("asm_test_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    fs::copy_file(NOTES_H, dir_ / "notes.h");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name, std::ios::binary) << text;
+    return dir_ / name;
+  }
+  tasm::AssemblyResult Assemble(const std::string& text) {
+    return tasm::AssembleFile(Write("t.asm", text));
+  }
+  std::string At(int line) const { return (dir_ / "t.asm").string() + ":" + std::to_string(line) + ": "; }
+
+  fs::path dir_;
+};
+
+struct GoodCase {
+  const char* what;
+  const char* source;
+  Bytes bytes;
+};
+
+TEST_F(AssemblerTest, AssemblesTheDataSubset) {
+  const GoodCase cases[] = {
+      {"note codes of notes.h", "\tinclude \"notes.h\"\n\tdc.b pause,_c0,_cd0,_b0,_c1,_ad4,_a10,_b10,255\n",
+       {0, 1, 2, 12, 13, 59, 130, 132, 255}},
+      {"strings in both quotes, empty string, quote as a number",
+       "\tdc.b    'begin'\n\tdc.b \"a;b\",34,\"\",'c',0\n", {'b', 'e', 'g', 'i', 'n', 'a', ';', 'b', '"', 'c', 0}},
+      {"words are big-endian", "\tdc.w\t1,$1234,65535,-1\n", {0, 1, 0x12, 0x34, 0xFF, 0xFF, 0xFF, 0xFF}},
+      {"a word after an odd byte count is aligned", "\tdc.b 1\n\tdc.w 2\n", {1, 0, 0, 2}},
+      {"labels and xdef emit nothing", "\t_ti89: xdef _ti89\n_nostub:\txdef _nostub\n\tdc.b 7\n", {7}},
+      {"comments, blank lines and CR LF ends", "; head\r\n\r\n\tdc.b 1 ; one, \"two\r\n\tDC.B\t2\r\n", {1, 2}},
+      {"equ and a forward label", "x equ 9\n\tdc.b x,end,-1\nend:\n", {9, 3, 0xFF}},
+      {"a line feed inside data", "\tdc.b \"a\",10,\"b\",0\n", {'a', 10, 'b', 0}},
+  };
+  for (const GoodCase& c : cases) {
+    tasm::AssemblyResult result = Assemble(c.source);
+    EXPECT_TRUE(result.ok()) << c.what << ": " << (result.errors.empty() ? "" : result.errors[0]);
+    EXPECT_EQ(result.bytes, c.bytes) << c.what;
+  }
+}
+
+struct BadCase {
+  const char* source;
+  int line;
+  const char* message;
+};
+
+TEST_F(AssemblerTest, ReportsEachFaultWithItsLine) {
+  const BadCase cases[] = {
+      {"\tinclude \"notes.h\"\n\tdc.b _c11,1\n", 2, "undefined symbol '_c11'"},
+      {"\n\n\tdc.w\tnothing\n", 3, "undefined symbol 'nothing'"},
+      {"\txdef nowhere\n", 1, "undefined symbol 'nowhere'"},
+      {"\tdc.x 1\n", 1, "unknown directive 'dc.x'"},
+      {"\tdc.b \"abc\n", 1, "unterminated string"},
+      {"\tdc.b \"abc\"d\n", 1, "unexpected text after string"},
+      {"\tdc.b 256\n", 1, "value 256 does not fit in dc.b"},
+      {"\tdc.w 65536\n", 1, "value 65536 does not fit in dc.w"},
+      {"\tdc.b 1,,2\n", 1, "missing value"},
+      {"\tdc.b\n", 1, "missing value"},
+      {"\tdc.b 12x\n", 1, "bad number '12x'"},
+      {"\tdc.w \"ab\"\n", 1, "strings are allowed in dc.b only"},
+      {"\t123\n", 1, "bad line"},
+      {"a:\na:\n", 2, "symbol 'a' defined twice"},
+      {"x equ y\n", 1, "equ needs one number"},
+      {"\tinclude notes.h\n", 1, "include needs one quoted file name"},
+  };
+  for (const BadCase& c : cases) {
+    tasm::AssemblyResult result = Assemble(c.source);
+    EXPECT_FALSE(result.ok()) << c.source;
+    EXPECT_EQ(result.errors, std::vector<std::string>{At(c.line) + c.message}) << c.source;
+    EXPECT_TRUE(result.bytes.empty()) << c.source;
+  }
+}
+
+TEST_F(AssemblerTest, NamesTheIncludedFileAndTheIncludeLine) {
+  Write("inner.h", "ok equ 1\n\tbogus\n");
+  tasm::AssemblyResult result = Assemble("\n\tinclude \"inner.h\"\n\tinclude \"gone.h\"\n");
+  EXPECT_EQ(result.errors,
+            (std::vector<std::string>{(dir_ / "inner.h").string() + ":2: unknown directive 'bogus'",
+                                      At(3) + "cannot open '" + (dir_ / "gone.h").string() + "'"}));
+}
+
+TEST_F(AssemblerTest, IncludingItselfStopsWithAnError) {
+  tasm::AssemblyResult result = Assemble("\tinclude \"t.asm\"\n");
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.errors.back(), At(1) + "includes nested too deeply");
+}
+
+// The program as build.sh runs it: output only on success, never a stale one.
+TEST_F(AssemblerTest, ProgramWritesOutputOnlyOnSuccess) {
+  const fs::path out = dir_ / "temp.bin";
+  const fs::path err = dir_ / "err.txt";
+  auto run = [&](const std::string& source) {
+    std::string command = std::string(ASM_PROGRAM) + " '" + Write("t.asm", source).string() + "' '" +
+                          out.string() + "' 2>'" + err.string() + "'";
+    return std::system(command.c_str());
+  };
+  ASSERT_EQ(run("\tdc.w 258\n"), 0);
+  std::ifstream in(out, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string("\x01\x02", 2));
+
+  EXPECT_NE(run("\tdc.b 1\n\tdc.b _c4\n"), 0);
+  EXPECT_FALSE(fs::exists(out));
+  std::ifstream messages(err);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(messages), {}),
+            "ERROR: " + At(2) + "undefined symbol '_c4'\n");
+}
+
+}  // namespace
