@@ -1,0 +1,180 @@
+#include "tivar/tivar.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+
+#include "tivar/banner.h"
+#include "tivar/file_write.h"
+
+namespace tivar {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+std::uint32_t U32Le(const Bytes& image, std::size_t offset) {
+  return image[offset] | image[offset + 1] << 8 | image[offset + 2] << 16 | image[offset + 3] << 24;
+}
+std::uint16_t U16Le(const Bytes& image, std::size_t offset) { return image[offset] | image[offset + 1] << 8; }
+std::uint16_t U16Be(const Bytes& image, std::size_t offset) { return image[offset] << 8 | image[offset + 1]; }
+std::string Text(const Bytes& image, std::size_t offset, std::size_t size) {
+  return std::string(image.begin() + offset, image.begin() + offset + size);
+}
+
+TEST(BuildVariableFile, WritesEveryByteOfASmallTi89File) {
+  const Bytes expected = {
+      '*', '*', 'T', 'I', '8', '9', '*', '*',  // 0: signature
+      0x01, 0x00,                              // 8
+      'm', 'a', 'i', 'n', 0, 0, 0, 0,          // 10: folder
+      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 18: 40 zeros
+      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+      0x01, 0x00,                              // 58: one variable
+      0x52, 0x00, 0x00, 0x00,                  // 60: data offset 82
+      's', 'o', 'n', 'g', 0, 0, 0, 0,          // 64: name
+      0x0C, 0x00, 0x03, 0x00,                  // 72: type, attribute, 03 00
+      0x63, 0x00, 0x00, 0x00,                  // 76: file size 99
+      0xA5, 0x5A, 0x00, 0x00, 0x00, 0x00,      // 80
+      0x00, 0x09,                              // 86: variable size 9, big-endian
+      0x01, 0x02, 0x03,                        // 88: data
+      0x00, 'a', 'b', 'c', 0x00, 0xF8,         // 91: tag
+      0x2D, 0x02,                              // 97: checksum 0x022D
+  };
+  const Bytes data = {1, 2, 3};
+  EXPECT_EQ(BuildVariableFile({Calculator::Ti89, "main", "song", "abc"}, data), expected);
+}
+
+TEST(BuildVariableFile, Ti92PlusDiffersOnlyInSignature) {
+  const Bytes data = {9, 8};
+  Bytes ti89 = BuildVariableFile({Calculator::Ti89, "f", "n", "xyz"}, data);
+  const Bytes ti92 = BuildVariableFile({Calculator::Ti92Plus, "f", "n", "xyz"}, data);
+  EXPECT_EQ(Text(ti92, 0, 8), "**TI92P*");
+  std::copy_n(ti92.begin(), 8, ti89.begin());
+  EXPECT_EQ(ti89, ti92);
+  EXPECT_EQ(FileExtension(Calculator::Ti89), "89y");
+  EXPECT_EQ(FileExtension(Calculator::Ti92Plus), "9xy");
+}
+
+TEST(BuildVariableFile, CutsNameAndFolderToEightBytes) {
+  struct Case { std::string_view folder, name, folder_field, name_field; };
+  const Case cases[] = {
+      {"", "", std::string_view("\0\0\0\0\0\0\0\0", 8), std::string_view("\0\0\0\0\0\0\0\0", 8)},
+      {"abcdefgh", "12345678", "abcdefgh", "12345678"},
+      {"abcdefghij", "123456789", "abcdefgh", "12345678"},
+      {"main", "x", std::string_view("main\0\0\0\0", 8), std::string_view("x\0\0\0\0\0\0\0", 8)},
+  };
+  for (const Case& c : cases) {
+    const Bytes image = BuildVariableFile({Calculator::Ti89, c.folder, c.name, "abc"}, {});
+    EXPECT_EQ(Text(image, 10, 8), c.folder_field) << c.folder;
+    EXPECT_EQ(Text(image, 64, 8), c.name_field) << c.name;
+  }
+}
+
+TEST(BuildVariableFile, SizesAndChecksumAtTheLimits) {
+  const Bytes empty = BuildVariableFile({Calculator::Ti89, "main", "e", "abc"}, {});
+  ASSERT_EQ(empty.size(), 96u);
+  EXPECT_EQ(U32Le(empty, 76), 96u);
+  EXPECT_EQ(U16Be(empty, 86), 6u);
+  EXPECT_EQ(U16Le(empty, 94), 6 + 'a' + 'b' + 'c' + 0xF8);
+
+  const Bytes full_data(kMaxDataSize, 0xFF);
+  const Bytes full = BuildVariableFile({Calculator::Ti89, "main", "f", "abc"}, full_data);
+  ASSERT_EQ(full.size(), kMaxDataSize + 96);
+  EXPECT_EQ(U32Le(full, 76), kMaxDataSize + 96);
+  EXPECT_EQ(U16Be(full, 86), kMaxDataSize + 6);
+  const std::uint32_t sum = 0xFF + 0xEE + 65512u * 0xFF + 'a' + 'b' + 'c' + 0xF8;
+  EXPECT_EQ(U16Le(full, kMaxDataSize + 94), sum & 0xFFFF);
+  EXPECT_EQ(Text(full, kMaxDataSize + 89, 3), "abc");
+}
+
+TEST(BuildVariableFile, RefusesTooMuchDataAndBadTags) {
+  const Bytes too_long(kMaxDataSize + 1, 0);
+  EXPECT_THROW(BuildVariableFile({Calculator::Ti89, "main", "n", "abc"}, too_long), std::length_error);
+  for (const std::string_view tag : {"", "ab", "abcd"}) {
+    EXPECT_THROW(BuildVariableFile({Calculator::Ti89, "main", "n", tag}, {}), std::invalid_argument) << tag;
+  }
+}
+
+TEST(RevisionVersion, ReadsMajorAndMinor) {
+  struct Case { std::string_view keyword, version; };
+  const Case cases[] = {
+      {"$Revision: 1.5 $", "v1.05"},  {"$Revision: 1.6 $", "v1.06"},
+      {"$Revision: 2.15 $", "v2.15"}, {"$Revision: 12 $", "v12.00"},
+      {"$Revision: $", "v0.00"},      {"$Revision:", "v0.00"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RevisionVersion(c.keyword), c.version) << c.keyword;
+}
+
+TEST(Banner, FramesToolLineAndBuildLine) {
+  EXPECT_EQ(Banner("VarWrap", "$Revision: 1.5 $", "Vorak Tools Suite v0.99.10", "built X"),
+            "\nVarWrap v1.05 - Vorak Tools Suite v0.99.10\nbuilt X\n\n");
+}
+
+class WriteFileReplacingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("tivar_test_" + std::to_string(::getpid()));
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  static std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static void Write(const fs::path& path, std::string_view text) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  std::size_t EntryCount() const {
+    return std::distance(fs::directory_iterator(folder_), fs::directory_iterator());
+  }
+
+  const Bytes bytes_ = {'n', 'e', 'w', 0, 0xFF};
+  fs::path folder_;
+};
+
+TEST_F(WriteFileReplacingTest, CreatesAndReplacesWithoutLeftovers) {
+  const fs::path out = folder_ / "a.89y";
+  ASSERT_EQ(WriteFileReplacing(out, bytes_), WriteResult::kOk);
+  EXPECT_EQ(Read(out), std::string("new\0\xFF", 5));
+
+  Write(out, "a much longer old content");
+  fs::permissions(out, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ASSERT_EQ(WriteFileReplacing(out, bytes_), WriteResult::kOk);
+  EXPECT_EQ(Read(out), std::string("new\0\xFF", 5));
+  EXPECT_EQ(fs::status(out).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(EntryCount(), 1u);
+}
+
+TEST_F(WriteFileReplacingTest, FollowsSymbolicLinks) {
+  const fs::path real = folder_ / "real.89y";
+  const fs::path link = folder_ / "link.89y";
+  Write(real, "old");
+  fs::create_symlink(real, link);
+  ASSERT_EQ(WriteFileReplacing(link, bytes_), WriteResult::kOk);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(Read(real), std::string("new\0\xFF", 5));
+}
+
+TEST_F(WriteFileReplacingTest, FailuresLeaveNothingBehind) {
+  EXPECT_EQ(WriteFileReplacing(folder_ / "missing" / "a.89y", bytes_), WriteResult::kCannotCreate);
+  const fs::path dir = folder_ / "dir.89y";
+  fs::create_directory(dir);
+  EXPECT_EQ(WriteFileReplacing(dir, bytes_), WriteResult::kCannotCreate);
+  EXPECT_TRUE(fs::is_directory(dir));
+  EXPECT_EQ(EntryCount(), 1u);
+}
+
+TEST(WriteFileReplacing, ReportsAFailedWriteToADevice) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  EXPECT_EQ(WriteFileReplacing("/dev/full", Bytes(100000, 1)), WriteResult::kCannotWrite);
+}
+
+}  // namespace
+}  // namespace tivar
