@@ -1,0 +1,25 @@
+// The channel as the output formats receive it: neutral of any format.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tonkari {
+
+// One (note, duration) pair, both texts exactly as the channel table holds them.
+struct ChannelPair {
+  std::string note;
+  std::string duration;
+};
+
+// The Tonkari tempo text and the pairs in playing order; the end mark 255
+// is not stored, every format writes it after the last pair.
+struct Channel {
+  std::string tempo;
+  std::vector<ChannelPair> pairs;
+};
+
+// The two source formats of a channel.
+enum class ChannelFormat { kAsm, kC };
+
+}  // namespace tonkari

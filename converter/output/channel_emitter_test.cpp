@@ -1,0 +1,55 @@
+#include "output/channel_emitter.h"
+
+#include <gtest/gtest.h>
+
+namespace tonkari {
+namespace {
+
+// A channel of `pairs` pairs (_c1,1), (_c2,2), ...
+Channel Numbered(int pairs) {
+  Channel channel{"120", {}};
+  for (int i = 1; i <= pairs; ++i) channel.pairs.push_back({"_c" + std::to_string(i), std::to_string(i)});
+  return channel;
+}
+
+TEST(ChannelEmitter, AsmTexts) {
+  EXPECT_EQ(EmitAsmChannel({"120", {{"_c4", "12"}, {"pause", "3"}}}),
+            ";Tempo for this channel: 120\r\n"
+            "channel:\r\n"
+            "\tdc.b\t_c4,12\r\n"
+            "\tdc.b\tpause,3\r\n"
+            "\tdc.b\t255\r\n");
+  EXPECT_EQ(EmitAsmChannel({"", {}}),
+            ";Tempo for this channel: \r\n"
+            "channel:\r\n"
+            "\tdc.b\t255\r\n");
+}
+
+TEST(ChannelEmitter, CTextsBreakAfterTenPairs) {
+  EXPECT_EQ(EmitCChannel({"93", {}}),
+            "//Tempo for this channel: 93\r\n"
+            "unsigned char channel[] = {\r\n"
+            "\t255};\r\n");
+  EXPECT_EQ(EmitCChannel({"120", {{"_c4", "12"}, {"pause", "3"}}}),
+            "//Tempo for this channel: 120\r\n"
+            "unsigned char channel[] = {\r\n"
+            "\t_c4,12,pause,3,\r\n"
+            "\t255};\r\n");
+  const std::string ten =
+      "\t_c1,1,_c2,2,_c3,3,_c4,4,_c5,5,_c6,6,_c7,7,_c8,8,_c9,9,_c10,10,\r\n";
+  const std::string head = "//Tempo for this channel: 120\r\nunsigned char channel[] = {\r\n";
+  EXPECT_EQ(EmitCChannel(Numbered(10)), head + ten + "\t255};\r\n");
+  EXPECT_EQ(EmitCChannel(Numbered(11)), head + ten + "\t_c11,11,\r\n\t255};\r\n");
+  EXPECT_EQ(EmitCChannel(Numbered(20)).find("\t_c11,11,_c12,12,"), head.size() + ten.size());
+}
+
+TEST(ChannelEmitter, FormatsPickTheirEmitterAndExtension) {
+  const Channel channel = Numbered(1);
+  EXPECT_EQ(EmitterFor(ChannelFormat::kAsm)(channel), EmitAsmChannel(channel));
+  EXPECT_EQ(EmitterFor(ChannelFormat::kC)(channel), EmitCChannel(channel));
+  EXPECT_STREQ(ExtensionFor(ChannelFormat::kAsm), ".asm");
+  EXPECT_STREQ(ExtensionFor(ChannelFormat::kC), ".h");
+}
+
+}  // namespace
+}  // namespace tonkari
