@@ -1,0 +1,26 @@
+// vpack: packs the files named in a list into one TI-89 / TI-92 Plus
+// variable file of a custom type. Errors go to standard error, exit code 1.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "options.h"
+#include "pack.h"
+
+int main(int argc, char** argv) {
+  vpack::Options options;
+  std::string error;
+  if (!vpack::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    if (error.empty()) std::fputs(vpack::kUsage, stdout);
+    else std::fputs(error.c_str(), stderr);
+    return 1;
+  }
+  std::string log;
+  error = vpack::Pack(options, log);
+  std::fputs(log.c_str(), stdout);
+  if (!error.empty()) {
+    std::fputs(error.c_str(), stderr);
+    return 1;
+  }
+  return 0;
+}
