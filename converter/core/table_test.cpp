@@ -1,0 +1,78 @@
+#include "core/table.h"
+
+#include <gtest/gtest.h>
+
+#include "core/text_list.h"
+
+namespace tonkari {
+namespace {
+
+std::vector<std::string> Column(const Table& t, int column) {
+  std::vector<std::string> out;
+  for (int r = 1; r <= t.count(); ++r) out.push_back(t.cell(r, column));
+  return out;
+}
+
+TEST(Table, RowsAndCellsNumberedFromOne) {
+  Table t({"A", "B", "C"});
+  EXPECT_TRUE(t.empty());
+  EXPECT_EQ(t.append("x"), 1);
+  EXPECT_EQ(t.append("y"), 2);
+  t.setCell(2, 3, "z");
+  t.setTag(2, 3, "tag");
+  EXPECT_EQ(t.cell(2, 1), "y");
+  EXPECT_EQ(t.cell(2, 2), "");  // never written
+  EXPECT_EQ(t.cell(2, 3), "z");
+  EXPECT_EQ(t.cell(1, 3), "");
+  EXPECT_EQ(t.tag(2, 3), "tag");
+  EXPECT_EQ(t.tag(1, 1), "");
+  EXPECT_THROW(t.cell(3, 1), std::out_of_range);
+  EXPECT_THROW(t.cell(0, 1), std::out_of_range);
+  t.remove(1);
+  EXPECT_EQ(t.count(), 1);
+  EXPECT_EQ(t.cell(1, 3), "z");
+  t.clear();
+  EXPECT_TRUE(t.empty());
+}
+
+TEST(Table, RemoveWhereKeepsTheOrderOfTheRest) {
+  Table t;
+  for (const char* s : {"a", "b", "c", "d", "e"}) t.append(s);
+  t.removeWhere([](int row) { return row == 2 || row == 3; });
+  EXPECT_EQ(Column(t, 1), (std::vector<std::string>{"a", "d", "e"}));
+}
+
+TEST(Table, SortedModeOrdersByTheKeyColumnStably) {
+  Table t;
+  const char* rows[][2] = {{"1", "b"}, {"2", "a"}, {"3", "b"}, {"4", "a"}};
+  for (auto& r : rows) t.setCell(t.append(r[0]), 2, r[1]);
+  t.setSortKey(1);
+  t.setSorted(true);
+  EXPECT_EQ(Column(t, 1), (std::vector<std::string>{"2", "4", "1", "3"}));
+  t.setSorted(false);
+  t.setSortOrder(1);
+  t.setSorted(true);
+  EXPECT_EQ(Column(t, 1), (std::vector<std::string>{"1", "3", "2", "4"}));
+  // Changing a cell does not move rows.
+  t.setCell(1, 2, "0");
+  EXPECT_EQ(Column(t, 1), (std::vector<std::string>{"1", "3", "2", "4"}));
+}
+
+TEST(TextList, SortedInsertionAndSelection) {
+  TextList plain;
+  for (const char* s : {"3", "1", "2"}) plain.add(s);
+  EXPECT_EQ(plain.items(), (std::vector<std::string>{"3", "1", "2"}));
+
+  TextList tracks(true);
+  for (const char* s : {"2", "10", "1"}) tracks.add(s);
+  EXPECT_EQ(tracks.items(), (std::vector<std::string>{"1", "10", "2"}));
+  tracks.select(1);                      // "10"
+  tracks.add("0");                       // inserted above the selection
+  EXPECT_EQ(tracks.at(tracks.selected()), "10");
+  tracks.remove(tracks.selected());
+  EXPECT_EQ(tracks.selected(), -1);
+  EXPECT_THROW(tracks.at(3), std::out_of_range);
+}
+
+}  // namespace
+}  // namespace tonkari

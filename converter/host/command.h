@@ -1,0 +1,28 @@
+#pragma once
+// A command line held as a program name and its arguments, and where the
+// program is found off Windows.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tonkari {
+
+struct Command {
+  std::string program;             // as written, e.g. "midinote.exe"
+  std::vector<std::string> args;   // never split from a text
+
+  // The command line: program and arguments joined by one space, unquoted,
+  // e.g. "midinote.exe temp.mid temp.txt".
+  std::string text() const;
+};
+
+// The file name a program name stands for here: "X.exe" is X, "X.bat" is X.sh.
+std::string PosixProgramName(const std::string& program);
+
+// Full path of the program to start: a name holding "/" is taken as a path
+// (relative to `folder`); any other name is looked up in `folder` first,
+// then on PATH. Nothing when no executable file is found.
+std::optional<std::string> ResolveProgram(const std::string& program, const std::string& folder);
+
+}  // namespace tonkari

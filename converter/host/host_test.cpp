@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "host/command.h"
+#include "host/run_and_wait.h"
+#include "host/scripted_host.h"
+
+namespace tonkari {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh temp folder per test, removed afterwards.
+class TempFolder {
+ public:
+  TempFolder() : path_(fs::temp_directory_path() / ("tonkari-host-" + std::to_string(::getpid()) + "-" +
+                                                    std::to_string(counter_++))) {
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~TempFolder() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+  void script(const std::string& name, const std::string& body) const {
+    const fs::path file = path_ / name;
+    std::ofstream(file) << "#!/bin/sh\n" << body << "\n";
+    fs::permissions(file, fs::perms::owner_all);
+  }
+
+ private:
+  static inline int counter_ = 0;
+  fs::path path_;
+};
+
+TEST(Command, TextIsTheCommandLine) {
+  EXPECT_EQ((Command{"midinote.exe", {"temp.mid", "temp.txt"}}.text()), "midinote.exe temp.mid temp.txt");
+  EXPECT_EQ((Command{"build.bat", {}}.text()), "build.bat");
+}
+
+TEST(Command, PosixNames) {
+  EXPECT_EQ(PosixProgramName("midinote.exe"), "midinote");
+  EXPECT_EQ(PosixProgramName("build.bat"), "build.sh");
+  EXPECT_EQ(PosixProgramName("notepad"), "notepad");
+  EXPECT_EQ(PosixProgramName("a.exe.txt"), "a.exe.txt");
+}
+
+TEST(Command, ResolvesInTheFolderFirstThenOnPath) {
+  TempFolder dir;
+  const std::string fromPath = ResolveProgram("sh", dir.path().string()).value_or("");
+  EXPECT_EQ(fs::path(fromPath).filename(), "sh");
+  EXPECT_NE(fs::path(fromPath).parent_path(), dir.path());
+  dir.script("sh", "true");
+  EXPECT_EQ(ResolveProgram("sh", dir.path().string()).value_or(""), (dir.path() / "sh").string());
+  dir.script("build.sh", "true");
+  EXPECT_TRUE(ResolveProgram("build.bat", dir.path().string()));
+  EXPECT_FALSE(ResolveProgram("no-such-tool.exe", dir.path().string()));
+  std::ofstream(dir.path() / "plain") << "not executable";
+  EXPECT_FALSE(ResolveProgram("plain", dir.path().string()));
+}
+
+TEST(ScriptedHost, MessageBoxWithoutTitleShowsTheApplicationTitle) {
+  ScriptedHost host("/");
+  host.messageBox("Hello", Icon::Stop);
+  host.messageBox("Other", Icon::Exclamation, "Own title");
+  ASSERT_EQ(host.messages.size(), 2u);
+  EXPECT_EQ(host.messages[0].title, "Tonkari MIDI Converter");
+  EXPECT_EQ(host.messages[0].icon, Icon::Stop);
+  EXPECT_EQ(host.messages[1].title, "Own title");
+}
+
+TEST(RunAndWait, WaitsForTheToolInTheCurrentFolderAndYields) {
+  TempFolder dir;
+  dir.script("tool", "sleep 0.3; echo \"$1 $2\" > out.txt");
+  ScriptedHost host(dir.path().string());
+  ASSERT_TRUE(host.setCurrentFolder(dir.path().string()));
+  const auto start = std::chrono::steady_clock::now();
+  const StartResult result = RunAndWait(host, {"tool.exe", {"a b", "c"}});
+  ASSERT_TRUE(result.started) << result.error;
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+  EXPECT_GE(host.yields, 3);  // one per 100 ms pass
+  std::ifstream out(dir.path() / "out.txt");
+  std::string line;
+  std::getline(out, line);
+  EXPECT_EQ(line, "a b c");  // arguments passed as given, no shell splitting
+  EXPECT_EQ(host.spawned, std::vector<std::string>{"tool.exe a b c"});
+}
+
+TEST(RunAndWait, QuickToolReturnsAfterAPassOrTwo) {
+  TempFolder dir;
+  dir.script("quick", "exit 3");
+  ScriptedHost host(dir.path().string());
+  ASSERT_TRUE(host.setCurrentFolder(dir.path().string()));
+  EXPECT_TRUE(RunAndWait(host, {"quick", {}}).started);
+  EXPECT_LE(host.yields, 3);
+}
+
+TEST(RunAndWait, MissingProgramIsAFailureWithoutWaiting) {
+  TempFolder dir;
+  ScriptedHost host(dir.path().string());
+  ASSERT_TRUE(host.setCurrentFolder(dir.path().string()));
+  const StartResult result = RunAndWait(host, {"midinote.exe", {"temp.mid", "temp.txt"}});
+  EXPECT_FALSE(result.started);
+  EXPECT_NE(result.error.find("midinote.exe"), std::string::npos);
+  EXPECT_EQ(host.yields, 0);
+}
+
+TEST(PosixHost, CurrentFolderMustExist) {
+  TempFolder dir;
+  ScriptedHost host(dir.path().string());
+  EXPECT_FALSE(host.setCurrentFolder((dir.path() / "missing").string()));
+  EXPECT_TRUE(host.setCurrentFolder(dir.path().string()));
+  EXPECT_EQ(host.currentFolder(), dir.path().string());
+}
+
+TEST(InMemoryRegistry, ValuesThatDoNotFitTheBufferCountAsMissing) {
+  InMemoryRegistry reg;
+  reg.setString(kHKeyLocalMachine, "SOFTWARE\\X", "PATH", "C:\\x.exe");
+  reg.setDword(kHKeyLocalMachine, "SOFTWARE\\X", "N", 0x01020304);
+  const auto text = reg.query(kHKeyLocalMachine, "SOFTWARE\\X", "PATH", 1024);
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->type, kRegString);
+  EXPECT_EQ(text->data, std::string("C:\\x.exe\0", 9));
+  EXPECT_EQ(reg.query(kHKeyLocalMachine, "SOFTWARE\\X", "N", 1024)->data, std::string("\x04\x03\x02\x01", 4));
+  EXPECT_FALSE(reg.query(kHKeyLocalMachine, "SOFTWARE\\X", "PATH", 4));
+  EXPECT_FALSE(reg.query(kHKeyLocalMachine, "SOFTWARE\\Y", "PATH", 1024));
+  EXPECT_FALSE(NoRegistry().query(kHKeyLocalMachine, "SOFTWARE\\X", "PATH", 1024));
+}
+
+}  // namespace
+}  // namespace tonkari

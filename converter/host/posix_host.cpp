@@ -1,0 +1,81 @@
+#include "host/posix_host.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+extern char** environ;
+
+namespace tonkari {
+namespace {
+
+StartResult Spawn(const Command& command, const std::string& folder) {
+  const auto path = ResolveProgram(command.program, folder);
+  if (!path) return {false, 0, "program not found: " + command.program};
+  std::vector<std::string> argv_text{command.program};
+  argv_text.insert(argv_text.end(), command.args.begin(), command.args.end());
+  std::vector<char*> argv;
+  for (auto& a : argv_text) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, path->c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return {false, 0, "cannot start " + command.program + ": " + std::strerror(rc)};
+  return {true, pid, {}};
+}
+
+}  // namespace
+
+PosixHost::PosixHost(std::string programFolder)
+    : programFolder_(std::move(programFolder)), currentFolder_(std::filesystem::current_path().string()) {}
+
+PosixHost::~PosixHost() { reapDetached(); }
+
+bool PosixHost::setCurrentFolder(const std::string& folder) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) return false;
+  currentFolder_ = std::filesystem::absolute(folder, ec).string();
+  return true;
+}
+
+StartResult PosixHost::startProgram(const Command& command) {
+  reapDetached();
+  StartResult result = Spawn(command, currentFolder_);
+  if (result.started) detached_.push_back(result.pid);
+  return result;
+}
+
+StartResult PosixHost::spawnProgram(const Command& command) {
+  reapDetached();
+  return Spawn(command, currentFolder_);
+}
+
+bool PosixHost::isRunning(ProcessId pid) {
+  int status = 0;
+  const pid_t rc = waitpid(static_cast<pid_t>(pid), &status, WNOHANG);
+  return rc == 0;  // 0: still running; the pid: ended and reaped; -1: not ours
+}
+
+void PosixHost::reapDetached() {
+  std::erase_if(detached_, [](ProcessId pid) {
+    int status = 0;
+    return waitpid(static_cast<pid_t>(pid), &status, WNOHANG) != 0;
+  });
+}
+
+std::string RunningProgramFolder() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return std::filesystem::current_path().string();
+  return exe.parent_path().string();
+}
+
+}  // namespace tonkari

@@ -1,0 +1,13 @@
+#pragma once
+// Runs a command and waits for it while the window stays alive.
+
+#include "host/host.h"
+
+namespace tonkari {
+
+// Starts `command` minimized in the host's current folder and waits for it
+// to end, yielding to the window system and sleeping 100 ms per pass. The
+// exit code is not read. The result says whether the program could start.
+StartResult RunAndWait(Host& host, const Command& command);
+
+}  // namespace tonkari
