@@ -1,16 +1,15 @@
 #include "tivar/tivar.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
 
 #include "tivar/banner.h"
 #include "tivar/file_write.h"
+#include "tivar/run_tool.h"
 
 namespace tivar {
 namespace {
@@ -117,36 +116,23 @@ TEST(Banner, FramesToolLineAndBuildLine) {
 
 class WriteFileReplacingTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("tivar_test_" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  static std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  static void Write(const fs::path& path, std::string_view text) {
-    std::ofstream(path, std::ios::binary) << text;
-  }
   std::size_t EntryCount() const {
-    return std::distance(fs::directory_iterator(folder_), fs::directory_iterator());
+    return std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator());
   }
 
   const Bytes bytes_ = {'n', 'e', 'w', 0, 0xFF};
-  fs::path folder_;
+  const testing::TempFolder folder_;
 };
 
 TEST_F(WriteFileReplacingTest, CreatesAndReplacesWithoutLeftovers) {
   const fs::path out = folder_ / "a.89y";
   ASSERT_EQ(WriteFileReplacing(out, bytes_), WriteResult::kOk);
-  EXPECT_EQ(Read(out), std::string("new\0\xFF", 5));
+  EXPECT_EQ(testing::ReadFile(out), std::string("new\0\xFF", 5));
 
-  Write(out, "a much longer old content");
+  testing::WriteFile(out, "a much longer old content");
   fs::permissions(out, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   ASSERT_EQ(WriteFileReplacing(out, bytes_), WriteResult::kOk);
-  EXPECT_EQ(Read(out), std::string("new\0\xFF", 5));
+  EXPECT_EQ(testing::ReadFile(out), std::string("new\0\xFF", 5));
   EXPECT_EQ(fs::status(out).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(EntryCount(), 1u);
@@ -155,11 +141,11 @@ TEST_F(WriteFileReplacingTest, CreatesAndReplacesWithoutLeftovers) {
 TEST_F(WriteFileReplacingTest, FollowsSymbolicLinks) {
   const fs::path real = folder_ / "real.89y";
   const fs::path link = folder_ / "link.89y";
-  Write(real, "old");
+  testing::WriteFile(real, "old");
   fs::create_symlink(real, link);
   ASSERT_EQ(WriteFileReplacing(link, bytes_), WriteResult::kOk);
   EXPECT_TRUE(fs::is_symlink(link));
-  EXPECT_EQ(Read(real), std::string("new\0\xFF", 5));
+  EXPECT_EQ(testing::ReadFile(real), std::string("new\0\xFF", 5));
 }
 
 TEST_F(WriteFileReplacingTest, FailuresLeaveNothingBehind) {

@@ -1,0 +1,39 @@
+// Test support for the console tools: run a built program and look at what it did.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tivar::testing {
+
+struct ToolRun {
+  int exit_code = -1;  // -1 when the program did not end normally
+  std::string out;     // everything written to standard output
+  std::string err;     // everything written to standard error
+};
+
+// Runs `program` with `args` (no shell involved) in the current folder `folder`.
+ToolRun RunTool(const std::filesystem::path& program, const std::vector<std::string>& args,
+                const std::filesystem::path& folder);
+
+// A fresh empty folder, removed with everything in it at the end of the scope.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string ReadFile(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace tivar::testing
