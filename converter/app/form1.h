@@ -12,15 +12,21 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/table.h"
 #include "core/text_list.h"
 #include "host/host.h"
+#include "convert/frequency_table.h"
+#include "output/shown_source.h"
 
 namespace tonkari {
 
 // One control: caption or text, state, and the caption of the label beside it.
 struct Control {
+  explicit Control(std::string caption = {}, std::string label = {})
+      : caption(std::move(caption)), label(std::move(label)) {}
+
   std::string caption;
   bool enabled = true;
   bool visible = true;
@@ -102,12 +108,13 @@ class Form1 {
   Control Frame3{"Management of PolyNotes"};
   Control opt1{"Alternation"}, opt2{"Average frequency"}, opt3{"first note"}, opt4{"Last note"};
   Control Frame1{"Adjustments"};
-  Control txttempo1{"0"}, txttempo2{"0"}, txtduree{"3.0"}, txtoct{"2"};
+  Control txttempo1{"0", "Midi tempo (bpm):"}, txttempo2{"0", "Tonkari tempo:"};
+  Control txtduree{"3.0", "Division of duration:"}, txtoct{"2", "Add octaves:"};
   Control Frame2{"Additional information"};
-  Control txtlose{"0"};
-  Control Frame5{""};
+  Control txtlose{"0", "Notes lost during conversion:"};
+  Control Frame5{"", "Data type :"};
   Control opt_asm{"ASM"}, opt_c{"C"};
-  Control txtsize{"0 octet"};
+  Control txtsize{"0 octet", "Data Size:"};
   Control cmdplayer{"Made file for Tonkari Player"};
   Control lblprogress{""};
   ProgressBar progressBar;  // `ProgressBar`
@@ -116,8 +123,10 @@ class Form1 {
   // --- lists and hidden tables ---
   TextList lsttracks{true};   // label "Tracks"
   TextList lsttracks2{true};  // label "Convert tracks"
+  static constexpr std::string_view kTracksLabel = "Tracks";
+  static constexpr std::string_view kConvertTracksLabel = "Convert tracks";
   TextList Combo1;
-  TextList TblFreq;
+  TextList TblFreq = FrequencyTable();  // 120 fixed frequencies (convert/)
   Table list1{{"Datas"}};
   Table list2{{"Mode", "Debut", "Durée", "Action", "Octave", "Fin"}};
   Table listnotes{{"Note", "Durée"}};
@@ -125,6 +134,8 @@ class Form1 {
   Table List3{{"Note", "Durée"}};
 
   std::string midiBaseName;
+  // Channel source last shown in the text viewer (output/).
+  ShownSource shownSource;
 
  private:
   Host& host_;

@@ -1,0 +1,97 @@
+#include "app/form1.h"
+
+#include <filesystem>
+
+namespace tonkari {
+
+Form1::Form1(Host& host)
+    : caption(std::string(kAppTitle) + " v3.2"), host_(host), programFolder_(host.programFolder()) {
+  cmdAdd.enabled = false;
+  cmddel.enabled = false;
+  cmdconvert.enabled = false;
+  Frame1.enabled = false;
+  mnuSave.enabled = false;
+  opt1.checked = true;
+  opt_asm.checked = true;
+  lblprogress.visible = false;
+}
+
+std::string Form1::workFolder() const { return (std::filesystem::path(programFolder_) / "bin").string(); }
+
+void Form1::notifyChanged() {
+  if (onChanged) onChanged();
+}
+
+void Form1::setBusyPointer(bool busy) {
+  busyPointer = busy;
+  host_.setBusyPointer(busy);
+}
+
+void Form1::beginProgress(std::string_view message, int min, int max, int value) {
+  lblprogress.visible = true;
+  lblprogress.caption = message;
+  progressBar = {min, max, value, true};
+  setBusyPointer(true);
+  notifyChanged();
+}
+
+void Form1::stepProgress(int value) {
+  host_.yield();
+  progressBar.value = value;
+  notifyChanged();
+}
+
+void Form1::endProgress() {
+  progressBar.visible = false;
+  lblprogress.visible = false;
+  setBusyPointer(false);
+  notifyChanged();
+}
+
+void Form1::selectOption(Control& option) {
+  Control* groups[][4] = {{&opt1, &opt2, &opt3, &opt4}, {&opt_asm, &opt_c, nullptr, nullptr}};
+  for (auto& group : groups) {
+    bool inGroup = false;
+    for (Control* c : group) inGroup = inGroup || c == &option;
+    if (!inGroup) continue;
+    for (Control* c : group)
+      if (c) c->checked = c == &option;
+  }
+  notifyChanged();
+}
+
+void Form1::mnuOpen_Click() {
+  // A second Open while the intake waits for its tool would delete the work
+  // files under the running tool; it is ignored.
+  if (intakeRunning_) return;
+  Combo1.clear();
+  list1.clear();
+  ClearTrackList();
+  List3.clear();
+  list4.clear();
+  listnotes.clear();
+  lsttracks.clear();
+  lsttracks2.clear();
+  cmdAdd.enabled = false;
+  cmddel.enabled = false;
+  LoadMidiFile();
+  if (!list1.empty() && !ended_) {
+    // Track listing.
+    Frame1.enabled = true;
+    SeekTracks();
+    cmddel.enabled = false;
+    for (const auto& track : Combo1.items()) lsttracks.add(track);
+    cmdAdd.enabled = true;
+    caption = std::string(kAppTitle) + " (" + midiBaseName + ")";
+  }
+  notifyChanged();
+}
+
+void Form1::mnuQuit_Click() { Form_Unload(); }
+
+void Form1::Form_Unload() {
+  ended_ = true;
+  host_.endProgram();
+}
+
+}  // namespace tonkari

@@ -1,0 +1,31 @@
+#pragma once
+// Where the fields of an event line and of an event record are taken from.
+
+#include <string>
+#include <string_view>
+
+namespace tonkari {
+
+// Up to `length` characters of `text` from position `start` (from 1); empty
+// when `start` lies beyond the end. `start` must be at least 1.
+std::string_view Mid(std::string_view text, size_t start, size_t length);
+
+// 1-based position of the first `what` in `text`, 0 when absent.
+size_t InStr(std::string_view text, std::string_view what);
+
+// Track number of an event line: the 2 characters that begin 4 places after
+// the first "ms" (characters 4 and 5 without one), read as a number.
+double TrackOfLine(std::string_view line);
+
+// Appends the transcription of a 3-character note name ("c#4" -> "cd\to4").
+void TranscribeNoteName(std::string_view name, std::string& out);
+
+// Event record of a note or tempo line, or an empty text for any other line
+// and for lines without a place for the name ("Vel") or tempo ("bpm").
+std::string EventRecord(std::string_view line);
+
+// Field X of an event record: the token right after the first X (the first
+// token when the record has no X).
+std::string_view RecordField(std::string_view record, char tag);
+
+}  // namespace tonkari

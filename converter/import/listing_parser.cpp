@@ -1,0 +1,104 @@
+// The event listing: track numbers of its lines (SeekTracks) and the event
+// records of the chosen tracks (ChangeDataFormat).
+
+#include <unordered_set>
+#include <vector>
+
+#include "app/form1.h"
+#include "core/numbers.h"
+#include "import/listing_fields.h"
+
+namespace tonkari {
+
+std::string_view Mid(std::string_view text, size_t start, size_t length) {
+  if (start > text.size()) return {};
+  return text.substr(start - 1, length);
+}
+
+size_t InStr(std::string_view text, std::string_view what) {
+  const size_t at = text.find(what);
+  return at == std::string_view::npos ? 0 : at + 1;
+}
+
+double TrackOfLine(std::string_view line) {
+  const size_t ms = InStr(line, "ms");
+  return LeadingNumber(Mid(line, ms == 0 ? 4 : ms + 4, 2));
+}
+
+void TranscribeNoteName(std::string_view name, std::string& out) {
+  for (const char c : name) {
+    if (c == '\t') continue;
+    if (c == '#') out += 'd';
+    else if (static_cast<unsigned char>(c) >= 97) out += c;
+    else {
+      out += "\to";
+      out += c;
+    }
+  }
+}
+
+std::string EventRecord(std::string_view line) {
+  const bool tempo = line.starts_with("Tempo");
+  if (!tempo && !line.starts_with("Note")) return {};
+  if (tempo) {
+    const size_t bpm = InStr(line, "bpm");
+    if (bpm <= 6) return {};  // no place for the tempo before "bpm"
+    return "T\tP" + PlainDecimal(LeadingNumber(Form1::ExtractData(7, line))) + "\tB" +
+           PlainDecimal(LeadingNumber(Mid(line, bpm - 6, 3)));
+  }
+  const size_t vel = InStr(line, "Vel");
+  if (vel <= 4) return {};  // no place for the note name before "Vel"
+  std::string record = "N\tP" + PlainDecimal(LeadingNumber(Form1::ExtractData(6, line))) + "\tU" +
+                       PlainDecimal(LeadingNumber(Mid(line, InStr(line, "C") + 2, 6))) + "\tA_";
+  TranscribeNoteName(Mid(line, vel - 4, 3), record);
+  return record;
+}
+
+std::string_view RecordField(std::string_view record, char tag) {
+  const size_t at = InStr(record, std::string_view(&tag, 1));
+  return Form1::ExtractData(static_cast<int16_t>(at + 1), record);
+}
+
+std::string Form1::ExtractData(int16_t debut, std::string_view text_) {
+  if (debut < 1) return {};
+  const size_t start = static_cast<size_t>(debut);
+  size_t i = start;
+  while (i <= text_.size() && text_[i - 1] != '\t' && text_[i - 1] != ' ') ++i;
+  return std::string(Mid(text_, start, i - start));
+}
+
+void Form1::SeekTracks() {
+  if (list1.empty()) return;
+  beginProgress("Seek number of tracks available...", 0, list1.count(), 0);
+  // Beside the ordered Combo1, a set of the texts already listed.
+  std::unordered_set<std::string> listed(Combo1.items().begin(), Combo1.items().end());
+  for (int r = 1; r <= list1.count(); ++r) {
+    std::string track = PlainDecimal(TrackOfLine(list1.cell(r, 1)));
+    if (listed.insert(track).second) Combo1.add(std::move(track));
+    stepProgress(r);
+  }
+  endProgress();
+}
+
+void Form1::ChangeDataFormat() {
+  lblprogress.caption = "Change of the format of processing data...";
+  progressBar.min = 0;
+  progressBar.value = 0;
+  progressBar.max = Combo1.count();
+  ClearTrackList();
+  // Track number of every line, read once for all chosen tracks.
+  std::vector<double> trackOfRow(static_cast<size_t>(list1.count()));
+  for (int r = 1; r <= list1.count(); ++r) trackOfRow[static_cast<size_t>(r - 1)] = TrackOfLine(list1.cell(r, 1));
+  for (int k = 0; k < Combo1.count(); ++k) {
+    const double track = LeadingNumber(Combo1.at(k));
+    for (int r = 1; r <= list1.count(); ++r) {
+      if (trackOfRow[static_cast<size_t>(r - 1)] != track) continue;
+      std::string record = EventRecord(list1.cell(r, 1));
+      if (!record.empty()) list2.append(std::move(record));
+    }
+    stepProgress(k);
+  }
+  endProgress();
+}
+
+}  // namespace tonkari
