@@ -16,6 +16,12 @@ std::vector<std::string> FrequencyTableTexts() {
   return texts;
 }
 
+TextList FrequencyTable() {
+  TextList table;
+  for (std::string& text : FrequencyTableTexts()) table.add(std::move(text));
+  return table;
+}
+
 void ApplyNoteToken(std::string_view action, int& semitone) {
   if (action.size() >= 2) {
     switch (action[1]) {

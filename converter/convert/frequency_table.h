@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/text_list.h"
+
 namespace tonkari {
 
 // Number of entries of TblFreq (positions 0 to 119).
@@ -14,8 +16,11 @@ inline constexpr int kFrequencyEntries = 120;
 // Whole hertz of entry e: 440 * 2^((e - 45) / 12), rounded down.
 int FrequencyOfEntry(int entry);
 
-// The 120 entries as decimal texts, entry 0 first (the content of TblFreq).
+// The 120 entries as decimal texts, entry 0 first.
 std::vector<std::string> FrequencyTableTexts();
+
+// TblFreq: the 120 entries as an unsorted text list.
+TextList FrequencyTable();
 
 // Updates semitone from a note token such as "_c", "_cd" or "_eb": its
 // second character sets the semitone (c 1, d 3, e 5, f 6, g 8, a 10, b 12;

@@ -28,3 +28,11 @@ bool WriteWholeFile(const std::string& path, std::string_view text) {
 }
 
 }  // namespace tonkari
+
+namespace tonkari {
+
+std::string WriteFailureMessage(const std::string& path) {
+  return "The file '" + path + "' could not be written; nothing was saved in it.";
+}
+
+}  // namespace tonkari

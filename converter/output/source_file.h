@@ -12,3 +12,10 @@ namespace tonkari {
 bool WriteWholeFile(const std::string& path, std::string_view text);
 
 }  // namespace tonkari
+
+namespace tonkari {
+
+// The stop message of a source file that could not be written.
+std::string WriteFailureMessage(const std::string& path);
+
+}  // namespace tonkari

@@ -1,0 +1,121 @@
+// The Convert command: imports the chosen tracks, sets the tempo fields and
+// runs the conversion and output steps with the window's commands disabled.
+#include "app/convert_command.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "convert/timeline.h"
+#include "core/numbers.h"
+
+namespace tonkari {
+namespace {
+
+constexpr int kOctaveColumn = 5;
+
+double Division(const Form1& form) { return LeadingNumber(form.txtduree.caption); }
+
+// Tonkari tempo: the MIDI tempo over (division / 3), rounded down.
+double TonkariTempo(double midiTempo, double division) { return RoundDown(midiTempo / (division / 3.0)); }
+
+bool IsUsableTempo(double tempo) {
+  const double rounded = RoundHalfEven(tempo);
+  return rounded != 0 && rounded >= std::numeric_limits<int16_t>::min() &&
+         rounded <= std::numeric_limits<int16_t>::max();
+}
+
+// Why the division of duration cannot be used, if it cannot.
+std::optional<std::string> DivisionRefusal(const Form1& form) {
+  if (!(Division(form) > 0)) return "The division of duration must be a number greater than 0.";
+  return std::nullopt;
+}
+
+// Why the note table just built cannot be converted, if it cannot. Runs
+// before PrepareTimeline, whose arithmetic needs every one of these.
+std::optional<std::string> TableRefusal(const Form1& form) {
+  const Table& list2 = form.list2;
+  if (list2.empty()) return "The chosen tracks hold no note and no tempo: there is nothing to convert.";
+  for (int row = 1; row <= list2.count(); ++row) {
+    if ((row == 1 || list2.cell(row, 1) == "T") && !IsUsableTempo(LeadingNumber(list2.cell(row, kOctaveColumn)))) {
+      return "A tempo of the chosen tracks is 0 or lies outside -32768 to 32767 beats per minute: "
+             "it cannot be converted.";
+    }
+  }
+  const double division = Division(form);
+  if (!std::isfinite(TonkariTempo(LeadingNumber(list2.cell(1, kOctaveColumn)), division)) ||
+      !(LastStepAfterTimeline(list2, division) < std::numeric_limits<int32_t>::max())) {
+    return "The song has too many steps for this division of duration: choose a larger division.";
+  }
+  return std::nullopt;
+}
+
+bool Refuse(Form1& form, const std::optional<std::string>& why) {
+  if (why) form.host().messageBox(*why, Icon::Stop);
+  return why.has_value();
+}
+
+}  // namespace
+
+std::array<Control*, 9> WindowCommands(Form1& form) {
+  return {&form.Frame3, &form.Frame1, &form.Frame4,   &form.cmdconvert, &form.cmdplayer,
+          &form.Frame5, &form.mnuSave, &form.mnu_file, &form.mnuAbout};
+}
+
+CommandLock::CommandLock(Form1& form) : form_(form) {
+  const auto commands = WindowCommands(form_);
+  for (size_t i = 0; i < commands.size(); ++i) {
+    enabled_[i] = commands[i]->enabled;
+    commands[i]->enabled = false;
+  }
+  form_.notifyChanged();
+}
+
+CommandLock::~CommandLock() {
+  const auto commands = WindowCommands(form_);
+  for (size_t i = 0; i < commands.size(); ++i) commands[i]->enabled = enabled_[i];
+  form_.notifyChanged();
+}
+
+bool RunConversion(Form1& form, const std::function<void(std::string_view stage)>& stage) {
+  auto begin = [&](std::string_view name) {
+    if (stage) stage(name);
+  };
+  if (Refuse(form, DivisionRefusal(form))) return false;
+  begin("import");
+  form.Combo1.clear();
+  for (const std::string& track : form.lsttracks2.items()) form.Combo1.add(track);
+  form.ClearTrackList();
+  form.List3.clear();
+  form.list4.clear();
+  form.listnotes.clear();
+  form.ChangeDataFormat();
+  form.CreateTrackList();
+  if (Refuse(form, TableRefusal(form))) return false;
+
+  form.txttempo1.caption = form.list2.cell(1, kOctaveColumn);
+  form.txttempo2.caption =
+      PlainDecimal(TonkariTempo(LeadingNumber(form.txttempo1.caption), LeadingNumber(form.txtduree.caption)));
+  begin("PrepareTimeline");
+  form.PrepareTimeline();
+  begin("ConvertData");
+  form.ConvertData();
+  begin("OptimizeData");
+  form.OptimizeData();
+  return true;
+}
+
+void Form1::cmdconvert_Click() {
+  const auto commands = WindowCommands(*this);
+  for (Control* command : commands) command->enabled = false;
+  notifyChanged();
+  if (RunConversion(*this)) {
+    CreateOutputData();
+  }
+  for (Control* command : commands) command->enabled = true;
+  notifyChanged();
+}
+
+}  // namespace tonkari

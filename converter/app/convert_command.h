@@ -1,0 +1,36 @@
+// The Convert command's pieces that Save and the headless front end share.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string_view>
+
+#include "app/form1.h"
+
+namespace tonkari {
+
+// The window's commands in the order Convert disables and enables them.
+std::array<Control*, 9> WindowCommands(Form1& form);
+
+// Disables the window's commands for its lifetime, then gives each back the
+// state it had.
+class CommandLock {
+ public:
+  explicit CommandLock(Form1& form);
+  ~CommandLock();
+  CommandLock(const CommandLock&) = delete;
+  CommandLock& operator=(const CommandLock&) = delete;
+
+ private:
+  Form1& form_;
+  std::array<bool, 9> enabled_{};
+};
+
+// Convert's work between disabling and enabling the window, without the
+// output step: the checks, the import of the chosen tracks, the tempo
+// fields, PrepareTimeline, ConvertData and OptimizeData. A refusal shows its
+// stop message and returns false. `stage` (if set) is called with each
+// stage's name before it starts.
+bool RunConversion(Form1& form, const std::function<void(std::string_view stage)>& stage = {});
+
+}  // namespace tonkari

@@ -1,0 +1,131 @@
+#include "cli/options.h"
+
+#include <algorithm>
+#include <array>
+#include <sstream>
+#include <string_view>
+
+namespace tonkari {
+namespace {
+
+bool OneOf(const std::string& value, std::initializer_list<std::string_view> allowed) {
+  return std::find(allowed.begin(), allowed.end(), value) != allowed.end();
+}
+
+}  // namespace
+
+const char* const kConvertUsage =
+    "Usage: tonkari-convert SONG.mid\n"
+    "       tonkari-convert SONG.mid --tracks LIST [options]\n"
+    "\n"
+    "Converts tracks of a MIDI file into one Tonkari channel, as the Convert\n"
+    "and Save commands of the window program do with the same settings.\n"
+    "Without --tracks, lists the tracks of SONG.mid, one per line.\n"
+    "\n"
+    "Options:\n"
+    "  --tracks LIST      tracks to merge into the channel: numbers separated\n"
+    "                     by commas (1,2), or all\n"
+    "  --division D       division of duration: milliseconds per step is D\n"
+    "                     (default 3.0)\n"
+    "  --octaves N        octaves added to every note (default 2)\n"
+    "  --mode MODE        notes that sound together: alternation (default),\n"
+    "                     average, first or last\n"
+    "  --format FORMAT    asm (default) or c\n"
+    "  -o FILE            write the channel source to FILE (default: standard\n"
+    "                     output)\n"
+    "  --times            print the time of each stage on standard error\n"
+    "  --help             show this text\n"
+    "\n"
+    "The MIDI tempo, Tonkari tempo, notes lost and data size go to standard\n"
+    "error. Exit status: 0 on success, 1 on any error.\n";
+
+std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>& args, std::string& error) {
+  ConvertOptions options;
+  std::string settings;  // last conversion setting given, which needs --tracks
+  struct Valued {
+    std::string_view name;
+    std::optional<std::string>* optional;
+    std::string* text;
+  };
+  const std::array<Valued, 6> valued = {{{"--tracks", &options.tracks, nullptr},
+                                         {"--division", nullptr, &options.division},
+                                         {"--octaves", nullptr, &options.octaves},
+                                         {"--mode", nullptr, &options.mode},
+                                         {"--format", nullptr, &options.format},
+                                         {"-o", &options.output, nullptr}}};
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+      return options;
+    }
+    if (arg == "--times") {
+      options.times = true;
+      continue;
+    }
+    const auto option = std::find_if(valued.begin(), valued.end(), [&](const Valued& v) { return v.name == arg; });
+    if (option != valued.end()) {
+      if (i + 1 >= args.size()) {
+        error = arg + " needs a value";
+        return std::nullopt;
+      }
+      const std::string& value = args[++i];
+      if (option->optional) *option->optional = value;
+      if (option->text) *option->text = value;
+      if (option->name != "--tracks") settings = arg;
+      continue;
+    }
+    if (arg.size() > 1 && arg[0] == '-') {
+      error = "unknown option " + arg;
+      return std::nullopt;
+    }
+    if (!options.song.empty()) {
+      error = "more than one MIDI file given: " + options.song + " and " + arg;
+      return std::nullopt;
+    }
+    options.song = arg;
+  }
+  if (options.song.empty()) {
+    error = "no MIDI file given";
+    return std::nullopt;
+  }
+  if (!OneOf(options.mode, {"alternation", "average", "first", "last"})) {
+    error = "unknown mode " + options.mode + " (alternation, average, first or last)";
+    return std::nullopt;
+  }
+  if (!OneOf(options.format, {"asm", "c"})) {
+    error = "unknown format " + options.format + " (asm or c)";
+    return std::nullopt;
+  }
+  if (!options.converts() && !settings.empty()) {
+    error = settings + " needs --tracks (the tracks to convert)";
+    return std::nullopt;
+  }
+  return options;
+}
+
+std::optional<std::vector<std::string>> ChosenTracks(const std::string& tracks,
+                                                     const std::vector<std::string>& available, std::string& error) {
+  if (tracks == "all") return available;
+  std::vector<std::string> chosen;
+  std::stringstream list(tracks);
+  for (std::string track; std::getline(list, track, ',');) {
+    if (std::find(available.begin(), available.end(), track) == available.end()) {
+      error = "no track " + track + " in this file; its tracks are:";
+      for (const std::string& name : available) error += " " + name;
+      return std::nullopt;
+    }
+    if (std::find(chosen.begin(), chosen.end(), track) != chosen.end()) {
+      error = "track " + track + " named twice";
+      return std::nullopt;
+    }
+    chosen.push_back(track);
+  }
+  if (chosen.empty()) {
+    error = "no track named in --tracks";
+    return std::nullopt;
+  }
+  return chosen;
+}
+
+}  // namespace tonkari

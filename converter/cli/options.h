@@ -1,0 +1,36 @@
+// The command line of tonkari-convert.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tonkari {
+
+struct ConvertOptions {
+  std::string song;
+  bool help = false;
+  bool times = false;                    // --times: stage times on standard error
+  std::optional<std::string> tracks;     // "all" or "1,2"
+  std::string division = "3.0";          // the window's initial texts
+  std::string octaves = "2";
+  std::string mode = "alternation";
+  std::string format = "asm";
+  std::optional<std::string> output;     // -o; standard output when absent
+
+  // Whether a conversion was asked for (otherwise the tracks are listed).
+  bool converts() const { return tracks.has_value(); }
+};
+
+// Parses the arguments after the program name; on a usage error returns
+// nothing and sets `error`.
+std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>& args, std::string& error);
+
+// The tracks named by --tracks, in order; "all" gives `available`.
+std::optional<std::vector<std::string>> ChosenTracks(const std::string& tracks,
+                                                     const std::vector<std::string>& available, std::string& error);
+
+// The --help text.
+extern const char* const kConvertUsage;
+
+}  // namespace tonkari
