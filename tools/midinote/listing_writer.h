@@ -1,0 +1,33 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "song.h"
+
+namespace midinote {
+
+// Counts of records that the listing format cannot hold as they are.
+struct ListingStats {
+  long unnamed_keys = 0;    // keys below c0, listed as Info lines
+  long long_notes = 0;      // notes longer than 999999 ms, listed as Info lines
+  long clamped_tempos = 0;  // opening tempos of 1000 bpm or more, written as 999
+  long late_events = 0;     // events later than kMaxListedMs, left out
+  long high_tracks = 0;     // tracks numbered above 99, left out
+};
+
+constexpr double kMaxListedMs = 1e12;
+constexpr long kMaxListedDuration = 999999;  // six digits
+
+// Writes the event listing: two header lines, then per track a "Tempo" line at
+// 0 ms and its records, each line ended by CR LF. Notes become "Note" lines;
+// tempo changes, other events and notes that have no valid "Note" form become
+// "Info" lines, which carry the time and track fields like every line.
+ListingStats WriteListing(const Song& song, std::string_view source_name, std::ostream& out);
+
+// One warning text per kind of record counted in `stats`.
+std::vector<std::string> StatsWarnings(const ListingStats& stats);
+
+}  // namespace midinote

@@ -1,0 +1,287 @@
+#include "smf_track.h"
+
+#include <cstdio>
+#include <string_view>
+
+namespace midinote {
+
+namespace {
+
+constexpr std::size_t kMaxInfoText = 200;  // keeps listing lines short
+
+// State carried from event to event within one track.
+struct TrackState {
+  int track = 0;
+  std::uint8_t running_status = 0;  // 0 while none is established
+  NotePairing* pairing = nullptr;
+  TrackData* out = nullptr;
+  std::vector<Diagnostic>* warnings = nullptr;
+};
+
+std::string Hex(std::uint8_t byte) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02x", byte);
+  return text;
+}
+
+Diagnostic At(const TrackState& state, std::size_t offset, std::string what) {
+  return Diagnostic{std::move(what), "MTrk", state.track, offset};
+}
+
+// Printable form of a text from the file: bytes outside printable ASCII become
+// "?", and the length is capped.
+std::string PrintableText(const std::uint8_t* bytes, std::size_t size) {
+  std::string text;
+  std::size_t shown = size < kMaxInfoText ? size : kMaxInfoText;
+  text.reserve(shown);
+  for (std::size_t i = 0; i < shown; ++i) {
+    std::uint8_t c = bytes[i];
+    text += (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';
+  }
+  return text;
+}
+
+void AddInfo(TrackState& state, int channel, std::uint64_t ticks, std::string text) {
+  TrackItem item;
+  item.kind = ItemKind::kInfo;
+  item.channel = static_cast<std::int8_t>(channel);
+  item.text = static_cast<std::uint32_t>(state.out->texts.size());
+  item.start_ticks = ticks;
+  state.out->texts.push_back(std::move(text));
+  state.out->items.push_back(item);
+}
+
+std::string_view TextEventName(std::uint8_t type) {
+  static constexpr std::string_view kNames[] = {
+      "Text", "Copyright", "Track name", "Instrument", "Lyric", "Marker", "Cue point"};
+  return kNames[type - 1];
+}
+
+void ReadTempo(TrackState& state, std::uint64_t ticks, const std::uint8_t* data,
+               std::uint32_t size, std::size_t offset) {
+  if (size != 3) {
+    state.warnings->push_back(
+        At(state, offset, "tempo event of " + std::to_string(size) + " bytes ignored"));
+    return;
+  }
+  std::uint32_t us = (std::uint32_t{data[0]} << 16) | (std::uint32_t{data[1]} << 8) | data[2];
+  if (us == 0) {
+    state.warnings->push_back(At(state, offset, "tempo of 0 microseconds per quarter note ignored"));
+    return;
+  }
+  state.out->tempos.push_back(TempoEvent{ticks, us});
+}
+
+std::string TimeSignatureText(const std::uint8_t* data) {
+  std::string denominator =
+      data[1] < 16 ? std::to_string(1 << data[1]) : "2^" + std::to_string(data[1]);
+  return "Time signature\t" + std::to_string(data[0]) + "/" + denominator;
+}
+
+std::string KeySignatureText(const std::uint8_t* data) {
+  int accidentals = static_cast<std::int8_t>(data[0]);
+  std::string count = std::to_string(accidentals < 0 ? -accidentals : accidentals);
+  std::string kind = accidentals < 0 ? " flats" : " sharps";
+  return "Key signature\t" + count + kind + (data[1] ? " minor" : " major");
+}
+
+// The body of a meta event, after its FF status byte. Sets `end_of_track`.
+ReadStatus ReadMetaEvent(ByteCursor& in, TrackState& state, std::uint64_t ticks,
+                         bool* end_of_track, Diagnostic* error) {
+  std::size_t offset = in.pos - 1;
+  std::uint8_t type = 0;
+  if (!in.ReadByte(&type)) return ReadStatus::kCut;
+  std::uint32_t size = 0;
+  ReadStatus status = ReadVariableLength(in, &size, error);
+  if (status != ReadStatus::kOk) return status;
+  if (in.Remaining() < size) return ReadStatus::kCut;
+  const std::uint8_t* data = in.file + in.pos;
+  in.pos += size;
+
+  if (type == 0x2f) {
+    *end_of_track = true;
+  } else if (type == 0x51) {
+    ReadTempo(state, ticks, data, size, offset);
+  } else if (type >= 0x01 && type <= 0x07) {
+    AddInfo(state, -1, ticks,
+            std::string(TextEventName(type)) + "\t" + PrintableText(data, size));
+  } else if (type == 0x58 && size >= 4) {
+    AddInfo(state, -1, ticks, TimeSignatureText(data));
+  } else if (type == 0x59 && size >= 2) {
+    AddInfo(state, -1, ticks, KeySignatureText(data));
+  }
+  return ReadStatus::kOk;
+}
+
+// A sysex event (F0 or F7): its length and data are skipped.
+ReadStatus ReadSysexEvent(ByteCursor& in, Diagnostic* error) {
+  std::uint32_t size = 0;
+  ReadStatus status = ReadVariableLength(in, &size, error);
+  if (status != ReadStatus::kOk) return status;
+  if (in.Remaining() < size) return ReadStatus::kCut;
+  in.pos += size;
+  return ReadStatus::kOk;
+}
+
+void NoteOn(TrackState& state, int channel, int key, int velocity, std::uint64_t ticks) {
+  TrackItem item;
+  item.kind = ItemKind::kNote;
+  item.channel = static_cast<std::int8_t>(channel);
+  item.key = static_cast<std::uint8_t>(key);
+  item.velocity = static_cast<std::uint8_t>(velocity);
+  item.start_ticks = ticks;
+  item.end_ticks = ticks;
+  state.pairing->Start(channel, key, static_cast<std::uint32_t>(state.out->items.size()));
+  state.out->items.push_back(item);
+}
+
+void NoteOff(TrackState& state, int channel, int key, std::uint64_t ticks) {
+  std::uint32_t item = 0;
+  if (state.pairing->Stop(channel, key, &item)) state.out->items[item].end_ticks = ticks;
+}
+
+// A channel message whose status byte is `status` (given or running); reads
+// its data bytes.
+ReadStatus ReadChannelEvent(ByteCursor& in, TrackState& state, std::uint8_t status,
+                            std::uint64_t ticks, Diagnostic* error) {
+  int kind = status & 0xf0;
+  int channel = status & 0x0f;
+  int size = (kind == 0xc0 || kind == 0xd0) ? 1 : 2;
+  std::uint8_t data[2] = {0, 0};
+  for (int i = 0; i < size; ++i) {
+    if (!in.ReadByte(&data[i])) return ReadStatus::kCut;
+    if (data[i] >= 0x80) {
+      *error = At(state, in.pos - 1,
+                  "status byte " + Hex(data[i]) + " where a data byte of " + Hex(status) +
+                      " was expected");
+      return ReadStatus::kError;
+    }
+  }
+  if (kind == 0x90 && data[1] > 0) {
+    NoteOn(state, channel, data[0], data[1], ticks);
+  } else if (kind == 0x80 || kind == 0x90) {
+    NoteOff(state, channel, data[0], ticks);
+  } else if (kind == 0xc0) {
+    AddInfo(state, channel, ticks,
+            "Program change\tchannel " + std::to_string(channel + 1) + "\tprogram " +
+                std::to_string(data[0]));
+  }
+  return ReadStatus::kOk;
+}
+
+// One event after its delta time. Meta and sysex events keep the running
+// status: files that rely on that are common.
+ReadStatus ReadEvent(ByteCursor& in, TrackState& state, std::uint64_t ticks, bool* end_of_track,
+                     Diagnostic* error) {
+  std::uint8_t status = 0;
+  if (!in.ReadByte(&status)) return ReadStatus::kCut;
+  if (status < 0x80) {
+    if (state.running_status == 0) {
+      *error = At(state, in.pos - 1, "data byte " + Hex(status) + " with no running status");
+      return ReadStatus::kError;
+    }
+    --in.pos;  // the byte is the first data byte
+    status = state.running_status;
+  }
+  if (status == 0xff) return ReadMetaEvent(in, state, ticks, end_of_track, error);
+  if (status == 0xf0 || status == 0xf7) return ReadSysexEvent(in, error);
+  if (status > 0xf0) {
+    *error = At(state, in.pos - 1, "undefined status byte " + Hex(status));
+    return ReadStatus::kError;
+  }
+  state.running_status = status;
+  return ReadChannelEvent(in, state, status, ticks, error);
+}
+
+}  // namespace
+
+ReadStatus ReadVariableLength(ByteCursor& in, std::uint32_t* value, Diagnostic* error) {
+  std::size_t offset = in.pos;
+  std::uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) {
+    std::uint8_t byte = 0;
+    if (!in.ReadByte(&byte)) return ReadStatus::kCut;
+    v = (v << 7) | (byte & 0x7f);
+    if (byte < 0x80) {
+      *value = v;
+      return ReadStatus::kOk;
+    }
+  }
+  error->what = "variable-length number longer than 4 bytes";
+  error->offset = offset;
+  return ReadStatus::kError;
+}
+
+void NotePairing::Reset() {
+  for (int index : used_) queues_[index] = Queue{};
+  used_.clear();
+}
+
+void NotePairing::Start(int channel, int key, std::uint32_t item) {
+  int index = channel * 128 + key;
+  Queue& queue = queues_[index];
+  if (!queue.in_used) {
+    queue.in_used = true;
+    used_.push_back(index);
+  }
+  queue.items.push_back(item);
+}
+
+bool NotePairing::Stop(int channel, int key, std::uint32_t* item) {
+  Queue& queue = queues_[channel * 128 + key];
+  if (queue.head == queue.items.size()) return false;
+  *item = queue.items[queue.head++];
+  if (queue.head == queue.items.size()) {
+    // Empty again: rewind so the queue does not grow with the track.
+    queue.items.clear();
+    queue.head = 0;
+  }
+  return true;
+}
+
+std::vector<std::uint32_t> NotePairing::Sounding() const {
+  std::vector<std::uint32_t> items;
+  for (int index : used_) {
+    const Queue& queue = queues_[index];
+    items.insert(items.end(), queue.items.begin() + static_cast<std::ptrdiff_t>(queue.head),
+                 queue.items.end());
+  }
+  return items;
+}
+
+bool ReadTrack(ByteCursor in, int track, NotePairing& pairing, TrackData* out,
+               std::vector<Diagnostic>* warnings, Diagnostic* error) {
+  TrackState state{track, 0, &pairing, out, warnings};
+  pairing.Reset();
+  std::uint64_t ticks = 0;
+  bool end_of_track = false;
+  while (!end_of_track) {
+    if (in.AtEnd()) {
+      warnings->push_back(At(state, in.pos, "track has no End of Track event"));
+      break;
+    }
+    std::size_t event_offset = in.pos;
+    std::uint32_t delta_ticks = 0;
+    ReadStatus status = ReadVariableLength(in, &delta_ticks, error);
+    if (status == ReadStatus::kOk) {
+      status = ReadEvent(in, state, ticks + delta_ticks, &end_of_track, error);
+    }
+    if (status == ReadStatus::kError) {
+      error->chunk = "MTrk";
+      error->track = track;
+      return false;
+    }
+    if (status == ReadStatus::kCut) {
+      warnings->push_back(
+          At(state, event_offset, "track data ends inside an event; the track stops there"));
+      break;
+    }
+    ticks += delta_ticks;
+  }
+  out->end_ticks = ticks;
+  // Notes still sounding when the track ends are closed there.
+  for (std::uint32_t item : pairing.Sounding()) out->items[item].end_ticks = ticks;
+  return true;
+}
+
+}  // namespace midinote

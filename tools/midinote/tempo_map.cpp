@@ -1,0 +1,45 @@
+#include "tempo_map.h"
+
+#include <algorithm>
+
+namespace midinote {
+
+double BpmOf(std::uint32_t us_per_quarter) { return 60'000'000.0 / us_per_quarter; }
+
+TempoMap::TempoMap(const FileHeader& header, const std::vector<TempoEvent>& tempos) {
+  std::uint32_t opening_us = kDefaultUsPerQuarter;
+  for (const TempoEvent& tempo : tempos) {
+    if (tempo.ticks == 0) opening_us = tempo.us_per_quarter;
+  }
+  opening_bpm_ = BpmOf(opening_us);
+
+  if (header.smpte_fps != 0) {
+    // 29 stands for 29.97 frames per second: a frame lasts 1001/30 ms.
+    bool drop_frame = header.smpte_fps == 29;
+    double fps = drop_frame ? 30.0 : header.smpte_fps;
+    segments_.push_back(
+        Segment{0, 0.0, drop_frame ? 1001.0 : 1000.0, fps * header.ticks_per_frame});
+    return;
+  }
+  double ms_denominator = 1000.0 * header.ticks_per_quarter;
+  segments_.push_back(Segment{0, 0.0, static_cast<double>(kDefaultUsPerQuarter), ms_denominator});
+  for (const TempoEvent& tempo : tempos) {
+    Segment& last = segments_.back();
+    if (tempo.ticks == last.ticks) {
+      last.ms_numerator = tempo.us_per_quarter;
+    } else {
+      segments_.push_back(Segment{tempo.ticks, Ms(tempo.ticks), static_cast<double>(tempo.us_per_quarter),
+                                  ms_denominator});
+    }
+  }
+}
+
+double TempoMap::Ms(std::uint64_t ticks) const {
+  auto after = std::upper_bound(segments_.begin(), segments_.end(), ticks,
+                                [](std::uint64_t t, const Segment& s) { return t < s.ticks; });
+  const Segment& segment = *(after - 1);
+  return segment.ms +
+         static_cast<double>(ticks - segment.ticks) * segment.ms_numerator / segment.ms_denominator;
+}
+
+}  // namespace midinote

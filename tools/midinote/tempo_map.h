@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "smf.h"
+
+namespace midinote {
+
+// Converts ticks of one sequence to real milliseconds. With a metrical
+// division every tempo change is followed (120 bpm before the first one);
+// with an SMPTE division a tick has a fixed length and tempo events do not
+// change timing.
+class TempoMap {
+ public:
+  // `tempos` must be sorted by ticks; of several at the same tick the last
+  // one holds.
+  TempoMap(const FileHeader& header, const std::vector<TempoEvent>& tempos);
+
+  double Ms(std::uint64_t ticks) const;
+
+  // Tempo in force at tick 0, in beats per minute.
+  double OpeningBpm() const { return opening_bpm_; }
+
+ private:
+  // From `ticks` on, one tick lasts ms_numerator / ms_denominator ms.
+  struct Segment {
+    std::uint64_t ticks;
+    double ms;
+    double ms_numerator;
+    double ms_denominator;
+  };
+  std::vector<Segment> segments_;
+  double opening_bpm_ = 120.0;
+};
+
+constexpr std::uint32_t kDefaultUsPerQuarter = 500000;  // 120 bpm
+
+double BpmOf(std::uint32_t us_per_quarter);
+
+}  // namespace midinote

@@ -1,0 +1,168 @@
+// The listing text: exact line layout and the records that cannot be listed
+// as note or tempo lines.
+
+#include "listing_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace midinote::test {
+namespace {
+
+Record Note(double start_ms, double end_ms, int key, int velocity = 100) {
+  Record record;
+  record.kind = RecordKind::kNote;
+  record.start_ms = start_ms;
+  record.end_ms = end_ms;
+  record.key = static_cast<std::uint8_t>(key);
+  record.velocity = static_cast<std::uint8_t>(velocity);
+  return record;
+}
+
+Record TempoChange(double ms, double bpm) {
+  Record record;
+  record.kind = RecordKind::kTempoChange;
+  record.start_ms = ms;
+  record.bpm = bpm;
+  return record;
+}
+
+Record Info(double ms, std::uint32_t text) {
+  Record record;
+  record.kind = RecordKind::kInfo;
+  record.start_ms = ms;
+  record.text = text;
+  return record;
+}
+
+Song OneTrackSong(std::vector<Record> records, double opening_bpm = 120.0, int number = 1) {
+  Song song;
+  song.header.format = 1;
+  song.header.ticks_per_quarter = 480;
+  song.chunk_count = 2;
+  song.texts = {"Track name\tPiano"};
+  song.tracks.push_back(ListedTrack{number, opening_bpm, std::move(records)});
+  return song;
+}
+
+// The listing without its two header lines.
+std::string Events(const Song& song, ListingStats* stats = nullptr) {
+  std::ostringstream out;
+  ListingStats written = WriteListing(song, "song.mid", out);
+  if (stats) *stats = written;
+  std::string text = out.str();
+  for (int line = 0; line < 2; ++line) text.erase(0, text.find("\r\n") + 2);
+  return text;
+}
+
+TEST(ListingWriterTest, WritesHeaderAndTabSeparatedLines) {
+  Song song = OneTrackSong({Note(1500.4, 1750.2, 61), Info(1500.4, 0), Note(2000, 2000.5, 64, 7),
+                            TempoChange(2500, 90)});
+  song.tracks.push_back(ListedTrack{12, 120.0, {Note(0, 500, 60, 60)}});
+  std::ostringstream out;
+  WriteListing(song, "song.mid", out);
+  EXPECT_EQ(out.str(),
+            "midinote listing of song.mid\r\n"
+            "Format 1, 2 track chunks, 480 ticks per quarter note, tracks listed: 2\r\n"
+            "Tempo\t0ms\tT01\t120.0 bpm\r\n"
+            "Note\t1500ms\tT01\tC 250ms\tc#4\tVel 100\r\n"
+            "Info\t1500ms\tT01\tTrack name\tPiano\r\n"
+            "Note\t2000ms\tT01\tC 1ms\te4\tVel 7\r\n"
+            "Info\t2500ms\tT01\tTempo change\t90.0 bpm\r\n"
+            "Tempo\t0ms\tT12\t120.0 bpm\r\n"
+            "Note\t0ms\tT12\tC 500ms\tc4\tVel 60\r\n");
+}
+
+TEST(ListingWriterTest, SmpteAndChannelHeader) {
+  Song song = OneTrackSong({});
+  song.header = FileHeader{0, 1, 0, 29, 40};
+  song.by_channel = true;
+  std::ostringstream out;
+  WriteListing(song, "a\tb.mid", out);
+  EXPECT_EQ(out.str().substr(0, out.str().find("Tempo")),
+            "midinote listing of a?b.mid\r\n"
+            "Format 0, 2 track chunks, 29.97 frames per second, 40 ticks per frame, channels listed "
+            "as tracks: 1\r\n");
+}
+
+// Duration is the rounded end minus the rounded start.
+TEST(ListingWriterTest, DurationIsDifferenceOfRoundedTimes) {
+  EXPECT_EQ(Events(OneTrackSong({Note(0.6, 1.4, 60)})),
+            "Tempo\t0ms\tT01\t120.0 bpm\r\nNote\t1ms\tT01\tC 0ms\tc4\tVel 100\r\n");
+}
+
+struct NameCase {
+  int key;
+  std::string name;
+};
+
+class NoteNameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(NoteNameTest, ScientificPitchWithOneOctaveDigit) {
+  std::string events = Events(OneTrackSong({Note(0, 10, GetParam().key)}));
+  EXPECT_NE(events.find("\tC 10ms\t" + GetParam().name + "\tVel 100\r\n"), std::string::npos)
+      << events;
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, NoteNameTest,
+                         ::testing::Values(NameCase{12, "c0"}, NameCase{23, "b0"},
+                                           NameCase{60, "c4"}, NameCase{70, "a#4"},
+                                           NameCase{127, "g9"}),
+                         [](const auto& info) { return "Key" + std::to_string(info.param.key); });
+
+struct TempoCase {
+  double bpm;
+  std::string line;
+  long clamped;
+};
+
+class OpeningTempoTest : public ::testing::TestWithParam<TempoCase> {};
+
+// The whole beats per minute stand right-aligned in three characters.
+TEST_P(OpeningTempoTest, WholeBpmInThreeCharacters) {
+  ListingStats stats;
+  std::string events = Events(OneTrackSong({}, GetParam().bpm), &stats);
+  EXPECT_EQ(events, "Tempo\t0ms\tT01\t" + GetParam().line + " bpm\r\n");
+  EXPECT_EQ(stats.clamped_tempos, GetParam().clamped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tempos, OpeningTempoTest,
+                         ::testing::Values(TempoCase{120, "120.0", 0}, TempoCase{90, " 90.0", 0},
+                                           TempoCase{3.576, "  3.6", 0},
+                                           TempoCase{999.94, "999.9", 0},
+                                           TempoCase{999.96, "999.0", 1},
+                                           TempoCase{60000000, "999.0", 1}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// Keys below c0 and durations past six digits have no valid "Note" form.
+TEST(ListingWriterTest, UnwritableNotesBecomeInfoLines) {
+  ListingStats stats;
+  std::string events =
+      Events(OneTrackSong({Note(0, 10, 11), Note(5, 1000005.2, 60), Note(10, 999999 + 10, 60)}),
+             &stats);
+  EXPECT_EQ(events,
+            "Tempo\t0ms\tT01\t120.0 bpm\r\n"
+            "Info\t0ms\tT01\tUnlisted note\tkey 11\tlength 10ms\tvelocity 100\r\n"
+            "Info\t5ms\tT01\tUnlisted note\tkey 60\tlength 1000000ms\tvelocity 100\r\n"
+            "Note\t10ms\tT01\tC 999999ms\tc4\tVel 100\r\n");
+  EXPECT_EQ(stats.unnamed_keys, 1);
+  EXPECT_EQ(stats.long_notes, 1);
+  EXPECT_EQ(StatsWarnings(stats),
+            (std::vector<std::string>{
+                "1 notes with keys below c0 (no note name) listed as Info lines",
+                "1 notes longer than 999999 ms listed as Info lines"}));
+}
+
+TEST(ListingWriterTest, LeavesOutWhatTheFieldsCannotHold) {
+  Song song = OneTrackSong({Note(0, 10, 60), Note(2e12, 2e12 + 10, 60), Info(3e12, 0)});
+  song.tracks.push_back(ListedTrack{100, 120.0, {Note(0, 10, 60)}});
+  ListingStats stats;
+  EXPECT_EQ(Events(song, &stats),
+            "Tempo\t0ms\tT01\t120.0 bpm\r\nNote\t0ms\tT01\tC 10ms\tc4\tVel 100\r\n");
+  EXPECT_EQ(stats.late_events, 2);
+  EXPECT_EQ(stats.high_tracks, 1);
+}
+
+}  // namespace
+}  // namespace midinote::test

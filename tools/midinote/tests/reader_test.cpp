@@ -1,0 +1,167 @@
+// Reading MIDI files built in memory: note pairing, timing, track numbering,
+// tempo and info records.
+
+#include <gtest/gtest.h>
+
+#include "midi_builder.h"
+#include "song.h"
+#include "song_rows.h"
+
+namespace midinote::test {
+namespace {
+
+struct TimingCase {
+  std::string name;
+  Bytes file;
+  std::vector<NoteRow> notes;
+};
+
+std::vector<TimingCase> TimingCases() {
+  return {
+      {"RunningStatusAndVelocityZeroOff",
+       Smf(0, 96,
+           {Track().On(0, 0, 60).Raw(96, {62, 100}).Raw(0, {60, 0}).Raw(96, {62, 0}).End()}),
+       {{1, 60, 0, 500}, {1, 62, 500, 1000}}},
+      {"VelocityOneIsANote",
+       Smf(0, 96, {Track().On(0, 0, 60).Raw(96, {0x90, 60, 0}).On(0, 0, 60, 1).Off(96, 0, 60).End()}),
+       {{1, 60, 0, 500}, {1, 60, 500, 1000}}},
+      {"OverlappingSamePitchEndsFirstInFirstOut",
+       Smf(0, 480, {Track().On(0, 0, 60).On(240, 0, 60).Off(240, 0, 60).Off(480, 0, 60).End()}),
+       {{1, 60, 0, 500}, {1, 60, 250, 1000}}},
+      {"OffAndOnAgainAtOneTickGivesZeroLengthNote",
+       Smf(0, 96,
+           {Track().On(96, 0, 60).Raw(0, {0x90, 60, 0}).On(0, 0, 60).Off(96, 0, 60).End()}),
+       {{1, 60, 500, 500}, {1, 60, 500, 1000}}},
+      {"TempoChangeMidSong",
+       Smf(0, 96,
+           {Track()
+                .Tempo(0, 500000)
+                .On(0, 0, 60)
+                .On(0, 0, 64)
+                .Tempo(96, 250000)
+                .Off(0, 0, 60)
+                .On(0, 0, 62)
+                .Off(96, 0, 62)
+                .Off(0, 0, 64)
+                .End()}),
+       {{1, 60, 0, 500}, {1, 64, 0, 750}, {1, 62, 500, 750}}},
+      {"Smpte25FpsIgnoresTempo",
+       Smf(1, 0xe728, {Track().Tempo(0, 1000000).On(0, 0, 60).Off(960, 0, 60).End()}),
+       {{1, 60, 0, 960}}},
+      {"Smpte2997Fps", Smf(1, 0xe301, {Track().On(0, 0, 60).Off(30, 0, 60).End()}),
+       {{1, 60, 0, 1001}}},
+      {"Format0ChannelsAreTracks",
+       Smf(0, 96, {Track().On(0, 9, 36).On(0, 0, 60).Off(96, 0, 60).Off(0, 9, 36).End()}),
+       {{1, 60, 0, 500}, {10, 36, 0, 500}}},
+      {"Format1TempoMapFromConductorTrack",
+       Smf(1, 480,
+           {Track().Tempo(0, 1000000).Tempo(480, 500000).End(),
+            Track().On(0, 0, 60).Off(960, 0, 60).End()}),
+       {{2, 60, 0, 1500}}},
+      {"Format2TracksAreSeparateSequences",
+       Smf(2, 480,
+           {Track().Tempo(0, 1000000).On(0, 0, 60).Off(480, 0, 60).End(),
+            Track().On(0, 0, 60).Off(480, 0, 60).End()}),
+       {{1, 60, 0, 1000}, {2, 60, 0, 500}}},
+      {"SoundingNoteEndsWithTrack", Smf(0, 96, {Track().On(0, 0, 60).End(96)}),
+       {{1, 60, 0, 500}}},
+  };
+}
+
+class TimingTest : public ::testing::TestWithParam<TimingCase> {};
+
+TEST_P(TimingTest, ListsNotesWithRealMilliseconds) {
+  ReadResult result = ReadMidi(GetParam().file);
+  ASSERT_TRUE(result.ok) << result.error.Message();
+  EXPECT_TRUE(result.warnings.empty());
+  EXPECT_EQ(NoteRows(result.song), GetParam().notes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TimingTest, ::testing::ValuesIn(TimingCases()),
+                         [](const auto& info) { return info.param.name; });
+
+// 100 notes of one tick (5.208 ms) each: times are rounded only when listed,
+// so the last note starts at round(99 ticks) and not at 99 rounded ticks.
+TEST(ReadMidiTest, NoRoundingDrift) {
+  Track track;
+  for (int i = 0; i < 100; ++i) track.On(0, 0, 60).Off(1, 0, 60);
+  ReadResult result = ReadMidi(Smf(0, 96, {track.End()}));
+  ASSERT_TRUE(result.ok);
+  std::vector<NoteRow> notes = NoteRows(result.song);
+  ASSERT_EQ(notes.size(), 100u);
+  EXPECT_EQ(notes.back(), (NoteRow{1, 60, 516, 521}));
+}
+
+TEST(ReadMidiTest, OpeningTempoIsTheLastAtTickZeroAndLaterChangesGoWithFirstTrack) {
+  Bytes file = Smf(1, 480,
+                   {Track().Tempo(0, 600000).Tempo(0, 400000).Tempo(480, 1000000).End(),
+                    Track().On(0, 0, 60).Off(960, 0, 60).End(),
+                    Track().On(0, 0, 62).Off(960, 0, 62).End()});
+  ReadResult result = ReadMidi(file);
+  ASSERT_TRUE(result.ok) << result.error.Message();
+  ASSERT_EQ(result.song.tracks.size(), 2u);
+  const ListedTrack& first = result.song.tracks[0];
+  const ListedTrack& second = result.song.tracks[1];
+  EXPECT_EQ(first.number, 2);
+  EXPECT_EQ(second.number, 3);
+  EXPECT_DOUBLE_EQ(first.opening_bpm, 150.0);
+  EXPECT_DOUBLE_EQ(second.opening_bpm, 150.0);
+  ASSERT_EQ(first.records.size(), 2u);
+  EXPECT_EQ(first.records[1].kind, RecordKind::kTempoChange);
+  EXPECT_DOUBLE_EQ(first.records[1].start_ms, 400.0);
+  EXPECT_DOUBLE_EQ(first.records[1].bpm, 60.0);
+  EXPECT_EQ(second.records.size(), 1u);
+  EXPECT_EQ(NoteRows(result.song), (std::vector<NoteRow>{{2, 60, 0, 1400}, {3, 62, 0, 1400}}));
+}
+
+TEST(ReadMidiTest, OpeningTempoIs120WhenNoneStandsAtTickZero) {
+  ReadResult result = ReadMidi(Smf(0, 96, {Track().On(0, 0, 60).Tempo(96, 1000000).Off(96, 0, 60).End()}));
+  ASSERT_TRUE(result.ok);
+  ASSERT_EQ(result.song.tracks.size(), 1u);
+  EXPECT_DOUBLE_EQ(result.song.tracks[0].opening_bpm, 120.0);
+  EXPECT_EQ(NoteRows(result.song), (std::vector<NoteRow>{{1, 60, 0, 1500}}));
+}
+
+std::vector<std::string> InfoTexts(const Song& song, const ListedTrack& track) {
+  std::vector<std::string> texts;
+  for (const Record& record : track.records) {
+    if (record.kind == RecordKind::kInfo) texts.push_back(song.texts[record.text]);
+  }
+  return texts;
+}
+
+TEST(ReadMidiTest, InfoEventsStayWithTheirTrackAndChannel) {
+  Bytes file = Smf(0, 96,
+                   {Track()
+                        .Meta(0, 0x03, "Song\ttitle\r\n")
+                        .Raw(0, {0xc1, 5})
+                        .Raw(0, {0xc2, 7})  // channel 3 has no notes: not listed
+                        .Raw(0, {0xff, 0x58, 4, 6, 3, 24, 8})
+                        .On(0, 3, 60)
+                        .On(0, 1, 60)
+                        .Off(96, 1, 60)
+                        .Off(0, 3, 60)
+                        .End()});
+  ReadResult result = ReadMidi(file);
+  ASSERT_TRUE(result.ok);
+  ASSERT_EQ(result.song.tracks.size(), 2u);
+  EXPECT_EQ(InfoTexts(result.song, result.song.tracks[0]),
+            (std::vector<std::string>{"Track name\tSong?title??", "Program change\tchannel 2\tprogram 5",
+                                      "Time signature\t6/8"}));
+  EXPECT_TRUE(InfoTexts(result.song, result.song.tracks[1]).empty());
+}
+
+TEST(ReadMidiTest, TracksWithoutNotesAreNotListed) {
+  Bytes file = Smf(1, 96,
+                   {Track().Meta(0, 0x03, "Conductor").End(), Track().Meta(0, 0x03, "Empty").End(),
+                    Track().Meta(0, 0x03, "Piano").On(0, 0, 60).Off(96, 0, 60).End()});
+  ReadResult result = ReadMidi(file);
+  ASSERT_TRUE(result.ok);
+  ASSERT_EQ(result.song.tracks.size(), 1u);
+  EXPECT_EQ(result.song.tracks[0].number, 3);
+  EXPECT_EQ(InfoTexts(result.song, result.song.tracks[0]),
+            (std::vector<std::string>{"Track name\tPiano"}));
+}
+
+}  // namespace
+}  // namespace midinote::test
