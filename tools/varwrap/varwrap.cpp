@@ -79,9 +79,8 @@ std::optional<Bytes> ReadInput(const std::string& path) {
 }
 
 std::optional<Bytes> BuildImage(const Arguments& arguments, const Bytes& data) {
-  const tivar::VariableInfo info{*arguments.calculator,
-                                 arguments.folder.value_or(std::string(tivar::kDefaultFolder)),
-                                 arguments.name, arguments.extension};
+  const std::string folder = arguments.folder.value_or(std::string(tivar::kDefaultFolder));
+  const tivar::VariableInfo info{*arguments.calculator, folder, arguments.name, arguments.extension};
   try {
     return tivar::BuildVariableFile(info, data);
   } catch (const std::bad_alloc&) {
