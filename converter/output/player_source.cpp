@@ -1,0 +1,102 @@
+#include "output/player_source.h"
+
+namespace tonkari {
+namespace {
+
+constexpr std::string_view kEol = "\r\n";
+
+void Line(std::string& out, std::string_view text) {
+  out += text;
+  out += kEol;
+}
+
+// Length of the UTF-8 sequence that starts with lead, 0 when it starts none.
+int SequenceLength(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+void Channel(std::string& out, std::string_view caption, const std::vector<std::string>& lines) {
+  Line(out, ToCodePage(caption));
+  for (const std::string& line : lines) Line(out, line);
+  Line(out, "");
+}
+
+}  // namespace
+
+std::string ToCodePage(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const int length = SequenceLength(lead);
+    bool valid = length > 0 && i + static_cast<std::size_t>(length) <= utf8.size();
+    for (int k = 1; valid && k < length; ++k) valid = IsContinuation(static_cast<unsigned char>(utf8[i + k]));
+    if (!valid) {
+      out += utf8[i++];
+      continue;
+    }
+    // Two-byte sequences led by C2 or C3 are the code points 80 to FF.
+    out += length == 2 && lead <= 0xC3
+               ? static_cast<char>(((lead & 0x03) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F))
+               : '?';
+    i += static_cast<std::size_t>(length);
+  }
+  return out;
+}
+
+std::string AsmDataString(std::string_view text) {
+  std::string out;
+  bool in_string = false;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool plain = byte >= 0x20 && byte != 0x7F && c != '"';
+    if (plain != in_string) {
+      if (in_string) out += '"';
+      if (plain) out += out.empty() ? "\"" : ",\"";
+      in_string = plain;
+    }
+    if (plain) {
+      out += c;
+    } else {
+      if (!out.empty()) out += ',';
+      out += std::to_string(byte);
+    }
+  }
+  if (in_string) out += '"';
+  return out.empty() ? "\"\"" : out;
+}
+
+std::string PlayerSourceHead() {
+  std::string out;
+  Line(out, "\tinclude \"notes.h\"");
+  Line(out, "\t_ti89: xdef _ti89");
+  Line(out, "\t_nostub: xdef _nostub");
+  Line(out, "");
+  Line(out, "\tdc.b    'beginmarker'");
+  Line(out, "");
+  return out;
+}
+
+std::string PlayerSourceText(const PlayerSource& source) {
+  std::string out = PlayerSourceHead();
+  Line(out, source.stereo ? "\tdc.b    2" : "\tdc.b    1");
+  Line(out, "\tdc.w\t" + source.tempo);
+  Line(out, "");
+  Channel(out, source.stereo ? ";Data in the channel n°1:" : ";Data in the channel:", source.channel1);
+  if (source.stereo) Channel(out, ";Data in the channel n°2:", source.channel2);
+  Line(out, "");
+  Line(out, "");
+  Line(out, "\tdc.b 0");
+  for (const std::string& text : source.texts) Line(out, "\tdc.b " + AsmDataString(ToCodePage(text)) + ",0");
+  Line(out, "");
+  Line(out, "");
+  Line(out, "\tdc.b 'endmarker'");
+  return out;
+}
+
+}  // namespace tonkari
