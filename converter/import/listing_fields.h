@@ -26,6 +26,6 @@ std::string EventRecord(std::string_view line);
 
 // Field X of an event record: the token right after the first X (the first
 // token when the record has no X).
-std::string_view RecordField(std::string_view record, char tag);
+std::string RecordField(std::string_view record, char tag);
 
 }  // namespace tonkari

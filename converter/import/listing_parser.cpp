@@ -54,7 +54,7 @@ std::string EventRecord(std::string_view line) {
   return record;
 }
 
-std::string_view RecordField(std::string_view record, char tag) {
+std::string RecordField(std::string_view record, char tag) {
   const size_t at = InStr(record, std::string_view(&tag, 1));
   return Form1::ExtractData(static_cast<int16_t>(at + 1), record);
 }

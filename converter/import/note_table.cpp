@@ -25,7 +25,7 @@ void SplitRecord(Table& table, int row) {
   table.setCell(row, kMode, "N");
   table.setCell(row, kDebut, FieldNumber(record, 'P'));
   table.setCell(row, kDuree, FieldNumber(record, 'U'));
-  table.setCell(row, kAction, std::string(RecordField(record, 'A')));
+  table.setCell(row, kAction, RecordField(record, 'A'));
   table.setCell(row, kOctave, FieldNumber(record, 'o'));
   table.setCell(row, kFin,
                 PlainDecimal(LeadingNumber(table.cell(row, kDebut)) + LeadingNumber(table.cell(row, kDuree))));
