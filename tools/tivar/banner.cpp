@@ -14,8 +14,10 @@ std::string RevisionVersion(std::string_view keyword) {
     const std::string rest(keyword.substr(kPrefixSize));
     major = std::strtol(rest.c_str(), nullptr, 10);
     const std::size_t dot = rest.find('.');
-    for (std::size_t i = dot + 1; dot != std::string::npos && i < rest.size() && std::isdigit(static_cast<unsigned char>(rest[i])); ++i) {
-      minor = minor * 10 + (rest[i] - '0');
+    if (dot != std::string::npos) {
+      for (std::size_t i = dot + 1; i < rest.size() && std::isdigit(static_cast<unsigned char>(rest[i])); ++i) {
+        minor = minor * 10 + (rest[i] - '0');
+      }
     }
   }
   char text[48];
