@@ -1,0 +1,13 @@
+// tonkari-convert player: builds a Tonkari Player file through the same
+// Form2 model as the dialog.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tonkari {
+
+// Runs with the arguments after "player"; returns the exit status.
+int RunPlayerCommand(const std::vector<std::string>& args, const std::string& programFolder);
+
+}  // namespace tonkari
