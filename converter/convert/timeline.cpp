@@ -64,24 +64,24 @@ double LastStepAfterTimeline(const Table& list2, double divisor) {
 }
 
 void Form1::PrepareTimeline() {
-  txtlose.caption = "0";
   const int rows = list2.count();
-  if (rows == 0) return;
-  TimelineScale scale(LeadingNumber(txtduree.caption), ReferenceTempo(list2));
-  for (int row = 2; row <= rows; ++row) {
-    const bool tempo = IsTempoRow(list2, row);
-    const auto [duree, debut, fin] = PreparedValues(list2, row, scale);
-    list2.setCell(row, kDebut, LeadingBlankDecimal(debut));
-    if (tempo) continue;
-    list2.setCell(row, kDuree, LeadingBlankDecimal(duree));
-    list2.setCell(row, kFin, LeadingBlankDecimal(fin));
-  }
   int lost = 0;
-  list2.removeWhere([&](int row) {
-    const bool gone = IsNoteRow(list2, row) && CellNumber(list2, row, kDuree) == 0;
-    lost += gone ? 1 : 0;
-    return gone;
-  });
+  if (rows > 0) {
+    TimelineScale scale(LeadingNumber(txtduree.caption), ReferenceTempo(list2));
+    for (int row = 2; row <= rows; ++row) {
+      const bool tempo = IsTempoRow(list2, row);
+      const auto [duree, debut, fin] = PreparedValues(list2, row, scale);
+      list2.setCell(row, kDebut, LeadingBlankDecimal(debut));
+      if (tempo) continue;
+      list2.setCell(row, kDuree, LeadingBlankDecimal(duree));
+      list2.setCell(row, kFin, LeadingBlankDecimal(fin));
+    }
+    list2.removeWhere([&](int row) {
+      const bool gone = IsNoteRow(list2, row) && CellNumber(list2, row, kDuree) == 0;
+      lost += gone ? 1 : 0;
+      return gone;
+    });
+  }
   txtlose.caption = PlainDecimal(lost);
 }
 
