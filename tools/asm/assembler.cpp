@@ -84,6 +84,10 @@ void Assembler::Line(std::string_view text, const Place& place,
   }
   const std::string& dir = st.directive;
   if (dir == "equ") {
+    if (st.label.empty()) {
+      Error(place, "equ needs a name");
+      return;
+    }
     if (st.operands.size() != 1 || st.operands[0].kind != Operand::Kind::Number) {
       Error(place, "equ needs one number");
       return;

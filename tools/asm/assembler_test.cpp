@@ -87,6 +87,7 @@ TEST_F(AssemblerTest, ReportsEachFaultWithItsLine) {
       {"\t123\n", 1, "bad line"},
       {"a:\na:\n", 2, "symbol 'a' defined twice"},
       {"x equ y\n", 1, "equ needs one number"},
+      {"\tequ 5\n", 1, "equ needs a name"},
       {"\tinclude notes.h\n", 1, "include needs one quoted file name"},
   };
   for (const BadCase& c : cases) {
