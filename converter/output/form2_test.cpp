@@ -130,6 +130,12 @@ TEST_F(Form2Test, DialogControlsAndFileChoice) {
   EXPECT_TRUE(f.closed());
 }
 
+TEST_F(Form2Test, MainWindowButtonShowsTheDialogModally) {
+  Form1 main(*host_);
+  main.cmdplayer_Click();
+  EXPECT_EQ(host_->modalForms, std::vector<std::string>{"Form2"});
+}
+
 TEST_F(Form2Test, SaveDialogAndPackCommand) {
   form_->Command1_Click();
   ASSERT_EQ(host_->saveRequests.size(), 1u);
