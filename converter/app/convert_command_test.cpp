@@ -1,0 +1,147 @@
+#include "app/convert_command.h"
+
+#include <gtest/gtest.h>
+
+#include "app/model_fixture.h"
+
+namespace tonkari::testing {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+Strings Tempo(const std::string& ms, const std::string& track, const std::string& bpm) {
+  return {"Tempo\t" + ms + "ms\tT" + track + "\t" + bpm + " bpm"};
+}
+std::string Note(const std::string& ms, const std::string& track, const std::string& length, const std::string& name) {
+  return "Note\t" + ms + "ms\tT" + track + "\tC " + length + "ms\t" + name + "\tVel 100";
+}
+
+class ConvertCommandTest : public ModelTest {
+ protected:
+  // Opens a listing and moves `tracks` into the conversion list.
+  void openTracks(const Strings& lines, const Strings& tracks) {
+    openListing(lines);
+    for (const std::string& track : tracks) {
+      selectEntry(form->lsttracks, track);
+      form->cmdAdd_Click();
+    }
+  }
+  std::vector<Strings> tables() const {
+    std::vector<Strings> all;
+    for (const Table* table : {&form->list2, &form->list4, &form->listnotes, &form->List3}) {
+      for (int c = 1; c <= static_cast<int>(table->headers().size()); ++c) all.push_back(Column(*table, c));
+    }
+    return all;
+  }
+};
+
+const Strings kTwoTracks = {
+    Tempo("0", "01", "120.0")[0],        Note("0", "01", "600", "c4"),
+    "Info\t0ms\tT02\tTrack name\tBass", Note("300", "02", "600", "e3"),
+    Note("900", "01", "300", "g4"),
+};
+
+TEST_F(ConvertCommandTest, DisablesTheWindowWhileItRunsAndEnablesItAfter) {
+  openTracks(kTwoTracks, {"2", "1"});
+  std::vector<bool> seen;
+  host->onYield = [&] {
+    for (Control* command : WindowCommands(*form)) seen.push_back(command->enabled);
+  };
+  const bool addBefore = form->cmdAdd.enabled, delBefore = form->cmddel.enabled;
+  form->cmdconvert_Click();
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 0);
+  for (Control* command : WindowCommands(*form)) EXPECT_TRUE(command->enabled) << command->caption;
+  EXPECT_EQ(form->cmdAdd.enabled, addBefore);
+  EXPECT_EQ(form->cmddel.enabled, delBefore);
+  EXPECT_EQ(form->Combo1.items(), (Strings{"1", "2"}));  // the conversion list's order
+  EXPECT_EQ(form->txttempo1.caption, "120");
+  EXPECT_EQ(form->txtsize.caption, "11 octets");
+  EXPECT_EQ(host->started.size(), 1u);
+  EXPECT_TRUE(host->messages.empty());
+}
+
+TEST_F(ConvertCommandTest, TonkariTempoIsRoundedDown) {
+  struct Case {
+    std::string bpm, division, midi, tonkari;
+  };
+  const std::vector<Case> cases = {
+      {"120.0", "3.0", "120", "120"}, {"120.0", "1.5", "120", "240"},
+      {"125.0", "4", "125", "93"},    {" 90.0", "4", "90", "67"},
+  };
+  for (const Case& c : cases) {
+    openTracks({Tempo("0", "01", c.bpm)[0], Note("0", "01", "900", "c4")}, {"1"});
+    form->txtduree.caption = c.division;
+    form->cmdconvert_Click();
+    EXPECT_EQ(form->txttempo1.caption, c.midi);
+    EXPECT_EQ(form->txttempo2.caption, c.tonkari) << c.bpm << " / " << c.division;
+  }
+}
+
+TEST_F(ConvertCommandTest, WithoutAnOpeningTempoTheFirstNoteGivesTheTempo) {
+  openTracks({Note("0", "01", "900", "c4"), Tempo("30", "01", "120.0")[0]}, {"1"});
+  form->cmdconvert_Click();
+  EXPECT_EQ(form->txttempo1.caption, "4");
+  EXPECT_EQ(form->txttempo2.caption, "4");
+}
+
+TEST_F(ConvertCommandTest, RefusesWhatCannotBeConverted) {
+  struct Case {
+    const char* what;
+    Strings lines;
+    std::string division;
+    std::string message;
+  };
+  const std::string noData = "The chosen tracks hold no note and no tempo: there is nothing to convert.";
+  const std::string division = "The division of duration must be a number greater than 0.";
+  const std::string tempo =
+      "A tempo of the chosen tracks is 0 or lies outside -32768 to 32767 beats per minute: it cannot be converted.";
+  const std::string tooLong = "The song has too many steps for this division of duration: choose a larger division.";
+  const Strings song = {Tempo("0", "01", "120.0")[0], Note("0", "01", "600", "c4")};
+  const std::vector<Case> cases = {
+      {"no note or tempo", {"Info\t0ms\tT01\tTrack name\tDrums"}, "3.0", noData},
+      {"division 0", song, "0", division},
+      {"negative division", song, "-3", division},
+      {"division without a number", song, "fast", division},
+      {"opening tempo 0", {Tempo("0", "01", "  0.4")[0], Note("0", "01", "600", "c4")}, "3.0", tempo},
+      {"later tempo 0", {Tempo("0", "01", "120.0")[0], Note("0", "01", "600", "c4"), Tempo("600", "01", "  0.0")[0]},
+       "3.0", tempo},
+      {"first note of octave 0 read as the tempo", {Note("0", "01", "600", "c0")}, "3.0", tempo},
+      {"more steps than a counter holds", song, "0.0000001", tooLong},
+  };
+  for (const Case& c : cases) {
+    openTracks(c.lines, {"1"});
+    form->txtduree.caption = c.division;
+    host->messages.clear();
+    host->started.clear();
+    form->cmdconvert_Click();
+    ASSERT_EQ(host->messages.size(), 1u) << c.what;
+    EXPECT_EQ(host->messages[0].text, c.message) << c.what;
+    EXPECT_EQ(host->messages[0].icon, Icon::Stop);
+    EXPECT_EQ(host->messages[0].title, "Tonkari MIDI Converter");
+    for (Control* command : WindowCommands(*form)) EXPECT_TRUE(command->enabled) << c.what << command->caption;
+    EXPECT_TRUE(host->started.empty()) << c.what;
+    EXPECT_TRUE(form->listnotes.empty()) << c.what;
+    // PrepareTimeline did not run: the note table still holds milliseconds.
+    if (form->list2.count() >= 2) {
+      EXPECT_EQ(form->list2.cell(2, 3), "600") << c.what;
+    }
+  }
+}
+
+TEST_F(ConvertCommandTest, ConvertingTwiceGivesTheSameTables) {
+  openTracks(kTwoTracks, {"1", "2"});
+  form->txtduree.caption = "7";
+  form->cmdconvert_Click();
+  const auto first = tables();
+  const std::string tempo = form->txttempo2.caption, lost = form->txtlose.caption, size = form->txtsize.caption;
+  form->cmdconvert_Click();
+  EXPECT_EQ(tables(), first);
+  EXPECT_EQ(form->txttempo2.caption, tempo);
+  EXPECT_EQ(form->txtlose.caption, lost);
+  EXPECT_EQ(form->txtsize.caption, size);
+  EXPECT_FALSE(form->listnotes.empty());
+}
+
+}  // namespace
+}  // namespace tonkari::testing
