@@ -26,6 +26,8 @@ struct RepairCase {
   std::vector<NoteRow> notes;
 };
 
+void PrintTo(const RepairCase& c, std::ostream* out) { *out << c.name; }
+
 std::vector<RepairCase> RepairCases() {
   Bytes cut_note = Track().On(0, 0, 60).Raw(96, {0x80, 60}).data();  // last byte missing
   return {
@@ -96,6 +98,8 @@ struct ErrorCase {
   Bytes file;
   std::string message;
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* out) { *out << c.name; }
 
 Bytes OneTrack(std::initializer_list<std::uint8_t> data) {
   return Concat({Header(0, 1, 96), Chunk("MTrk", Bytes(data))});

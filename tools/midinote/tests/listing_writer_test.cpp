@@ -97,6 +97,8 @@ struct NameCase {
   std::string name;
 };
 
+void PrintTo(const NameCase& c, std::ostream* out) { *out << c.key << " " << c.name; }
+
 class NoteNameTest : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(NoteNameTest, ScientificPitchWithOneOctaveDigit) {
@@ -116,6 +118,8 @@ struct TempoCase {
   std::string line;
   long clamped;
 };
+
+void PrintTo(const TempoCase& c, std::ostream* out) { *out << c.bpm << " bpm"; }
 
 class OpeningTempoTest : public ::testing::TestWithParam<TempoCase> {};
 

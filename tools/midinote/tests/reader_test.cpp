@@ -16,6 +16,8 @@ struct TimingCase {
   std::vector<NoteRow> notes;
 };
 
+void PrintTo(const TimingCase& c, std::ostream* out) { *out << c.name; }
+
 std::vector<TimingCase> TimingCases() {
   return {
       {"RunningStatusAndVelocityZeroOff",

@@ -1,0 +1,109 @@
+// The midinote command: exit codes, messages, and no partial listing.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class MidinoteCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(::testing::TempDir()) /
+           ("midinote_cli_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs midinote with the given arguments; returns its exit code.
+  int Run(const std::vector<std::string>& args) {
+    std::string command = Quoted(MIDINOTE_PROGRAM);
+    for (const std::string& arg : args) command += " " + Quoted(arg);
+    command += " 2>" + Quoted((dir_ / "stderr.txt").string());
+    int status = std::system(command.c_str());
+    stderr_ = ReadText(dir_ / "stderr.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  static std::string Midi(const std::string& name) { return std::string(TONKARI_MIDI_DIR) + "/" + name; }
+
+  fs::path dir_;
+  std::string stderr_;
+};
+
+TEST_F(MidinoteCommandTest, WritesListingAndExitsZero) {
+  fs::path out = dir_ / "temp.txt";
+  ASSERT_EQ(Run({Midi("test-c-major-scale.mid"), out.string()}), 0);
+  EXPECT_EQ(stderr_, "");
+  std::string listing = ReadText(out);
+  EXPECT_TRUE(listing.starts_with("midinote listing of test-c-major-scale.mid\r\n")) << listing;
+  EXPECT_NE(listing.find("\r\nNote\t0ms\tT01\tC 500ms\tc4\tVel "), std::string::npos) << listing;
+  EXPECT_FALSE(fs::exists(dir_ / "temp.txt.part"));
+}
+
+TEST_F(MidinoteCommandTest, RepairsAreWarnedAndTheListingIsWritten) {
+  fs::path out = dir_ / "temp.txt";
+  ASSERT_EQ(Run({Midi("test-non-midi-track.mid"), out.string()}), 0);
+  EXPECT_EQ(stderr_, "WARNING: unknown chunk skipped (Junk chunk, byte offset 14)\n");
+  EXPECT_TRUE(fs::exists(out));
+}
+
+struct FailureCase {
+  std::string name;
+  std::vector<std::string> args;  // "OUT" stands for the output path
+  std::string message_start;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
+class MidinoteFailureTest : public MidinoteCommandTest,
+                            public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(MidinoteFailureTest, ExitsOneWithOneErrorLineAndNoListing) {
+  fs::path out = dir_ / "sub" / "temp.txt";
+  fs::create_directories(out.parent_path());
+  std::vector<std::string> args;
+  for (const std::string& arg : GetParam().args) {
+    if (arg == "OUT") {
+      args.push_back(out.string());
+    } else if (arg == "NODIR") {
+      args.push_back((dir_ / "missing" / "temp.txt").string());
+    } else {
+      args.push_back(arg.ends_with(".mid") ? Midi(arg) : arg);
+    }
+  }
+  EXPECT_EQ(Run(args), 1);
+  EXPECT_TRUE(stderr_.starts_with(GetParam().message_start)) << stderr_;
+  EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 1) << stderr_;
+  EXPECT_TRUE(fs::is_empty(out.parent_path()));
+  EXPECT_FALSE(fs::exists(dir_ / "missing"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MidinoteFailureTest,
+    ::testing::Values(
+        FailureCase{"NotMidi", {"test-not-a-midi-file.mid", "OUT"},
+                    "ERROR: test-not-a-midi-file.mid: not a Standard MIDI File: no MThd header"},
+        FailureCase{"BadFrameRate", {"MIDIBadHeaderSMTPE.mid", "OUT"},
+                    "ERROR: MIDIBadHeaderSMTPE.mid: SMPTE division with invalid frame rate -16"},
+        FailureCase{"MissingInput", {"no-such-file.mid", "OUT"}, "ERROR: cannot read "},
+        FailureCase{"OutputFolderMissing", {"test-c-major-scale.mid", "NODIR"}, "ERROR: cannot write "},
+        FailureCase{"NoArguments", {}, "Usage: midinote IN.mid OUT.txt"},
+        FailureCase{"OneArgument", {"test-c-major-scale.mid"}, "Usage: midinote IN.mid OUT.txt"}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
