@@ -1,0 +1,118 @@
+// tonkari-convert end to end: real MIDI files through the real midinote of
+// the work folder, compared with golden channel sources checked by hand.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class ConvertCommandLineTest : public ::testing::Test {
+ protected:
+  ConvertCommandLineTest() : dir_(fs::temp_directory_path() / ("tonkari-cli-" + std::to_string(::getpid()))) {
+    fs::create_directories(dir_);
+  }
+  ~ConvertCommandLineTest() override { fs::remove_all(dir_); }
+
+  Outcome run(const std::vector<std::string>& args) const {
+    std::string command = "'" TONKARI_CONVERT "'";
+    for (const std::string& arg : args) command += " '" + arg + "'";
+    command += " >'" + (dir_ / "out").string() + "' 2>'" + (dir_ / "err").string() + "'";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir_ / "out"), ReadFile(dir_ / "err")};
+  }
+  static std::string Song(const std::string& name) { return TONKARI_MIDI_DIR "/" + name; }
+  static std::string Golden(const std::string& name) { return ReadFile(fs::path(TONKARI_CLI_TESTDATA) / name); }
+  fs::path dir() const { return dir_; }
+
+ private:
+  fs::path dir_;
+};
+
+const std::string kChords = "test-multichannel-chords-0.mid";
+
+TEST_F(ConvertCommandLineTest, ListsTheTracks) {
+  const Outcome listed = run({Song(kChords)});
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  EXPECT_EQ(listed.out, "1\n2\n3\n");
+}
+
+TEST_F(ConvertCommandLineTest, EveryModeMatchesItsGoldenSource) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"alternation", "chords-alternation.asm"},
+      {"first", "chords-first.asm"},
+      {"last", "chords-last.asm"},
+      {"average", "chords-average.h"},
+  };
+  for (const auto& [mode, golden] : cases) {
+    const std::string format = golden.ends_with(".h") ? "c" : "asm";
+    const Outcome converted = run({Song(kChords), "--tracks", "all", "--division", "50", "--octaves", "2", "--mode",
+                               mode, "--format", format});
+    EXPECT_EQ(converted.status, 0) << converted.err;
+    EXPECT_EQ(converted.out, Golden(golden)) << mode;
+    EXPECT_NE(converted.err.find("MIDI tempo: 120\nTonkari tempo: 7\nNotes lost: 0\n"), std::string::npos)
+        << converted.err;
+  }
+}
+
+TEST_F(ConvertCommandLineTest, OutputFileHoldsWhatSaveWrites) {
+  const std::string out = (dir() / "scale.asm").string();
+  const std::vector<std::string> settings = {Song("test-c-major-scale.mid"), "--tracks", "1", "--division", "1.5"};
+  std::vector<std::string> toFile = settings;
+  toFile.insert(toFile.end(), {"-o", out});
+  const Outcome saved = run(toFile);
+  EXPECT_EQ(saved.status, 0) << saved.err;
+  EXPECT_TRUE(saved.out.empty());
+  EXPECT_NE(saved.err.find("Data as correctly save in file 'scale.asm'."), std::string::npos);
+  EXPECT_NE(saved.err.find("Tonkari tempo: 240\n"), std::string::npos);
+  const Outcome printed = run(settings);
+  EXPECT_EQ(ReadFile(out), printed.out);
+  EXPECT_TRUE(printed.out.starts_with(";Tempo for this channel: 240\r\nchannel:\r\n")) << printed.out;
+}
+
+TEST_F(ConvertCommandLineTest, ErrorsExitNonZeroWithAMessage) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {{Song("missing.mid")}, "ERROR: cannot read the MIDI file " + Song("missing.mid")},
+      {{Song("test-not-a-midi-file.mid")}, "could not be read as a MIDI file"},
+      {{Song(kChords), "--tracks", "7"}, "ERROR: no track 7 in this file; its tracks are: 1 2 3"},
+      {{Song(kChords), "--mode", "first"}, "ERROR: --mode needs --tracks"},
+      {{Song(kChords), "--tracks", "1", "--division", "0"}, "The division of duration must be a number greater than 0."},
+      {{Song(kChords), "--tracks", "1", "--octaves", "8", "--mode", "average"}, "one octave is too long"},
+      {{Song(kChords), "--tracks", "1", "-o", (fs::path(TONKARI_MIDI_DIR) / "nofolder" / "x.asm").string()},
+       "could not be written"},
+  };
+  for (const Case& c : cases) {
+    const Outcome failed = run(c.args);
+    EXPECT_EQ(failed.status, 1) << c.args.back();
+    EXPECT_NE(failed.err.find(c.error), std::string::npos) << failed.err;
+  }
+}
+
+TEST_F(ConvertCommandLineTest, Help) {
+  const Outcome help = run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.starts_with("Usage: tonkari-convert SONG.mid\n"));
+  EXPECT_NE(help.out.find("--mode MODE"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+#include "cli/options.h"
+
+#include <gtest/gtest.h>
+
+namespace tonkari {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+TEST(ConvertOptions, ReadsEverySetting) {
+  std::string error;
+  const auto options = ParseConvertOptions({"song.mid", "--tracks", "2,1", "--division", "1.5", "--octaves", "0",
+                                            "--mode", "last", "--format", "c", "-o", "out.h", "--times"},
+                                           error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->song, "song.mid");
+  EXPECT_EQ(options->tracks, "2,1");
+  EXPECT_EQ(options->division, "1.5");
+  EXPECT_EQ(options->octaves, "0");
+  EXPECT_EQ(options->mode, "last");
+  EXPECT_EQ(options->format, "c");
+  EXPECT_EQ(options->output, "out.h");
+  EXPECT_TRUE(options->times);
+
+  const auto listing = ParseConvertOptions({"song.mid"}, error);
+  ASSERT_TRUE(listing);
+  EXPECT_FALSE(listing->converts());
+  EXPECT_EQ(listing->division, "3.0");  // the window's initial texts
+  EXPECT_EQ(listing->octaves, "2");
+}
+
+TEST(ConvertOptions, UsageErrors) {
+  const std::vector<std::pair<Strings, std::string>> cases = {
+      {{}, "no MIDI file given"},
+      {{"a.mid", "b.mid"}, "more than one MIDI file given: a.mid and b.mid"},
+      {{"a.mid", "--tracks"}, "--tracks needs a value"},
+      {{"a.mid", "--speed", "2"}, "unknown option --speed"},
+      {{"a.mid", "--tracks", "1", "--mode", "loudest"}, "unknown mode loudest (alternation, average, first or last)"},
+      {{"a.mid", "--tracks", "1", "--format", "bin"}, "unknown format bin (asm or c)"},
+      {{"a.mid", "--mode", "first"}, "--mode needs --tracks (the tracks to convert)"},
+      {{"a.mid", "-o", "x.asm"}, "-o needs --tracks (the tracks to convert)"},
+  };
+  for (const auto& [args, message] : cases) {
+    std::string error;
+    EXPECT_FALSE(ParseConvertOptions(args, error));
+    EXPECT_EQ(error, message);
+  }
+}
+
+TEST(ConvertOptions, ChosenTracks) {
+  const Strings available = {"1", "10", "2"};
+  std::string error;
+  EXPECT_EQ(ChosenTracks("all", available, error), available);
+  EXPECT_EQ(ChosenTracks("2,10", available, error), (Strings{"2", "10"}));
+  const std::vector<std::pair<std::string, std::string>> bad = {
+      {"3", "no track 3 in this file; its tracks are: 1 10 2"},
+      {"1,1", "track 1 named twice"},
+      {"", "no track named in --tracks"},
+      {"01", "no track 01 in this file; its tracks are: 1 10 2"},
+  };
+  for (const auto& [tracks, message] : bad) {
+    EXPECT_FALSE(ChosenTracks(tracks, available, error)) << tracks;
+    EXPECT_EQ(error, message);
+  }
+}
+
+}  // namespace
+}  // namespace tonkari
