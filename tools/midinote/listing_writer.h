@@ -25,6 +25,28 @@ constexpr long kMaxListedDuration = 999999;  // six digits
 // 0 ms and its records, each line ended by CR LF. Notes become "Note" lines;
 // tempo changes, other events and notes that have no valid "Note" form become
 // "Info" lines, which carry the time and track fields like every line.
+class ListingWriter {
+ public:
+  explicit ListingWriter(std::ostream& out) : out_(out) {}
+
+  void Header(const SongInfo& info, std::string_view source_name);
+  // `texts` holds the texts of the track's info records.
+  void Track(const ListedTrack& track, const std::vector<std::string>& texts);
+  const ListingStats& stats() const { return stats_; }
+
+ private:
+  void OpeningTempo(double bpm);
+  void Note(const Record& note);
+  void Info(double start_ms);
+  void EndLine();
+
+  std::ostream& out_;
+  std::string line_;  // reused across lines to save reallocations
+  ListingStats stats_;
+  int track_ = 0;
+};
+
+// The whole listing of a song at once.
 ListingStats WriteListing(const Song& song, std::string_view source_name, std::ostream& out);
 
 // One warning text per kind of record counted in `stats`.

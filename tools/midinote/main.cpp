@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "listing_writer.h"
+#include "smf_file.h"
 #include "song.h"
 
 namespace {
@@ -42,7 +44,9 @@ bool ReadFile(const std::filesystem::path& path, std::vector<std::uint8_t>* byte
   return true;
 }
 
-bool WriteListingFile(const midinote::Song& song, const std::filesystem::path& source,
+// Writes the listing track by track into a temporary file beside `target`,
+// then renames it; on failure nothing is left behind.
+bool WriteListingFile(midinote::TrackLister& lister, const std::filesystem::path& source,
                       const std::filesystem::path& target, midinote::ListingStats* stats,
                       std::string* error) {
   std::filesystem::path temporary = target;
@@ -52,7 +56,13 @@ bool WriteListingFile(const midinote::Song& song, const std::filesystem::path& s
     std::vector<char> buffer(1 << 20);
     out.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     out.open(temporary, std::ios::binary | std::ios::trunc);
-    if (out) *stats = midinote::WriteListing(song, source.filename().string(), out);
+    if (out) {
+      midinote::ListingWriter writer(out);
+      writer.Header(lister.info(), source.filename().string());
+      midinote::ListedTrack track;
+      while (lister.Next(&track)) writer.Track(track, lister.texts());
+      *stats = writer.stats();
+    }
     out.close();
     if (!out) {
       *error = "cannot write " + temporary.string();
@@ -84,14 +94,19 @@ int main(int argc, char** argv) {
   std::string error;
   if (!ReadFile(source, &bytes, &error)) return Fail(error);
 
-  midinote::ReadResult result = midinote::ReadMidi(bytes);
-  for (const midinote::Diagnostic& warning : result.warnings) {
+  midinote::SmfFile file;
+  std::vector<midinote::Diagnostic> warnings;
+  midinote::Diagnostic failure;
+  bool readable = midinote::ReadSmf(bytes, &file, &warnings, &failure);
+  std::optional<midinote::TrackLister> lister;
+  if (readable) lister.emplace(std::move(file), &warnings);
+  for (const midinote::Diagnostic& warning : warnings) {
     std::cerr << "WARNING: " << warning.Message() << "\n";
   }
-  if (!result.ok) return Fail(source.filename().string() + ": " + result.error.Message());
+  if (!readable) return Fail(source.filename().string() + ": " + failure.Message());
 
   midinote::ListingStats stats;
-  if (!WriteListingFile(result.song, source, target, &stats, &error)) return Fail(error);
+  if (!WriteListingFile(*lister, source, target, &stats, &error)) return Fail(error);
   for (const std::string& warning : midinote::StatsWarnings(stats)) {
     std::cerr << "WARNING: " << warning << "\n";
   }

@@ -8,6 +8,7 @@ namespace midinote {
 namespace {
 
 constexpr std::size_t kMaxInfoText = 200;  // keeps listing lines short
+constexpr std::size_t kMinNoteBytes = 6;     // note-on and note-off with running status
 
 // State carried from event to event within one track.
 struct TrackState {
@@ -253,6 +254,7 @@ bool ReadTrack(ByteCursor in, int track, NotePairing& pairing, TrackData* out,
                std::vector<Diagnostic>* warnings, Diagnostic* error) {
   TrackState state{track, 0, &pairing, out, warnings};
   pairing.Reset();
+  out->items.reserve(in.Remaining() / kMinNoteBytes);
   std::uint64_t ticks = 0;
   bool end_of_track = false;
   while (!end_of_track) {

@@ -7,6 +7,7 @@
 
 #include "diagnostic.h"
 #include "smf.h"
+#include "tempo_map.h"
 
 namespace midinote {
 
@@ -31,12 +32,17 @@ struct ListedTrack {
   std::vector<Record> records;  // by start time; equal starts in file order
 };
 
-struct Song {
+// What a listing says about the whole file.
+struct SongInfo {
   FileHeader header;
-  int chunk_count = 0;  // MTrk chunks read
+  int chunk_count = 0;      // MTrk chunks read
   bool by_channel = false;  // tracks are the channels of one format 0 track
+  int track_count = 0;      // tracks listed
+};
+
+struct Song : SongInfo {
   std::vector<ListedTrack> tracks;  // tracks with notes, by number
-  std::vector<std::string> texts;
+  std::vector<std::string> texts;   // of the info records
 };
 
 struct ReadResult {
@@ -46,10 +52,48 @@ struct ReadResult {
   std::vector<Diagnostic> warnings;  // repairs made, in both cases
 };
 
-// Reads a Standard MIDI File held in memory. Lists every track that has
-// notes. Tempo changes after the start of a sequence are listed with its first
-// listed track; in format 0, events of no channel go with the first channel
-// listed. A format 0 header followed by several tracks is read as format 1.
+// Turns the chunks of a read file into listed tracks, one at a time, so that
+// a long song needs the memory of one track's records only. Every track that
+// has notes is listed. Tempo changes after the start of a sequence are listed
+// with its first listed track; in format 0, events of no channel go with the
+// first channel listed. A format 0 header followed by several tracks is read
+// as format 1 (with a warning).
+class TrackLister {
+ public:
+  TrackLister(SmfFile file, std::vector<Diagnostic>* warnings);
+
+  const SongInfo& info() const { return info_; }
+  const std::vector<std::string>& texts() const { return texts_; }
+
+  // Fills `track` with the next listed track, reusing its storage; false
+  // when every track has been listed.
+  bool Next(ListedTrack* track);
+
+ private:
+  // Where a listed track takes its items from.
+  struct Source {
+    int number = 0;
+    int chunk = 0;
+    int channel = -2;  // a channel 0-15 when tracks are channels, else all
+    int sequence = 0;  // index into maps_ and changes_
+    bool first_of_sequence = false;
+  };
+
+  void AddSequence(const std::vector<int>& chunks);
+  bool Takes(const Source& source, const TrackItem& item) const;
+  Record RecordOf(const TrackItem& item, int chunk, const TempoMap& map) const;
+
+  SmfFile file_;
+  SongInfo info_;
+  std::vector<std::string> texts_;
+  std::vector<std::uint32_t> text_base_;  // first index in texts_ of each chunk's texts
+  std::vector<Source> sources_;
+  std::vector<TempoMap> maps_;                    // one per sequence
+  std::vector<std::vector<TempoEvent>> changes_;  // tempo changes after tick 0, per sequence
+  std::size_t next_ = 0;
+};
+
+// Reads a Standard MIDI File held in memory and lists all its tracks.
 ReadResult ReadMidi(std::span<const std::uint8_t> bytes);
 
 }  // namespace midinote

@@ -41,6 +41,7 @@ Song OneTrackSong(std::vector<Record> records, double opening_bpm = 120.0, int n
   song.header.format = 1;
   song.header.ticks_per_quarter = 480;
   song.chunk_count = 2;
+  song.track_count = 1;
   song.texts = {"Track name\tPiano"};
   song.tracks.push_back(ListedTrack{number, opening_bpm, std::move(records)});
   return song;
@@ -60,6 +61,7 @@ TEST(ListingWriterTest, WritesHeaderAndTabSeparatedLines) {
   Song song = OneTrackSong({Note(1500.4, 1750.2, 61), Info(1500.4, 0), Note(2000, 2000.5, 64, 7),
                             TempoChange(2500, 90)});
   song.tracks.push_back(ListedTrack{12, 120.0, {Note(0, 500, 60, 60)}});
+  song.track_count = 2;
   std::ostringstream out;
   WriteListing(song, "song.mid", out);
   EXPECT_EQ(out.str(),
