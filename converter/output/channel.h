@@ -1,21 +1,22 @@
 // The channel as the output formats receive it: neutral of any format.
 #pragma once
 
-#include <string>
+#include <string_view>
 #include <vector>
 
 namespace tonkari {
 
-// One (note, duration) pair, both texts exactly as the channel table holds them.
+// One (note, duration) pair, both texts exactly as the channel table holds
+// them. A channel only views the texts: the table outlives it.
 struct ChannelPair {
-  std::string note;
-  std::string duration;
+  std::string_view note;
+  std::string_view duration;
 };
 
 // The Tonkari tempo text and the pairs in playing order; the end mark 255
 // is not stored, every format writes it after the last pair.
 struct Channel {
-  std::string tempo;
+  std::string_view tempo;
   std::vector<ChannelPair> pairs;
 };
 

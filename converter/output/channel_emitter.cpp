@@ -1,45 +1,51 @@
 #include "output/channel_emitter.h"
 
+#include <initializer_list>
+#include <string_view>
+
 namespace tonkari {
 namespace {
 
-constexpr const char* kLineEnd = "\r\n";
-
-void AppendLine(std::string& out, const std::string& line) {
-  out += line;
-  out += kLineEnd;
+// Appends the pieces of one line and its CR LF.
+void AppendLine(std::string& out, std::initializer_list<std::string_view> pieces) {
+  for (std::string_view piece : pieces) out += piece;
+  out += "\r\n";
 }
+
+// Room for the text of a channel: a pair takes about 16 characters.
+void Reserve(std::string& out, const Channel& channel) { out.reserve(64 + 16 * channel.pairs.size()); }
 
 }  // namespace
 
 std::string EmitAsmChannel(const Channel& channel) {
   std::string out;
-  AppendLine(out, ";Tempo for this channel: " + channel.tempo);
-  AppendLine(out, "channel:");
-  for (const ChannelPair& pair : channel.pairs) {
-    AppendLine(out, "\tdc.b\t" + pair.note + "," + pair.duration);
-  }
-  AppendLine(out, "\tdc.b\t255");
+  Reserve(out, channel);
+  AppendLine(out, {";Tempo for this channel: ", channel.tempo});
+  AppendLine(out, {"channel:"});
+  for (const ChannelPair& pair : channel.pairs) AppendLine(out, {"\tdc.b\t", pair.note, ",", pair.duration});
+  AppendLine(out, {"\tdc.b\t255"});
   return out;
 }
 
 std::string EmitCChannel(const Channel& channel) {
   constexpr int kPairsPerLine = 10;
   std::string out;
-  AppendLine(out, "//Tempo for this channel: " + channel.tempo);
-  AppendLine(out, "unsigned char channel[] = {");
-  std::string buffer;
-  int count = 0;
+  Reserve(out, channel);
+  AppendLine(out, {"//Tempo for this channel: ", channel.tempo});
+  AppendLine(out, {"unsigned char channel[] = {"});
+  int count = 0;  // pairs on the line being written
   for (const ChannelPair& pair : channel.pairs) {
-    buffer += pair.note + "," + pair.duration + ",";
+    if (count == 0) out += "\t";
+    for (std::string_view piece : {pair.note, std::string_view(","), pair.duration, std::string_view(",")}) {
+      out += piece;
+    }
     if (++count == kPairsPerLine) {
-      AppendLine(out, "\t" + buffer);
-      buffer.clear();
+      out += "\r\n";
       count = 0;
     }
   }
-  if (!buffer.empty()) AppendLine(out, "\t" + buffer);
-  AppendLine(out, "\t255};");
+  if (count > 0) out += "\r\n";
+  AppendLine(out, {"\t255};"});
   return out;
 }
 

@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+
 namespace tonkari {
 namespace {
 
-// A channel of `pairs` pairs (_c1,1), (_c2,2), ...
+// A channel of `pairs` pairs (_c1,1), (_c2,2), ...; it views texts kept here.
 Channel Numbered(int pairs) {
+  static std::deque<std::string> texts;
   Channel channel{"120", {}};
-  for (int i = 1; i <= pairs; ++i) channel.pairs.push_back({"_c" + std::to_string(i), std::to_string(i)});
+  for (int i = 1; i <= pairs; ++i) {
+    const std::string& note = texts.emplace_back("_c" + std::to_string(i));
+    channel.pairs.push_back({note, texts.emplace_back(std::to_string(i))});
+  }
   return channel;
 }
 
