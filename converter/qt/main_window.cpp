@@ -1,0 +1,198 @@
+#include "main_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "app/form1.h"
+#include "qt_host.h"
+
+namespace {
+
+using tonkari::Control;
+using tonkari::TextList;
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+void Show(QWidget* widget, const Control& control) {
+  widget->setEnabled(control.enabled);
+  widget->setVisible(control.visible);
+}
+
+void Show(QAction* action, const Control& control) {
+  action->setEnabled(control.enabled);
+  action->setVisible(control.visible);
+}
+
+void ShowText(QLineEdit* field, const Control& control) {
+  Show(field, control);
+  // Only a real change is written, so the cursor of a field being edited stays put.
+  if (field->text() != Text(control.caption)) field->setText(Text(control.caption));
+}
+
+void ShowOption(QRadioButton* option, const Control& control) {
+  Show(option, control);
+  option->setChecked(control.checked);
+}
+
+void ShowList(QListWidget* view, const TextList& list) {
+  bool same = view->count() == list.count();
+  for (int i = 0; same && i < list.count(); ++i) same = view->item(i)->text() == Text(list.at(i));
+  if (!same) {
+    view->clear();
+    for (const std::string& entry : list.items()) view->addItem(Text(entry));
+  }
+  if (list.selected() >= 0) view->setCurrentRow(list.selected());
+  else view->clearSelection();
+}
+
+int SelectedRow(const QListWidget* view) {
+  const QList<QListWidgetItem*> selected = view->selectedItems();
+  return selected.isEmpty() ? -1 : view->row(selected.constFirst());
+}
+
+}  // namespace
+
+MainWindow::MainWindow(tonkari::Form1& form, tonkari::QtHost& host)
+    : form_(form), host_(host), w_(BuildMainWindowWidgets(this, form)) {
+  host_.setMainWindow(this);
+  host_.beforeYield = [this] {
+    if (refreshPending_) refresh();
+  };
+  form_.onChanged = [this] { modelChanged(); };
+  w_.lsttracks->viewport()->installEventFilter(this);
+  w_.lsttracks2->viewport()->installEventFilter(this);
+  connectCommands();
+  connectEdits();
+  refresh();
+}
+
+MainWindow::~MainWindow() {
+  form_.onChanged = nullptr;
+  host_.beforeYield = nullptr;
+  host_.setMainWindow(nullptr);
+}
+
+void MainWindow::connectCommands() {
+  using tonkari::Form1;
+  const auto handler = [this](void (Form1::*command)()) { return [this, command] { (form_.*command)(); }; };
+  connect(w_.mnuOpen, &QAction::triggered, this, handler(&Form1::mnuOpen_Click));
+  connect(w_.mnuSave, &QAction::triggered, this, handler(&Form1::mnuSave_Click));
+  connect(w_.mnuQuit, &QAction::triggered, this, handler(&Form1::mnuQuit_Click));
+  connect(w_.mnuAbout, &QAction::triggered, this, handler(&Form1::mnuAbout_Click));
+  connect(w_.cmdAdd, &QPushButton::clicked, this, handler(&Form1::cmdAdd_Click));
+  connect(w_.cmddel, &QPushButton::clicked, this, handler(&Form1::cmddel_Click));
+  connect(w_.cmdconvert, &QPushButton::clicked, this, handler(&Form1::cmdconvert_Click));
+  connect(w_.cmdplayer, &QPushButton::clicked, this, handler(&Form1::cmdplayer_Click));
+}
+
+void MainWindow::connectEdits() {
+  const auto field = [this](QLineEdit* edit, Control& control) {
+    connect(edit, &QLineEdit::textEdited, this, [&control](const QString& text) { control.caption = text.toStdString(); });
+  };
+  field(w_.txtduree, form_.txtduree);
+  field(w_.txtoct, form_.txtoct);
+
+  const auto option = [this](QRadioButton* button, Control& control) {
+    connect(button, &QRadioButton::toggled, this, [this, &control](bool on) {
+      if (on && !refreshing_) form_.selectOption(control);
+    });
+  };
+  option(w_.opt1, form_.opt1);
+  option(w_.opt2, form_.opt2);
+  option(w_.opt3, form_.opt3);
+  option(w_.opt4, form_.opt4);
+  option(w_.opt_asm, form_.opt_asm);
+  option(w_.opt_c, form_.opt_c);
+
+  const auto list = [this](QListWidget* view, TextList& model) {
+    connect(view, &QListWidget::itemSelectionChanged, this, [this, view, &model] {
+      if (!refreshing_) model.select(SelectedRow(view));
+    });
+  };
+  list(w_.lsttracks, form_.lsttracks);
+  list(w_.lsttracks2, form_.lsttracks2);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // A double click anywhere on a list box is the list's double click; its
+  // first click has already selected the entry under the pointer.
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == w_.lsttracks->viewport()) {
+      form_.lsttracks_DblClick();
+      return true;
+    }
+    if (watched == w_.lsttracks2->viewport()) {
+      form_.lsttracks2_DblClick();
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  event->accept();
+  form_.Form_Unload();
+}
+
+void MainWindow::modelChanged() {
+  // While a step shows its progress it notifies once per item: the window
+  // shows the changes at the step's yields instead of after every item.
+  if (form_.progressBar.visible) refreshPending_ = true;
+  else refresh();
+}
+
+void MainWindow::refresh() {
+  refreshPending_ = false;
+  refreshing_ = true;
+  const tonkari::Form1& f = form_;
+  setWindowTitle(Text(f.caption));
+
+  w_.mnu_file->menuAction()->setEnabled(f.mnu_file.enabled);
+  Show(w_.mnuOpen, f.mnuOpen);
+  Show(w_.mnuSave, f.mnuSave);
+  Show(w_.mnuQuit, f.mnuQuit);
+  Show(w_.mnuAbout, f.mnuAbout);
+
+  Show(w_.Frame4, f.Frame4);
+  ShowList(w_.lsttracks, f.lsttracks);
+  ShowList(w_.lsttracks2, f.lsttracks2);
+  Show(w_.cmdAdd, f.cmdAdd);
+  Show(w_.cmddel, f.cmddel);
+
+  Show(w_.Frame3, f.Frame3);
+  ShowOption(w_.opt1, f.opt1);
+  ShowOption(w_.opt2, f.opt2);
+  ShowOption(w_.opt3, f.opt3);
+  ShowOption(w_.opt4, f.opt4);
+
+  Show(w_.Frame1, f.Frame1);
+  ShowText(w_.txttempo1, f.txttempo1);
+  ShowText(w_.txttempo2, f.txttempo2);
+  ShowText(w_.txtduree, f.txtduree);
+  ShowText(w_.txtoct, f.txtoct);
+  Show(w_.Frame2, f.Frame2);
+  Show(w_.txtlose, f.txtlose);
+  w_.txtlose->setText(Text(f.txtlose.caption));
+
+  Show(w_.Frame5, f.Frame5);
+  ShowOption(w_.opt_asm, f.opt_asm);
+  ShowOption(w_.opt_c, f.opt_c);
+  ShowText(w_.txtsize, f.txtsize);
+
+  Show(w_.cmdconvert, f.cmdconvert);
+  Show(w_.cmdplayer, f.cmdplayer);
+  Show(w_.lblprogress, f.lblprogress);
+  w_.lblprogress->setText(Text(f.lblprogress.caption));
+  w_.ProgressBar->setRange(f.progressBar.min, std::max(f.progressBar.min, f.progressBar.max));
+  w_.ProgressBar->setValue(f.progressBar.value);
+  w_.ProgressBar->setVisible(f.progressBar.visible);
+  refreshing_ = false;
+}

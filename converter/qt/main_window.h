@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include "main_window_widgets.h"
+
+namespace tonkari {
+class Form1;
+class QtHost;
+}  // namespace tonkari
+
+// The main window: a view of the Form1 model. It shows the model's state
+// and passes every command and edit on to the model's handlers.
+class MainWindow : public QMainWindow {
+ public:
+  MainWindow(tonkari::Form1& form, tonkari::QtHost& host);
+  ~MainWindow() override;
+
+  const MainWindowWidgets& widgets() const { return w_; }
+  // Shows the whole state of the model.
+  void refresh();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void connectCommands();
+  void connectEdits();
+  void modelChanged();
+
+  tonkari::Form1& form_;
+  tonkari::QtHost& host_;
+  MainWindowWidgets w_;
+  // A change made while a step runs waits for the step's next yield.
+  bool refreshPending_ = false;
+  // Set while the view writes into widgets, so their signals are not taken
+  // for user input.
+  bool refreshing_ = false;
+};

@@ -1,0 +1,204 @@
+// The main window clicked offscreen: its initial state, Open of a real MIDI
+// file through midinote, moving tracks, Convert, Quit and closing.
+
+#include <QAction>
+#include <QFont>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <filesystem>
+#include <memory>
+
+#include "test_window.h"
+
+namespace fs = std::filesystem;
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<QTemporaryDir> folder_;
+  std::unique_ptr<TestWindow> t_;
+
+  const MainWindowWidgets& w() const { return t_->window.widgets(); }
+
+  static QStringList Entries(const QListWidget* list) {
+    QStringList entries;
+    for (int i = 0; i < list->count(); ++i) entries << list->item(i)->text();
+    return entries;
+  }
+
+  // Usable by the user: enabled itself and inside enabled frames.
+  static bool Usable(const QWidget* widget) { return widget->isEnabled(); }
+
+ private slots:
+  void init() {
+    folder_ = std::make_unique<QTemporaryDir>();
+    fs::create_directory(fs::path(folder_->path().toStdString()) / "bin");
+#ifdef MIDINOTE_PATH
+    fs::copy_file(MIDINOTE_PATH, fs::path(folder_->path().toStdString()) / "bin" / "midinote");
+#endif
+    t_ = std::make_unique<TestWindow>(folder_->path().toStdString());
+  }
+  void cleanup() {
+    t_.reset();
+    folder_.reset();
+  }
+
+  void initialState() {
+    QCOMPARE(t_->window.windowTitle(), QString("Tonkari MIDI Converter v3.2"));
+    // Only File (Open, Quit), About, the option frames and the player button can be used.
+    QVERIFY(w().mnu_file->menuAction()->isEnabled());
+    QVERIFY(w().mnuOpen->isEnabled());
+    QVERIFY(w().mnuQuit->isEnabled());
+    QVERIFY(!w().mnuSave->isEnabled());
+    QVERIFY(w().mnuAbout->isEnabled());
+    for (QWidget* usable : std::initializer_list<QWidget*>{w().opt1, w().opt4, w().opt_asm, w().opt_c, w().cmdplayer})
+      QVERIFY2(Usable(usable), qPrintable(usable->objectName()));
+    for (QWidget* off : std::initializer_list<QWidget*>{w().cmdAdd, w().cmddel, w().cmdconvert, w().txtduree, w().txtoct})
+      QVERIFY2(!Usable(off), qPrintable(off->objectName()));
+
+    QCOMPARE(w().txttempo1->text(), QString("0"));
+    QCOMPARE(w().txttempo2->text(), QString("0"));
+    QCOMPARE(w().txtduree->text(), QString("3.0"));
+    QCOMPARE(w().txtoct->text(), QString("2"));
+    QCOMPARE(w().txtlose->text(), QString("0"));
+    QCOMPARE(w().txtsize->text(), QString("0 octet"));
+    QVERIFY(w().opt1->isChecked() && !w().opt2->isChecked());
+    QVERIFY(w().opt_asm->isChecked() && !w().opt_c->isChecked());
+    QVERIFY(w().txttempo1->isReadOnly() && w().txttempo2->isReadOnly() && w().txtsize->isReadOnly());
+    QVERIFY(!w().txtduree->isReadOnly() && !w().txtoct->isReadOnly());
+    QCOMPARE(w().txtduree->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    QCOMPARE(w().txtsize->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QVERIFY(w().txtlose->font().bold());
+    QVERIFY(w().lblprogress->isHidden() && w().ProgressBar->isHidden());
+    QCOMPARE(w().lsttracks->count() + w().lsttracks2->count(), 0);
+  }
+
+  void editsAndOptionsReachTheModel() {
+    // An option button takes clicks on its circle and caption only.
+    const auto clickOption = [](QRadioButton* option) {
+      QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(option->height() / 2, option->height() / 2));
+    };
+    clickOption(w().opt_c);
+    clickOption(w().opt3);
+    QVERIFY(t_->form.opt_c.checked && !t_->form.opt_asm.checked);
+    QVERIFY(t_->form.opt3.checked && !t_->form.opt1.checked);
+    t_->form.Frame1.enabled = true;
+    t_->window.refresh();
+    w().txtduree->selectAll();
+    QTest::keyClicks(w().txtduree, "1.5");
+    QCOMPARE(t_->form.txtduree.caption, std::string("1.5"));
+  }
+
+  void openMoveAndConvertARealFile() {
+#ifndef MIDINOTE_PATH
+    QSKIP("midinote is not part of this build");
+#else
+    t_->open(TONKARI_MIDI_DIR "/test-2-tracks-type-1.mid");
+    QVERIFY(t_->host.messages.empty());
+    QCOMPARE(t_->window.windowTitle(), QString("Tonkari MIDI Converter (test-2-tracks-type-1)"));
+    QCOMPARE(Entries(w().lsttracks), QStringList({"1", "2"}));
+    QVERIFY(Usable(w().cmdAdd) && Usable(w().txtduree));
+    QVERIFY(!Usable(w().cmddel) && !Usable(w().cmdconvert));
+
+    // ">" with nothing selected only tells the user.
+    QTest::mouseClick(w().cmdAdd, Qt::LeftButton);
+    QCOMPARE(t_->host.messages.size(), size_t(1));
+    QCOMPARE(t_->host.messages[0].title, std::string("No item selected"));
+    QCOMPARE(Entries(w().lsttracks), QStringList({"1", "2"}));
+
+    // Track 2 by ">", track 1 by a double click: both in sorted order.
+    TestWindow::clickEntry(w().lsttracks, 1);
+    QTest::mouseClick(w().cmdAdd, Qt::LeftButton);
+    QCOMPARE(Entries(w().lsttracks2), QStringList({"2"}));
+    QVERIFY(Usable(w().cmddel) && Usable(w().cmdconvert));
+    TestWindow::clickEntry(w().lsttracks, 0, true);
+    QCOMPARE(Entries(w().lsttracks), QStringList());
+    QCOMPARE(Entries(w().lsttracks2), QStringList({"1", "2"}));
+    QVERIFY(!Usable(w().cmdAdd));
+    QVERIFY(w().lsttracks2->selectedItems().isEmpty());
+
+    // A double click moves the entry under the pointer back; "Delete" the other.
+    TestWindow::clickEntry(w().lsttracks2, 1, true);
+    QCOMPARE(Entries(w().lsttracks), QStringList({"2"}));
+    TestWindow::clickEntry(w().lsttracks2, 0);
+    QTest::mouseClick(w().cmddel, Qt::LeftButton);
+    QCOMPARE(Entries(w().lsttracks), QStringList({"1", "2"}));
+    QVERIFY(!Usable(w().cmddel) && !Usable(w().cmdconvert));
+    QCOMPARE(t_->host.messages.size(), size_t(1));
+
+    // Convert both tracks. With every yield processed, the window shows the
+    // model's progress at each of them, with the commands locked meanwhile.
+    t_->chooseAllTracks();
+    t_->host.yieldInterval = std::chrono::milliseconds(0);
+    int progressShown = 0;
+    t_->host.onYield = [&] {
+      const tonkari::ProgressBar& bar = t_->form.progressBar;
+      QCOMPARE(w().ProgressBar->isVisible(), bar.visible);
+      QCOMPARE(w().lblprogress->isVisible(), t_->form.lblprogress.visible);
+      if (bar.visible) {
+        QCOMPARE(w().ProgressBar->value(), bar.value);
+        QCOMPARE(w().lblprogress->text(), QString::fromStdString(t_->form.lblprogress.caption));
+        ++progressShown;
+      }
+      QVERIFY(!w().cmdconvert->isEnabled() && !w().Frame4->isEnabled() && !w().Frame1->isEnabled());
+      QVERIFY(!w().mnu_file->menuAction()->isEnabled() && !w().mnuAbout->isEnabled());
+    };
+    QTest::mouseClick(w().cmdconvert, Qt::LeftButton);
+    t_->host.onYield = nullptr;
+    QVERIFY(progressShown > 0);
+    QVERIFY(t_->host.messages.size() == 1);
+    QCOMPARE(w().txttempo1->text(), QString("120"));
+    QCOMPARE(w().txttempo2->text(), QString("120"));
+    QCOMPARE(w().txtlose->text(), QString::fromStdString(t_->form.txtlose.caption));
+    QVERIFY(t_->form.List3.count() > 0);
+    QCOMPARE(w().txtsize->text(), QString("%1 octets").arg(2 * t_->form.List3.count() + 1));
+    QVERIFY(w().ProgressBar->isHidden() && w().lblprogress->isHidden());
+    QVERIFY(w().mnuSave->isEnabled() && Usable(w().cmdconvert) && Usable(w().opt2) && Usable(w().txtduree));
+    QCOMPARE(t_->host.started.size(), size_t(1));
+    QVERIFY(QString::fromStdString(t_->host.started[0]).startsWith("notepad.exe "));
+    QVERIFY(QString::fromStdString(t_->host.started[0]).endsWith("/bin/test-2-tracks-type-1.asm"));
+#endif
+  }
+
+  void cancelledOpenEmptiesTheLists() {
+#ifndef MIDINOTE_PATH
+    QSKIP("midinote is not part of this build");
+#else
+    t_->open(TONKARI_MIDI_DIR "/test-c-major-scale.mid");
+    QCOMPARE(Entries(w().lsttracks), QStringList({"1"}));
+    w().mnuOpen->trigger();  // no answer queued: the dialog is cancelled
+    QCOMPARE(w().lsttracks->count(), 0);
+    QVERIFY(!Usable(w().cmdAdd) && !Usable(w().txtduree));
+    QCOMPARE(t_->window.windowTitle(), QString("Tonkari MIDI Converter (test-c-major-scale)"));
+    QVERIFY(t_->host.messages.empty());
+#endif
+  }
+
+  void quitAndCloseEndAtOnce_data() {
+    QTest::addColumn<bool>("byMenu");
+    QTest::newRow("File > Quit") << true;
+    QTest::newRow("closing the window") << false;
+  }
+  void quitAndCloseEndAtOnce() {
+    QFETCH(bool, byMenu);
+    if (byMenu) w().mnuQuit->trigger();
+    else t_->window.close();
+    QVERIFY(t_->form.ended());
+    QVERIFY(t_->host.ending());
+    QVERIFY(!t_->window.isVisible());
+    QVERIFY(t_->host.messages.empty());
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -1,0 +1,199 @@
+#include "main_window_widgets.h"
+
+#include <QButtonGroup>
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "app/form1.h"
+
+namespace {
+
+using tonkari::Control;
+using tonkari::Form1;
+
+QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+template <typename W>
+W* Named(W* widget, const char* name) {
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+QLineEdit* NumberField(const char* name, bool readOnly) {
+  auto* field = Named(new QLineEdit, name);
+  field->setAlignment(Qt::AlignRight);
+  field->setReadOnly(readOnly);
+  // Wide enough for a tempo or a division, not for a sentence.
+  field->setMaximumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("00000000000")));
+  return field;
+}
+
+// A list box with its caption above it.
+QVBoxLayout* CaptionedList(const QString& caption, QListWidget* list) {
+  auto* column = new QVBoxLayout;
+  column->addWidget(new QLabel(caption));
+  list->setSortingEnabled(false);  // the model keeps the sorted order
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  column->addWidget(list);
+  return column;
+}
+
+void BuildMenus(QMainWindow* window, const Form1& f, MainWindowWidgets& w) {
+  QMenuBar* bar = window->menuBar();
+  w.mnu_file = Named(bar->addMenu(Text(f.mnu_file.caption)), "mnu_file");
+  w.mnuOpen = Named(w.mnu_file->addAction(Text(f.mnuOpen.caption)), "mnuOpen");
+  w.mnuSave = Named(w.mnu_file->addAction(Text(f.mnuSave.caption)), "mnuSave");
+  Named(w.mnu_file->addSeparator(), "mnuBarre1");
+  w.mnuQuit = Named(w.mnu_file->addAction(Text(f.mnuQuit.caption)), "mnuQuit");
+  // A command on the bar itself: it acts when clicked, it opens no menu.
+  w.mnuAbout = Named(bar->addAction(Text(f.mnuAbout.caption)), "mnuAbout");
+}
+
+QGroupBox* BuildTracksFrame(const Form1& f, MainWindowWidgets& w) {
+  w.Frame4 = Named(new QGroupBox(Text(f.Frame4.caption)), "Frame4");
+  w.lsttracks = Named(new QListWidget, "lsttracks");
+  w.lsttracks2 = Named(new QListWidget, "lsttracks2");
+  w.cmdAdd = Named(new QPushButton(Text(f.cmdAdd.caption)), "cmdAdd");
+  w.cmddel = Named(new QPushButton(Text(f.cmddel.caption)), "cmddel");
+
+  auto* buttons = new QVBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(w.cmdAdd);
+  buttons->addWidget(w.cmddel);
+  buttons->addStretch();
+
+  auto* row = new QHBoxLayout(w.Frame4);
+  row->addLayout(CaptionedList(Text(Form1::kTracksLabel), w.lsttracks), 1);
+  row->addLayout(buttons);
+  row->addLayout(CaptionedList(Text(Form1::kConvertTracksLabel), w.lsttracks2), 1);
+  return w.Frame4;
+}
+
+QGroupBox* BuildPolyNotesFrame(const Form1& f, MainWindowWidgets& w) {
+  w.Frame3 = Named(new QGroupBox(Text(f.Frame3.caption)), "Frame3");
+  w.opt1 = Named(new QRadioButton(Text(f.opt1.caption)), "opt1");
+  w.opt2 = Named(new QRadioButton(Text(f.opt2.caption)), "opt2");
+  w.opt3 = Named(new QRadioButton(Text(f.opt3.caption)), "opt3");
+  w.opt4 = Named(new QRadioButton(Text(f.opt4.caption)), "opt4");
+  auto* column = new QVBoxLayout(w.Frame3);
+  for (QRadioButton* option : {w.opt1, w.opt2, w.opt3, w.opt4}) column->addWidget(option);
+  column->addStretch();
+  return w.Frame3;
+}
+
+QGroupBox* BuildAdjustmentsFrame(const Form1& f, MainWindowWidgets& w) {
+  w.Frame1 = Named(new QGroupBox(Text(f.Frame1.caption)), "Frame1");
+  w.txttempo1 = NumberField("txttempo1", true);
+  w.txttempo2 = NumberField("txttempo2", true);
+  w.txtduree = NumberField("txtduree", false);
+  w.txtoct = NumberField("txtoct", false);
+
+  w.Frame2 = Named(new QGroupBox(Text(f.Frame2.caption)), "Frame2");
+  w.txtlose = Named(new QLabel, "txtlose");
+  w.txtlose->setAlignment(Qt::AlignCenter);
+  QFont bold = w.txtlose->font();
+  bold.setBold(true);
+  w.txtlose->setFont(bold);
+  auto* lost = new QHBoxLayout(w.Frame2);
+  lost->addWidget(new QLabel(Text(f.txtlose.label)));
+  lost->addWidget(w.txtlose, 1);
+
+  // Two columns of label + field, labels right-aligned against their fields.
+  auto* grid = new QGridLayout(w.Frame1);
+  const auto addField = [grid](int row, int column, const Control& control, QLineEdit* field) {
+    auto* label = new QLabel(Text(control.label));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setBuddy(field);
+    grid->addWidget(label, row, column);
+    grid->addWidget(field, row, column + 1);
+  };
+  addField(0, 0, f.txttempo1, w.txttempo1);
+  addField(1, 0, f.txttempo2, w.txttempo2);
+  addField(0, 2, f.txtduree, w.txtduree);
+  addField(1, 2, f.txtoct, w.txtoct);
+  grid->setColumnStretch(1, 1);
+  grid->setColumnStretch(3, 1);
+  grid->addWidget(w.Frame2, 2, 0, 1, 4);
+  return w.Frame1;
+}
+
+QGroupBox* BuildDataTypeFrame(const Form1& f, MainWindowWidgets& w) {
+  w.Frame5 = Named(new QGroupBox, "Frame5");
+  w.opt_asm = Named(new QRadioButton(Text(f.opt_asm.caption)), "opt_asm");
+  w.opt_c = Named(new QRadioButton(Text(f.opt_c.caption)), "opt_c");
+  auto* row = new QHBoxLayout(w.Frame5);
+  row->addWidget(new QLabel(Text(f.Frame5.label)));
+  row->addWidget(w.opt_asm);
+  row->addWidget(w.opt_c);
+  row->addStretch();
+  return w.Frame5;
+}
+
+// Both option groups are exclusive on their own: they sit in separate frames,
+// but a group makes it explicit and independent of the parent.
+void GroupOptions(QObject* owner, std::initializer_list<QRadioButton*> options) {
+  auto* group = new QButtonGroup(owner);
+  for (QRadioButton* option : options) group->addButton(option);
+}
+
+}  // namespace
+
+MainWindowWidgets BuildMainWindowWidgets(QMainWindow* window, const Form1& form) {
+  MainWindowWidgets w{};
+  BuildMenus(window, form, w);
+
+  auto* central = new QWidget(window);
+  auto* page = new QGridLayout(central);
+  page->addWidget(BuildTracksFrame(form, w), 0, 0);
+  page->addWidget(BuildPolyNotesFrame(form, w), 0, 1);
+  page->addWidget(BuildAdjustmentsFrame(form, w), 1, 0, 1, 2);
+
+  w.txtsize = Named(new QLineEdit, "txtsize");
+  w.txtsize->setReadOnly(true);
+  w.txtsize->setAlignment(Qt::AlignCenter);
+  auto* size = new QHBoxLayout;
+  auto* sizeLabel = new QLabel(Text(form.txtsize.label));
+  sizeLabel->setBuddy(w.txtsize);
+  size->addWidget(sizeLabel);
+  size->addWidget(w.txtsize);
+  page->addWidget(BuildDataTypeFrame(form, w), 2, 0);
+  page->addLayout(size, 2, 1);
+
+  w.cmdconvert = Named(new QPushButton(Text(form.cmdconvert.caption)), "cmdconvert");
+  w.cmdplayer = Named(new QPushButton(Text(form.cmdplayer.caption)), "cmdplayer");
+  page->addWidget(w.cmdconvert, 3, 0);
+  page->addWidget(w.cmdplayer, 3, 1);
+
+  // The progress display keeps its room while hidden so the window does not jump.
+  w.lblprogress = Named(new QLabel, "lblprogress");
+  w.lblprogress->setAlignment(Qt::AlignCenter);
+  w.ProgressBar = Named(new QProgressBar, "ProgressBar");
+  w.ProgressBar->setRange(0, 100);
+  for (QWidget* part : {static_cast<QWidget*>(w.lblprogress), static_cast<QWidget*>(w.ProgressBar)}) {
+    QSizePolicy policy = part->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    part->setSizePolicy(policy);
+    part->hide();
+  }
+  page->addWidget(w.lblprogress, 4, 0, 1, 2);
+  page->addWidget(w.ProgressBar, 5, 0, 1, 2);
+  page->setColumnStretch(0, 2);
+  page->setColumnStretch(1, 1);
+  page->setRowStretch(0, 1);
+
+  GroupOptions(window, {w.opt1, w.opt2, w.opt3, w.opt4});
+  GroupOptions(window, {w.opt_asm, w.opt_c});
+  window->setCentralWidget(central);
+  return w;
+}

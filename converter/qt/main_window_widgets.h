@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QObject>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMainWindow;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+namespace tonkari {
+class Form1;
+}
+
+// The visible controls of the main window, named as the form names them.
+// Each widget's objectName is its control name, so tests can find it.
+struct MainWindowWidgets {
+  QMenu* mnu_file;
+  QAction* mnuOpen;
+  QAction* mnuSave;
+  QAction* mnuQuit;
+  QAction* mnuAbout;
+
+  QGroupBox* Frame4;
+  QListWidget* lsttracks;
+  QListWidget* lsttracks2;
+  QPushButton* cmdAdd;
+  QPushButton* cmddel;
+
+  QGroupBox* Frame3;
+  QRadioButton* opt1;
+  QRadioButton* opt2;
+  QRadioButton* opt3;
+  QRadioButton* opt4;
+
+  QGroupBox* Frame1;
+  QLineEdit* txttempo1;
+  QLineEdit* txttempo2;
+  QLineEdit* txtduree;
+  QLineEdit* txtoct;
+  QGroupBox* Frame2;
+  QLabel* txtlose;
+
+  QGroupBox* Frame5;
+  QRadioButton* opt_asm;
+  QRadioButton* opt_c;
+  QLineEdit* txtsize;
+
+  QPushButton* cmdconvert;
+  QPushButton* cmdplayer;
+  QLabel* lblprogress;
+  QProgressBar* ProgressBar;
+};
+
+// Creates the menus and controls of the main window inside `window`, laid
+// out in their frames, with the captions and labels of `form`. The changing
+// state (texts, enabling, lists) is the view's to show.
+MainWindowWidgets BuildMainWindowWidgets(QMainWindow* window, const tonkari::Form1& form);

@@ -1,0 +1,105 @@
+#include "qt_host.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+
+#include "dialog_filter.h"
+
+namespace tonkari {
+namespace {
+
+QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QMessageBox::Icon BoxIcon(Icon icon) {
+  switch (icon) {
+    case Icon::Stop: return QMessageBox::Critical;
+    case Icon::Exclamation: return QMessageBox::Warning;
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::None: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+std::optional<FileChoice> RunFileDialog(QWidget* parent, const FileDialogRequest& request,
+                                        QFileDialog::AcceptMode mode) {
+  QFileDialog dialog(parent, Text(request.title));
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  const QStringList filters = NameFilters(request.filter);
+  dialog.setNameFilters(filters);
+  if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
+    dialog.selectNameFilter(filters[request.filterIndex - 1]);
+  dialog.setDefaultSuffix(Text(request.defaultExt));
+  if (!request.initialFolder.empty()) dialog.setDirectory(QFile::decodeName(request.initialFolder.c_str()));
+  if (!request.fileName.empty()) dialog.selectFile(QFile::decodeName(request.fileName.c_str()));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  const QString path = dialog.selectedFiles().constFirst();
+  return FileChoice{QFile::encodeName(path).toStdString(), QFile::encodeName(QFileInfo(path).fileName()).toStdString()};
+}
+
+}  // namespace
+
+QtHost::QtHost(std::string programFolder)
+    : PosixHost(std::move(programFolder)), startFolder_(QFile::encodeName(QDir::currentPath()).toStdString()) {}
+
+void QtHost::registerFormView(std::string formName, FormView view) { formViews_[std::move(formName)] = std::move(view); }
+
+void QtHost::showMessage(const Message& message) {
+  QMessageBox box(BoxIcon(message.icon), Text(message.title), Text(message.text), QMessageBox::Ok, mainWindow_);
+  box.exec();
+}
+
+std::string QtHost::inputBox(std::string_view prompt, std::string_view title, std::string_view defaultText) {
+  bool ok = false;
+  const QString text = QInputDialog::getText(mainWindow_, Text(title.empty() ? kAppTitle : title), Text(prompt),
+                                             QLineEdit::Normal, Text(defaultText), &ok);
+  return ok ? text.toStdString() : std::string();
+}
+
+std::optional<FileChoice> QtHost::openFileDialog(const FileDialogRequest& request) {
+  if (request.initialFolder != programFolder()) return RunFileDialog(mainWindow_, request, QFileDialog::AcceptOpen);
+  FileDialogRequest fromStartFolder = request;
+  fromStartFolder.initialFolder = startFolder_;
+  return RunFileDialog(mainWindow_, fromStartFolder, QFileDialog::AcceptOpen);
+}
+
+std::optional<FileChoice> QtHost::saveFileDialog(const FileDialogRequest& request) {
+  return RunFileDialog(mainWindow_, request, QFileDialog::AcceptSave);
+}
+
+void QtHost::showModal(ModalForm& form) {
+  const auto view = formViews_.find(form.formName());
+  if (view == formViews_.end()) {
+    qWarning("no dialog for the form %.*s", static_cast<int>(form.formName().size()), form.formName().data());
+    return;
+  }
+  view->second(form, mainWindow_);
+}
+
+void QtHost::yield() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastYield_ < yieldInterval) return;
+  lastYield_ = now;
+  if (beforeYield) beforeYield();
+  QCoreApplication::processEvents();
+}
+
+void QtHost::setBusyPointer(bool busy) {
+  if (!mainWindow_) return;
+  if (busy) mainWindow_->setCursor(Qt::WaitCursor);
+  else mainWindow_->unsetCursor();
+}
+
+void QtHost::endProgram() {
+  if (ending_) return;
+  ending_ = true;
+  for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
+  QCoreApplication::exit(0);
+}
+
+}  // namespace tonkari

@@ -1,0 +1,61 @@
+#pragma once
+// The host services of the window program, provided by Qt: message boxes,
+// file dialogs, the input box, modal forms, yielding and the busy pointer.
+// The operating-system services come from PosixHost.
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "host/posix_host.h"
+
+class QWidget;
+
+namespace tonkari {
+
+class QtHost : public PosixHost {
+ public:
+  // Shows a model form modally as a dialog over `parent`; returns when it closes.
+  using FormView = std::function<void(ModalForm& form, QWidget* parent)>;
+
+  explicit QtHost(std::string programFolder);
+
+  // The main window: parent of dialogs and owner of the busy pointer.
+  void setMainWindow(QWidget* window) { mainWindow_ = window; }
+  // The dialog that shows forms named `formName` ("frmAbout", "Form2").
+  void registerFormView(std::string formName, FormView view);
+  // Runs before pending events are processed, so the window can show the
+  // model's latest state.
+  std::function<void()> beforeYield;
+  // Yields closer together than this are skipped: steps yield once per item,
+  // far more often than the window needs to repaint.
+  std::chrono::milliseconds yieldInterval{10};
+  // Set once the program was asked to end.
+  bool ending() const { return ending_; }
+
+  std::string inputBox(std::string_view prompt, std::string_view title, std::string_view defaultText) override;
+  // The open dialog asked to start in the program folder starts instead in
+  // the folder the program was started from, where the user's songs are.
+  std::optional<FileChoice> openFileDialog(const FileDialogRequest& request) override;
+  std::optional<FileChoice> saveFileDialog(const FileDialogRequest& request) override;
+  void showModal(ModalForm& form) override;
+  // Processes pending events, unless the last yield is less than
+  // `yieldInterval` ago.
+  void yield() override;
+  void setBusyPointer(bool busy) override;
+  // Hides every window and leaves every event loop; the program then ends.
+  void endProgram() override;
+
+ protected:
+  void showMessage(const Message& message) override;
+
+ private:
+  QWidget* mainWindow_ = nullptr;
+  std::string startFolder_;
+  std::map<std::string, FormView, std::less<>> formViews_;
+  std::chrono::steady_clock::time_point lastYield_{};
+  bool ending_ = false;
+};
+
+}  // namespace tonkari

@@ -1,0 +1,60 @@
+#include "test_window.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+
+namespace {
+
+template <typename Answers>
+auto NextAnswer(Answers& answers) {
+  if (answers.empty()) return typename Answers::value_type{};
+  auto answer = answers.front();
+  answers.pop_front();
+  return answer;
+}
+
+}  // namespace
+
+std::optional<tonkari::FileChoice> TestHost::openFileDialog(const tonkari::FileDialogRequest&) {
+  return NextAnswer(openAnswers);
+}
+
+std::optional<tonkari::FileChoice> TestHost::saveFileDialog(const tonkari::FileDialogRequest&) {
+  return NextAnswer(saveAnswers);
+}
+
+tonkari::StartResult TestHost::startProgram(const tonkari::Command& command) {
+  started.push_back(command.text());
+  return {true, 0, {}};
+}
+
+void TestHost::yield() {
+  QtHost::yield();
+  if (onYield) onYield();
+}
+
+TestWindow::TestWindow(const std::string& programFolder) : host(programFolder), form(host), window(form, host) {
+  window.show();
+}
+
+void TestWindow::open(const std::string& path) {
+  host.openAnswers.push_back(tonkari::FileChoice{path, std::filesystem::path(path).filename().string()});
+  window.widgets().mnuOpen->trigger();
+}
+
+void TestWindow::chooseAllTracks() {
+  const MainWindowWidgets& w = window.widgets();
+  while (w.lsttracks->count() > 0) {
+    clickEntry(w.lsttracks, 0);
+    QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
+  }
+}
+
+void TestWindow::clickEntry(QListWidget* list, int row, bool twice) {
+  const QPoint at = list->visualItemRect(list->item(row)).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+  if (twice) QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
