@@ -2,7 +2,6 @@
 // The listing goes to a temporary file beside OUT that is renamed on success,
 // so a failure never leaves a partial listing.
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>

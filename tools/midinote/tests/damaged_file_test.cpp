@@ -52,6 +52,13 @@ std::vector<RepairCase> RepairCases() {
        Concat({Header(0, 1, 96), Track().On(0, 0, 60).On(96, 0, 62).Off(96, 0, 60).Chunk()}),
        {"track has no End of Track event (MTrk chunk, track 1, byte offset 34)"},
        {{1, 60, 0, 1000}, {1, 62, 500, 1000}}},
+      // The length leaves out the End of Track, whose 4 bytes then stand
+      // where the next chunk would start.
+      {"TrackLengthTooShort",
+       Concat({Header(1, 1, 96), Chunk("MTrk", kOneNote.data(), 8)}),
+       {"track has no End of Track event (MTrk chunk, track 1, byte offset 30)",
+        "4 unreadable bytes skipped (byte offset 30)"},
+       {{1, 60, 0, 500}}},
       {"HugeMetaLengthStopsTrack",
        Concat({Header(0, 1, 96),
                Track().On(0, 0, 60).Off(96, 0, 60).Raw(0, {0xff, 0x01, 0xff, 0xff, 0xff, 0x7f, 'x'}).Chunk()}),
