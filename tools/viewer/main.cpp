@@ -8,16 +8,16 @@
 #include "viewer_window.h"
 
 int main(int argc, char* argv[]) {
-  // Read before anything else: the caller may remove the file soon after
-  // starting the viewer.
-  const QString path = argc == 2 ? QString::fromLocal8Bit(argv[1]) : QString();
-  const ViewerText contents = path.isEmpty() ? ViewerText{} : ReadViewerText(path);
-
-  QApplication app(argc, argv);
   if (argc != 2) {
     std::fputs("usage: notepad FILE\n", stderr);
     return 1;
   }
+  // Read before anything else: the caller may remove the file soon after
+  // starting the viewer.
+  const QString path = QString::fromLocal8Bit(argv[1]);
+  const ViewerText contents = ReadViewerText(path);
+
+  QApplication app(argc, argv);
   if (!contents.ok) {
     std::fprintf(stderr, "notepad: %s\n", qPrintable(contents.error));
     QMessageBox::critical(nullptr, QStringLiteral("notepad"), contents.error);
