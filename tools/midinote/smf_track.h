@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -39,7 +38,7 @@ class NotePairing {
     std::size_t head = 0;  // items before head have ended
     bool in_used = false;  // listed in used_
   };
-  std::array<Queue, 16 * 128> queues_;
+  std::vector<Queue> queues_ = std::vector<Queue>(16 * 128);
   std::vector<int> used_;  // queues touched since Reset, so Reset stays cheap
 };
 
