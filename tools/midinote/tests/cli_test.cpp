@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,12 +24,14 @@ std::string ReadText(const fs::path& path) {
 class MidinoteCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) /
-           ("midinote_cli_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    // Unique per process and test, so parallel runs do not meet.
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(test.begin(), test.end(), '/', '_');
+    dir_ = fs::path(::testing::TempDir()) / ("midinote_cli_" + std::to_string(getpid())) / test;
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override { fs::remove_all(dir_.parent_path()); }
 
   // Runs midinote with the given arguments; returns its exit code.
   int Run(const std::vector<std::string>& args) {
