@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace tonkari {
 namespace {
@@ -105,9 +106,28 @@ double ReadDecimal(Reader& in) {
   return value;
 }
 
+// Whole numbers of up to 15 digits followed by nothing that could continue
+// them: most cells and fields. Nothing when the full rule is needed.
+std::optional<double> QuickWhole(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  const bool negative = i < text.size() && text[i] == '-';
+  if (negative) ++i;
+  const size_t first = i;
+  long long value = 0;
+  while (i < text.size() && IsDigit(text[i]) && i - first < 15) value = value * 10 + (text[i++] - '0');
+  if (i == first) return std::nullopt;
+  if (i < text.size()) {
+    const char c = Upper(text[i]);
+    if (IsDigit(c) || IsSkipped(c) || c == '.' || c == 'E' || c == 'D') return std::nullopt;
+  }
+  return negative ? -static_cast<double>(value) : static_cast<double>(value);
+}
+
 }  // namespace
 
 double LeadingNumber(std::string_view text) {
+  if (const auto quick = QuickWhole(text)) return *quick;
   Reader in(text);
   if (in.peek() == '&') {
     in.next();
@@ -123,10 +143,15 @@ std::string PlainDecimal(double value) {
   if (value == 0) return "0";  // also for -0
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "Inf" : "-Inf";
-  // 15 significant digits, correctly rounded: "-d.dddddddddddddde+XX".
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.14e", value);
-  std::string_view text(buf);
+  if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+    // Whole numbers of up to 15 digits are exact: the common case, kept fast.
+    const auto end = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(value)).ptr;
+    return std::string(buf, end);
+  }
+  // 15 significant digits, correctly rounded: "-d.dddddddddddddde+XX".
+  const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14).ptr;
+  std::string_view text(buf, static_cast<size_t>(end - buf));
   const bool negative = text[0] == '-';
   if (negative) text.remove_prefix(1);
   const size_t e = text.find('e');

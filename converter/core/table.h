@@ -5,22 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "core/large_allocator.h"
+
 namespace tonkari {
 
 class Table {
  public:
-  // One row: its cells (column 1 first) and a spare tag per cell. Both vectors
-  // grow only as far as a column is written, so one-column rows stay small.
-  struct Row {
-    std::vector<std::string> cells;
-    std::vector<std::string> tags;
-  };
-
   explicit Table(std::vector<std::string> headers = {});
 
   const std::vector<std::string>& headers() const { return headers_; }
-  int count() const { return static_cast<int>(rows_.size()); }
-  bool empty() const { return rows_.empty(); }
+  int count() const { return count_; }
+  bool empty() const { return count_ == 0; }
 
   // Appends a row whose first cell is `text`; returns its number.
   int append(std::string text);
@@ -35,7 +30,11 @@ class Table {
   // numbers passed are those before any removal.
   void removeWhere(const std::function<bool(int row)>& doomed);
   void clear();
-  void reserve(int rows) { rows_.reserve(static_cast<size_t>(rows)); }
+  // Gives every column up to `lastColumn` a cell in each present row, so that
+  // filling them row by row allocates no more.
+  void prepareColumns(int lastColumn);
+  // Makes room for `rows` rows in the first column ahead of appending.
+  void reserve(int rows);
 
   // Sort settings. Switching the sorted mode on orders the rows by the text
   // of the key column (stable, byte order), descending when the order is 1.
@@ -50,11 +49,26 @@ class Table {
   void arrange(const std::vector<int>& order);
 
  private:
-  Row& at(int row);
-  const Row& at(int row) const;
+  // Cells are kept column by column: a column exists once any of its cells
+  // was written and then holds one text per stored row, so a million rows
+  // cost one text per written cell and no allocation per row. Tags likewise.
+  using Column = std::vector<std::string, LargeAllocator<std::string>>;
+  using Columns = std::vector<Column>;
+
+  // Stored place of a row (from 1), through the pending order.
+  size_t place(int row) const;
+  // Applies a pending order to the stored cells; done before any change, so
+  // that successive sorts only reorder row numbers.
+  void settle();
+  static const std::string& get(const Columns& columns, size_t place, int column);
+  void put(Columns& columns, size_t place, int column, std::string text);
 
   std::vector<std::string> headers_;
-  std::vector<Row> rows_;
+  Columns cells_;
+  Columns tags_;
+  int count_ = 0;
+  // Stored place of each row after a sort not yet applied; empty otherwise.
+  std::vector<int> pending_;
   bool sorted_ = false;
   int sortKey_ = 0;
   int sortOrder_ = 0;

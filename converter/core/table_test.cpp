@@ -58,6 +58,33 @@ TEST(Table, SortedModeOrdersByTheKeyColumnStably) {
   EXPECT_EQ(Column(t, 1), (std::vector<std::string>{"1", "3", "2", "4"}));
 }
 
+TEST(Table, ChangesAfterASortApplyToTheSortedRows) {
+  Table t({"k", "v"});
+  for (const char* s : {"c", "a", "b"}) t.setCell(t.append(s), 2, std::string("v") + s);
+  t.setTag(1, 2, "tag of c");
+  t.setSorted(true);
+  t.arrange({2, 1, 0});  // c, b, a
+  t.setCell(1, 2, "changed");
+  t.append("d");
+  t.remove(2);
+  EXPECT_EQ(Column(t, 1), (std::vector<std::string>{"c", "a", "d"}));
+  EXPECT_EQ(Column(t, 2), (std::vector<std::string>{"changed", "va", ""}));
+  EXPECT_EQ(t.tag(1, 2), "tag of c");
+  EXPECT_THROW(t.arrange({0, 0, 1}), std::invalid_argument);  // a row twice
+  EXPECT_THROW(t.arrange({0, 1}), std::invalid_argument);
+}
+
+TEST(Table, PreparedColumnsReadEmptyUntilWritten) {
+  Table t;
+  t.append("a");
+  t.append("b");
+  t.prepareColumns(3);
+  EXPECT_EQ(t.cell(2, 3), "");
+  t.setCell(2, 3, "x");
+  t.append("c");
+  EXPECT_EQ(Column(t, 3), (std::vector<std::string>{"", "x", ""}));
+}
+
 TEST(TextList, SortedInsertionAndSelection) {
   TextList plain;
   for (const char* s : {"3", "1", "2"}) plain.add(s);

@@ -13,6 +13,9 @@ std::string_view Mid(std::string_view text, size_t start, size_t length);
 // 1-based position of the first `what` in `text`, 0 when absent.
 size_t InStr(std::string_view text, std::string_view what);
 
+// Characters of `text` from `start` (from 1) up to the first TAB or space.
+std::string_view Token(size_t start, std::string_view text);
+
 // Track number of an event line: the 2 characters that begin 4 places after
 // the first "ms" (characters 4 and 5 without one), read as a number.
 double TrackOfLine(std::string_view line);
@@ -26,6 +29,6 @@ std::string EventRecord(std::string_view line);
 
 // Field X of an event record: the token right after the first X (the first
 // token when the record has no X).
-std::string RecordField(std::string_view record, char tag);
+std::string_view RecordField(std::string_view record, char tag);
 
 }  // namespace tonkari

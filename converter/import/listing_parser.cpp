@@ -37,34 +37,44 @@ void TranscribeNoteName(std::string_view name, std::string& out) {
   }
 }
 
+std::string_view Token(size_t start, std::string_view text) {
+  size_t i = start;
+  while (i <= text.size() && text[i - 1] != '\t' && text[i - 1] != ' ') ++i;
+  return Mid(text, start, i - start);
+}
+
 std::string EventRecord(std::string_view line) {
   const bool tempo = line.starts_with("Tempo");
   if (!tempo && !line.starts_with("Note")) return {};
+  std::string record;
+  record.reserve(40);
   if (tempo) {
     const size_t bpm = InStr(line, "bpm");
     if (bpm <= 6) return {};  // no place for the tempo before "bpm"
-    return "T\tP" + PlainDecimal(LeadingNumber(Form1::ExtractData(7, line))) + "\tB" +
-           PlainDecimal(LeadingNumber(Mid(line, bpm - 6, 3)));
+    record += "T\tP";
+    record += PlainDecimal(LeadingNumber(Token(7, line)));
+    record += "\tB";
+    record += PlainDecimal(LeadingNumber(Mid(line, bpm - 6, 3)));
+    return record;
   }
   const size_t vel = InStr(line, "Vel");
   if (vel <= 4) return {};  // no place for the note name before "Vel"
-  std::string record = "N\tP" + PlainDecimal(LeadingNumber(Form1::ExtractData(6, line))) + "\tU" +
-                       PlainDecimal(LeadingNumber(Mid(line, InStr(line, "C") + 2, 6))) + "\tA_";
+  record += "N\tP";
+  record += PlainDecimal(LeadingNumber(Token(6, line)));
+  record += "\tU";
+  record += PlainDecimal(LeadingNumber(Mid(line, InStr(line, "C") + 2, 6)));
+  record += "\tA_";
   TranscribeNoteName(Mid(line, vel - 4, 3), record);
   return record;
 }
 
-std::string RecordField(std::string_view record, char tag) {
-  const size_t at = InStr(record, std::string_view(&tag, 1));
-  return Form1::ExtractData(static_cast<int16_t>(at + 1), record);
+std::string_view RecordField(std::string_view record, char tag) {
+  return Token(InStr(record, std::string_view(&tag, 1)) + 1, record);
 }
 
 std::string Form1::ExtractData(int16_t debut, std::string_view text_) {
   if (debut < 1) return {};
-  const size_t start = static_cast<size_t>(debut);
-  size_t i = start;
-  while (i <= text_.size() && text_[i - 1] != '\t' && text_[i - 1] != ' ') ++i;
-  return std::string(Mid(text_, start, i - start));
+  return std::string(Token(static_cast<size_t>(debut), text_));
 }
 
 void Form1::SeekTracks() {

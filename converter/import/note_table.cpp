@@ -14,21 +14,29 @@ std::string FieldNumber(std::string_view record, char tag) {
   return PlainDecimal(LeadingNumber(RecordField(record, tag)));
 }
 
+// Splits the record in the first cell of a row into the row's cells. The
+// fields are read before any cell is written, since writing replaces the record.
 void SplitRecord(Table& table, int row) {
-  const std::string record = table.cell(row, kMode);
+  const std::string& record = table.cell(row, kMode);
   if (record.find('T') != std::string::npos) {
+    std::string debut = FieldNumber(record, 'P');
+    std::string tempo = FieldNumber(record, 'B');
     table.setCell(row, kMode, "T");
-    table.setCell(row, kDebut, FieldNumber(record, 'P'));
-    table.setCell(row, kOctave, FieldNumber(record, 'B'));
+    table.setCell(row, kDebut, std::move(debut));
+    table.setCell(row, kOctave, std::move(tempo));
     return;
   }
+  std::string debut = FieldNumber(record, 'P');
+  std::string duree = FieldNumber(record, 'U');
+  std::string action(RecordField(record, 'A'));
+  std::string octave = FieldNumber(record, 'o');
+  std::string fin = PlainDecimal(LeadingNumber(debut) + LeadingNumber(duree));
   table.setCell(row, kMode, "N");
-  table.setCell(row, kDebut, FieldNumber(record, 'P'));
-  table.setCell(row, kDuree, FieldNumber(record, 'U'));
-  table.setCell(row, kAction, RecordField(record, 'A'));
-  table.setCell(row, kOctave, FieldNumber(record, 'o'));
-  table.setCell(row, kFin,
-                PlainDecimal(LeadingNumber(table.cell(row, kDebut)) + LeadingNumber(table.cell(row, kDuree))));
+  table.setCell(row, kDebut, std::move(debut));
+  table.setCell(row, kDuree, std::move(duree));
+  table.setCell(row, kAction, std::move(action));
+  table.setCell(row, kOctave, std::move(octave));
+  table.setCell(row, kFin, std::move(fin));
 }
 
 }  // namespace
@@ -43,6 +51,7 @@ void Form1::ClearTrackList() {
 void Form1::CreateTrackList() {
   if (list1.empty()) return;
   beginProgress("Create the list of the data tracks...", 0, list2.count(), 0);
+  list2.prepareColumns(kFin);
   for (int i = 1; i <= list2.count(); ++i) {
     SplitRecord(list2, i);
     stepProgress(i);

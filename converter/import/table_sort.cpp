@@ -41,6 +41,13 @@ std::string FixedKeyText(double magnitude) {
   return text;
 }
 
+// Key of a negative value from the key of its magnitude.
+std::string NegativeKey(const std::string& magnitudeKey) {
+  std::string key = "&";
+  key += InvertDigits(magnitudeKey);
+  return key;
+}
+
 u128 Scaled(double magnitude) {
   if (magnitude == std::trunc(magnitude) && magnitude < 1e18)
     return static_cast<u128>(static_cast<unsigned long long>(magnitude)) * 10000000000ULL;
@@ -59,7 +66,7 @@ NumberKey MakeNumberKey(const std::string& cell) {
   const double magnitude = std::fabs(value);
   if (magnitude >= 1e20) {
     key.wide = FixedKeyText(magnitude);
-    if (key.cls == 1) key.wide = "&" + InvertDigits(key.wide);
+    if (key.cls == 1) key.wide = NegativeKey(key.wide);
   } else {
     key.scaled = Scaled(magnitude);
   }
@@ -73,14 +80,16 @@ std::string KeyText(const NumberKey& key) {
   u128 v = key.scaled;
   for (size_t i = 30; i-- > 0 && v != 0; v /= 10) digits[i] = static_cast<char>('0' + static_cast<int>(v % 10));
   std::string text = digits.substr(0, 20) + "." + digits.substr(20);
-  return key.cls == 1 ? "&" + InvertDigits(text) : text;
+  return key.cls == 1 ? NegativeKey(text) : text;
 }
 
-bool NumberLess(const NumberKey& a, const NumberKey& b) {
-  if (!a.wide.empty() || !b.wide.empty()) return KeyText(a) < KeyText(b);
-  if (a.cls != b.cls) return a.cls < b.cls;
-  if (a.cls == 1) return a.scaled > b.scaled;  // larger magnitude, more negative
-  return a.scaled < b.scaled;
+// The key as one number that orders like the key text: not a number, then
+// negatives by falling magnitude, then the rest by rising value.
+u128 Ordinal(const NumberKey& key) {
+  constexpr u128 kNegatives = u128(1) << 120;  // above any scaled value (< 10^30 < 2^100)
+  constexpr u128 kPositives = u128(1) << 121;
+  if (key.cls == 0) return 0;
+  return key.cls == 1 ? kNegatives - key.scaled : kPositives + key.scaled;
 }
 
 int TakeNumber(std::string_view s, size_t& i, size_t digits) {
@@ -165,11 +174,19 @@ void SortTable(Table& table, int16_t column, int32_t kind, bool ascending) {
   table.setSortKey(column - 1);
   const int rows = table.count();
   if (kind == kSortNumbers) {
-    std::vector<NumberKey> keys;
-    keys.reserve(static_cast<size_t>(rows));
-    for (int r = 1; r <= rows; ++r) keys.push_back(MakeNumberKey(table.cell(r, column)));
-    SortRows(table, keys, NumberLess, ascending);
-    return;
+    std::vector<u128> ordinals;
+    ordinals.reserve(static_cast<size_t>(rows));
+    for (int r = 1; r <= rows; ++r) {
+      const NumberKey key = MakeNumberKey(table.cell(r, column));
+      if (!key.wide.empty()) break;
+      ordinals.push_back(Ordinal(key));
+    }
+    if (ordinals.size() == static_cast<size_t>(rows)) return SortRows(table, ordinals, std::less<u128>(), ascending);
+    // A magnitude of 10^20 or more: compare the key texts themselves.
+    std::vector<std::string> texts;
+    texts.reserve(static_cast<size_t>(rows));
+    for (int r = 1; r <= rows; ++r) texts.push_back(KeyText(MakeNumberKey(table.cell(r, column))));
+    return SortRows(table, texts, std::less<std::string>(), ascending);
   }
   std::vector<std::string> keys;
   keys.reserve(static_cast<size_t>(rows));
