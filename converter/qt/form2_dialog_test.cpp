@@ -1,4 +1,5 @@
 // Clicks the player dialog's real widgets offscreen.
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -6,8 +7,11 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include "app/form1.h"
 #include "form2_dialog.h"
+#include "form_views.h"
 #include "host/scripted_host.h"
+#include "qt_host.h"
 
 class Form2DialogTest : public QObject {
   Q_OBJECT
@@ -79,6 +83,22 @@ class Form2DialogTest : public QObject {
     QVERIFY(form.closed());
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
+  }
+
+  // The main window's button shows this dialog modally through the Qt host.
+  void playerButtonShowsTheDialog() {
+    tonkari::QtHost host("/prog");
+    RegisterFormViews(host);
+    tonkari::Form1 main(host);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal) return;
+      shown = modal->windowTitle();
+      QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton);
+    });
+    main.cmdplayer_Click();
+    QCOMPARE(shown, QStringLiteral("Tonkari MIDI Converter v3.2"));
   }
 };
 
