@@ -111,9 +111,7 @@ void Form1::cmdconvert_Click() {
   const auto commands = WindowCommands(*this);
   for (Control* command : commands) command->enabled = false;
   notifyChanged();
-  if (RunConversion(*this)) {
-    CreateOutputData();
-  }
+  if (RunConversion(*this)) CreateOutputData();
   for (Control* command : commands) command->enabled = true;
   notifyChanged();
 }
