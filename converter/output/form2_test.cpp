@@ -12,7 +12,6 @@
 #include <tuple>
 
 #include "host/scripted_host.h"
-#include "output/channel_emitter.h"
 
 namespace tonkari {
 namespace {
@@ -64,9 +63,9 @@ class Form2Test : public ::testing::Test {
     for (const char* file : {"build.sh", "asm", "vpack", "notes.h", "mixlist.txt"}) {
       fs::copy_file(fs::path(TONKARI_WORK_DIR) / file, work() / file);
     }
-    Write(dir_ / "ch1.asm", EmitAsmChannel({"120", {{"_c4", "12"}, {"pause", "3"}}}));
-    Write(dir_ / "ch2.asm", EmitAsmChannel({"96", {{"_a4", "1"}}}));
     host_ = std::make_unique<RecordingHost>(dir_.string());
+    SaveChannel("ch1.asm", "120", {{"_c4", "12"}, {"pause", "3"}});
+    SaveChannel("ch2.asm", "96", {{"_a4", "1"}});
     form_ = std::make_unique<Form2>(*host_, dir_.string());
     form_->Form_Load();
     form_->txt_file1.caption = (dir_ / "ch1.asm").string();
@@ -77,6 +76,18 @@ class Form2Test : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   fs::path work() const { return dir_ / "bin"; }
+  // A channel file written by the main window's File > Save.
+  void SaveChannel(const std::string& name, const std::string& tempo, const std::vector<std::pair<std::string, std::string>>& pairs) {
+    Form1 main(*host_);
+    main.txttempo2.caption = tempo;
+    for (const auto& [note, duration] : pairs) main.List3.setCell(main.List3.append(note), 2, duration);
+    host_->saveAnswers = {FileChoice{(dir_ / name).string(), name}};
+    main.mnuSave_Click();
+    ASSERT_EQ(host_->messages.size(), 1u);
+    ASSERT_EQ(host_->messages[0].icon, Icon::Information);
+    host_->messages.clear();
+    host_->saveRequests.clear();
+  }
   fs::path destination(const std::string& title) const { return dir_ / "out" / title; }
   void SaveAs(const std::string& title) {
     host_->saveAnswers = {FileChoice{destination(title).string(), title}};
