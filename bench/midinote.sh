@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times midinote against Debian's midicsv on one large generated MIDI file
 # (format 1, 16 tracks, 500,000 notes, tempo changes, running status) and
-# prints both times (best of RUNS) and their ratio; the target is <= 1.0x.
+# prints both CPU times (user + system, best of RUNS) and their ratio; the
+# target is <= 1.0x.
 #   bench/midinote.sh [RUNS]      (default 3; $MIDINOTE picks the binary)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -62,21 +63,28 @@ with open(path, "wb") as out:
     for number in range(TRACKS):
         out.write(track(number, NOTES // TRACKS))
 
-def best(command, output):
-    times = []
-    for _ in range(runs):
-        start = time.perf_counter()
-        subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
-        times.append(time.perf_counter() - start)
-    with open(output, "rb") as f:
-        lines = sum(1 for _ in f)
-    return min(times), lines
+def cpu_seconds(command):
+    """User + system CPU time of one run: steadier than wall time on a busy machine."""
+    process = subprocess.Popen(command, stdout=subprocess.DEVNULL)
+    _, status, usage = os.wait4(process.pid, 0)
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit(f"bench: {command[0]} failed")
+    return usage.ru_utime + usage.ru_stime
+
+def line_count(path):
+    with open(path, "rb") as f:
+        return sum(1 for _ in f)
 
 size = os.path.getsize(path)
-mine, mine_lines = best([midinote, path, os.path.join(work, "listing.txt")], os.path.join(work, "listing.txt"))
-theirs, their_lines = best(["midicsv", path, os.path.join(work, "events.csv")], os.path.join(work, "events.csv"))
+listing, events = os.path.join(work, "listing.txt"), os.path.join(work, "events.csv")
+mine, theirs = [], []
+for _ in range(runs):  # alternated, so both see the same load
+    mine.append(cpu_seconds([midinote, path, listing]))
+    theirs.append(cpu_seconds(["midicsv", path, events]))
+mine, theirs = min(mine), min(theirs)
+mine_lines, their_lines = line_count(listing), line_count(events)
 print(f"input:    {size:,} bytes, {TRACKS} tracks, {NOTES:,} notes")
-print(f"midinote: {mine:.3f} s (best of {runs}), {mine_lines:,} lines")
-print(f"midicsv:  {theirs:.3f} s (best of {runs}), {their_lines:,} lines")
+print(f"midinote: {mine:.3f} s CPU (best of {runs}), {mine_lines:,} lines")
+print(f"midicsv:  {theirs:.3f} s CPU (best of {runs}), {their_lines:,} lines")
 print(f"ratio midinote/midicsv: {mine / theirs:.2f}x (target <= 1.0x)")
 PY

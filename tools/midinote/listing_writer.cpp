@@ -9,6 +9,7 @@ namespace {
 
 constexpr int kMaxTrackNumber = 99;   // the track field has two digits
 constexpr long kMaxTenthsBpm = 9999;  // the tempo field holds three whole digits
+constexpr std::size_t kBlockBytes = 1 << 20;  // written out at about this size
 constexpr const char* kNoteNames[12] = {"c", "c#", "d", "d#", "e", "f",
                                         "f#", "g", "g#", "a", "a#", "b"};
 
@@ -48,21 +49,22 @@ std::string Printable(std::string_view text) {
 }  // namespace
 
 void ListingWriter::Header(const SongInfo& info, std::string_view source_name) {
-  line_ += "midinote listing of ";
-  line_ += Printable(source_name);
+  pending_ += "midinote listing of ";
+  pending_ += Printable(source_name);
   EndLine();
   const FileHeader& header = info.header;
-  line_ += "Format " + std::to_string(header.format) + ", " + std::to_string(info.chunk_count) +
+  pending_ += "Format " + std::to_string(header.format) + ", " + std::to_string(info.chunk_count) +
            " track chunks, ";
   if (header.smpte_fps != 0) {
-    line_ += (header.smpte_fps == 29 ? "29.97" : std::to_string(header.smpte_fps)) +
+    pending_ += (header.smpte_fps == 29 ? "29.97" : std::to_string(header.smpte_fps)) +
              " frames per second, " + std::to_string(header.ticks_per_frame) + " ticks per frame";
   } else {
-    line_ += std::to_string(header.ticks_per_quarter) + " ticks per quarter note";
+    pending_ += std::to_string(header.ticks_per_quarter) + " ticks per quarter note";
   }
-  line_ += info.by_channel ? ", channels listed as tracks: " : ", tracks listed: ";
-  Append(line_, info.track_count);
+  pending_ += info.by_channel ? ", channels listed as tracks: " : ", tracks listed: ";
+  Append(pending_, info.track_count);
   EndLine();
+  Flush();
 }
 
 void ListingWriter::Track(const ListedTrack& track, const std::vector<std::string>& texts) {
@@ -73,21 +75,23 @@ void ListingWriter::Track(const ListedTrack& track, const std::vector<std::strin
   track_ = track.number;
   OpeningTempo(track.opening_bpm);
   for (const Record& record : track.records) {
+    if (pending_.size() >= kBlockBytes) Flush();
     if (record.start_ms > kMaxListedMs || record.end_ms > kMaxListedMs) {
       ++stats_.late_events;
     } else if (record.kind == RecordKind::kNote) {
       Note(record);
     } else if (record.kind == RecordKind::kTempoChange) {
       Info(record.start_ms);
-      line_ += "Tempo change\t";
-      AppendBpm(line_, std::llround(record.bpm * 10), 0);
+      pending_ += "Tempo change\t";
+      AppendBpm(pending_, std::llround(record.bpm * 10), 0);
       EndLine();
     } else {
       Info(record.start_ms);
-      line_ += texts[record.text];
+      pending_ += texts[record.text];
       EndLine();
     }
   }
+  Flush();
 }
 
 void ListingWriter::OpeningTempo(double bpm) {
@@ -96,18 +100,18 @@ void ListingWriter::OpeningTempo(double bpm) {
     ++stats_.clamped_tempos;
     tenths = 9990;
   }
-  line_ += "Tempo\t";
-  AppendTimeAndTrack(line_, 0, track_);
-  line_ += '\t';
-  AppendBpm(line_, tenths, 3);
+  pending_ += "Tempo\t";
+  AppendTimeAndTrack(pending_, 0, track_);
+  pending_ += '\t';
+  AppendBpm(pending_, tenths, 3);
   EndLine();
 }
 
 // "Info", the time and track fields, and a TAB: what follows is free text.
 void ListingWriter::Info(double start_ms) {
-  line_ += "Info\t";
-  AppendTimeAndTrack(line_, std::llround(start_ms), track_);
-  line_ += '\t';
+  pending_ += "Info\t";
+  AppendTimeAndTrack(pending_, std::llround(start_ms), track_);
+  pending_ += '\t';
 }
 
 // Keys 0-11 lie below octave 0 and have no one-digit name; durations past six
@@ -121,31 +125,32 @@ void ListingWriter::Note(const Record& note) {
     stats_.unnamed_keys += named ? 0 : 1;
     stats_.long_notes += fits ? 0 : 1;
     Info(note.start_ms);
-    line_ += "Unlisted note\tkey ";
-    Append(line_, note.key);
-    line_ += "\tlength ";
-    Append(line_, duration);
-    line_ += "ms\tvelocity ";
-    Append(line_, note.velocity);
+    pending_ += "Unlisted note\tkey ";
+    Append(pending_, note.key);
+    pending_ += "\tlength ";
+    Append(pending_, duration);
+    pending_ += "ms\tvelocity ";
+    Append(pending_, note.velocity);
     EndLine();
     return;
   }
-  line_ += "Note\t";
-  AppendTimeAndTrack(line_, start, track_);
-  line_ += "\tC ";
-  Append(line_, duration);
-  line_ += "ms\t";
-  line_ += kNoteNames[note.key % 12];
-  Append(line_, note.key / 12 - 1);
-  line_ += "\tVel ";
-  Append(line_, note.velocity);
+  pending_ += "Note\t";
+  AppendTimeAndTrack(pending_, start, track_);
+  pending_ += "\tC ";
+  Append(pending_, duration);
+  pending_ += "ms\t";
+  pending_ += kNoteNames[note.key % 12];
+  Append(pending_, note.key / 12 - 1);
+  pending_ += "\tVel ";
+  Append(pending_, note.velocity);
   EndLine();
 }
 
-void ListingWriter::EndLine() {
-  line_ += "\r\n";
-  out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
-  line_.clear();
+void ListingWriter::EndLine() { pending_ += "\r\n"; }
+
+void ListingWriter::Flush() {
+  out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+  pending_.clear();
 }
 
 ListingStats WriteListing(const Song& song, std::string_view source_name, std::ostream& out) {

@@ -29,6 +29,7 @@ class ListingWriter {
  public:
   explicit ListingWriter(std::ostream& out) : out_(out) {}
 
+  // Each call writes its lines out before it returns.
   void Header(const SongInfo& info, std::string_view source_name);
   // `texts` holds the texts of the track's info records.
   void Track(const ListedTrack& track, const std::vector<std::string>& texts);
@@ -39,9 +40,10 @@ class ListingWriter {
   void Note(const Record& note);
   void Info(double start_ms);
   void EndLine();
+  void Flush();
 
   std::ostream& out_;
-  std::string line_;  // reused across lines to save reallocations
+  std::string pending_;  // lines not yet written out, handed over in large blocks
   ListingStats stats_;
   int track_ = 0;
 };

@@ -51,10 +51,7 @@ bool WriteListingFile(midinote::TrackLister& lister, const std::filesystem::path
   std::filesystem::path temporary = target;
   temporary += ".part";
   {
-    std::ofstream out;
-    std::vector<char> buffer(1 << 20);
-    out.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    out.open(temporary, std::ios::binary | std::ios::trunc);
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     if (out) {
       midinote::ListingWriter writer(out);
       writer.Header(lister.info(), source.filename().string());
