@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "app/form1.h"
@@ -46,17 +47,71 @@ std::vector<WalkRow> ReadRows(const Table& list2) {
   return rows;
 }
 
-// Ageing and ending in one pass: every counter grows by 1 + 1/m (m counted
-// before any removal), and a note whose length is below its counter ends.
-void AgeAndEnd(std::vector<Active>& active, const std::vector<WalkRow>& rows) {
-  const int sounding = static_cast<int>(active.size());
-  size_t kept = 0;
-  for (Active& note : active) {
-    note.counter = AgeCounter(note.counter, sounding);
-    if (!(rows[static_cast<size_t>(note.row)].lengthFloor < note.counter)) active[kept++] = note;
+// The sounding notes and what the modes keep from step to step.
+class NoteWalk {
+ public:
+  NoteWalk(const Table& list2, const TextList& frequencies, double addOctaves)
+      : rows_(ReadRows(list2)), addOctaves_(addOctaves), average_(frequencies, addOctaves) {}
+
+  // Ageing and ending in one pass: every counter grows by 1 + 1/m (m counted
+  // before any removal), and a note whose length is below its counter ends.
+  void ageAndEnd() {
+    const int sounding = static_cast<int>(active_.size());
+    size_t kept = 0;
+    for (Active& note : active_) {
+      note.counter = AgeCounter(note.counter, sounding);
+      if (!(rows_[static_cast<size_t>(note.row)].lengthFloor < note.counter)) active_[kept++] = note;
+    }
+    active_.resize(kept);
   }
-  active.resize(kept);
-}
+
+  // The name the channel plays for this step, by the selected mode; nothing
+  // when the Average frequency mode meets a note outside its table.
+  std::optional<std::string> emission(const Form1& form) {
+    if (active_.empty()) return "pause";
+    if (form.opt1.checked) {
+      if (turn_ > active_.size()) turn_ = 1;
+      return nameOf(active_[turn_++ - 1]);
+    }
+    if (form.opt2.checked) {
+      sounding_.clear();
+      for (const Active& note : active_) {
+        const WalkRow& row = rows_[static_cast<size_t>(note.row)];
+        sounding_.push_back({row.action, row.octave});
+      }
+      return average_.emit(sounding_);
+    }
+    return nameOf(form.opt3.checked ? active_.front() : active_.back());
+  }
+
+  // Enters the notes of the rows from s whose position is exactly t, until
+  // the first row that differs; the search never goes back.
+  void enterStartingNotes(int t) {
+    size_t j = resume_;
+    for (; j < rows_.size() && rows_[j].debut == t; ++j) {
+      if (rows_[j].note) active_.push_back({static_cast<int>(j), 0});
+    }
+    resume_ = j;
+  }
+
+  const std::vector<Active>& active() const { return active_; }
+
+ private:
+  // Action text and shifted octave, made once per row.
+  const std::string& nameOf(const Active& note) {
+    WalkRow& row = rows_[static_cast<size_t>(note.row)];
+    if (row.name.empty()) row.name = *row.action + PlainDecimal(row.octave + addOctaves_);
+    return row.name;
+  }
+
+  std::vector<WalkRow> rows_;
+  double addOctaves_;
+  AverageFrequency average_;
+  std::vector<Active> active_;
+  std::vector<SoundingNote> sounding_;  // reused by every average emission
+  size_t resume_ = 1;                   // s
+  size_t turn_ = 1;                     // k, the Alternation mode's turn pointer
+};
 
 }  // namespace
 
@@ -71,65 +126,28 @@ void Form1::ConvertData() {
   if (!(lastStep < std::numeric_limits<int32_t>::max())) return;
   const int last = lastStep < 0 ? -1 : static_cast<int>(lastStep);
 
-  std::vector<WalkRow> rows = ReadRows(list2);
-  const double addOctaves = LeadingNumber(txtoct.caption);
-  AverageFrequency average(TblFreq, addOctaves);
-  std::vector<Active> active;
-  std::vector<SoundingNote> sounding;
-  int resume = 1;     // s: where the search for starting notes resumes
-  size_t turn = 1;    // k: the Alternation mode's turn pointer
+  NoteWalk walk(list2, TblFreq, LeadingNumber(txtoct.caption));
   bool stopped = false;
-
   beginProgress("Conversion of the data for Tonkari v2.0 following selected mode...", 0, last + 1, 0);
   listnotes.reserve(std::max(last, 0));
   for (int t = 0; t <= last; ++t) {
-    AgeAndEnd(active, rows);
+    walk.ageAndEnd();
     if (t != 0) {
-      std::string name = "pause";
-      if (!active.empty()) {
-        const Active* picked = nullptr;
-        if (opt1.checked) {
-          if (turn > active.size()) turn = 1;
-          picked = &active[turn++ - 1];
-        } else if (opt2.checked) {
-          sounding.clear();
-          for (const Active& note : active) {
-            const WalkRow& row = rows[static_cast<size_t>(note.row)];
-            sounding.push_back({row.action, row.octave});
-          }
-          if (auto averaged = average.emit(sounding)) {
-            name = std::move(*averaged);
-          } else {
-            host().messageBox(kOctaveMessage, Icon::Stop);
-            stopped = true;  // the progress display stays as it is
-            break;
-          }
-        } else {
-          picked = opt3.checked ? &active.front() : &active.back();
-        }
-        if (picked) {
-          WalkRow& row = rows[static_cast<size_t>(picked->row)];
-          if (row.name.empty()) row.name = *row.action + PlainDecimal(row.octave + addOctaves);
-          name = row.name;
-        }
+      if (std::optional<std::string> name = walk.emission(*this)) {
+        listnotes.setCell(listnotes.append(std::move(*name)), 2, "1");
+      } else {
+        // The run ends here; the progress display stays as it is.
+        host().messageBox(kOctaveMessage, Icon::Stop);
+        stopped = true;
+        break;
       }
-      const int added = listnotes.append(std::move(name));
-      listnotes.setCell(added, 2, "1");
     }
-    // Starting notes: rows from s whose position is exactly t, until the
-    // first that differs; the search never goes back.
-    int j = resume;
-    for (; j <= count && rows[static_cast<size_t>(j)].debut == t; ++j) {
-      if (rows[static_cast<size_t>(j)].note) active.push_back({j, 0});
-    }
-    resume = j;
+    walk.enterStartingNotes(t);
     stepProgress(t);
   }
   if (!stopped) endProgress();
-
-  for (const Active& note : active) {
-    const int added = list4.append(std::to_string(note.row));
-    list4.setCell(added, 2, PlainDecimal(note.counter));
+  for (const Active& note : walk.active()) {
+    list4.setCell(list4.append(std::to_string(note.row)), 2, PlainDecimal(note.counter));
   }
 }
 
