@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kMaxTrackNumber = 99;   // the track field has two digits
 constexpr long kMaxTenthsBpm = 9999;  // the tempo field holds three whole digits
-constexpr std::size_t kBlockBytes = 1 << 20;  // written out at about this size
+constexpr std::size_t kBlockBytes = 1 << 18;  // written out at about this size
 constexpr const char* kNoteNames[12] = {"c", "c#", "d", "d#", "e", "f",
                                         "f#", "g", "g#", "a", "a#", "b"};
 
