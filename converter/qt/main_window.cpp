@@ -81,16 +81,15 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::connectCommands() {
-  using tonkari::Form1;
-  const auto handler = [this](void (Form1::*command)()) { return [this, command] { (form_.*command)(); }; };
-  connect(w_.mnuOpen, &QAction::triggered, this, handler(&Form1::mnuOpen_Click));
-  connect(w_.mnuSave, &QAction::triggered, this, handler(&Form1::mnuSave_Click));
-  connect(w_.mnuQuit, &QAction::triggered, this, handler(&Form1::mnuQuit_Click));
-  connect(w_.mnuAbout, &QAction::triggered, this, handler(&Form1::mnuAbout_Click));
-  connect(w_.cmdAdd, &QPushButton::clicked, this, handler(&Form1::cmdAdd_Click));
-  connect(w_.cmddel, &QPushButton::clicked, this, handler(&Form1::cmddel_Click));
-  connect(w_.cmdconvert, &QPushButton::clicked, this, handler(&Form1::cmdconvert_Click));
-  connect(w_.cmdplayer, &QPushButton::clicked, this, handler(&Form1::cmdplayer_Click));
+  tonkari::Form1& f = form_;
+  connect(w_.mnuOpen, &QAction::triggered, this, [&f] { f.mnuOpen_Click(); });
+  connect(w_.mnuSave, &QAction::triggered, this, [&f] { f.mnuSave_Click(); });
+  connect(w_.mnuQuit, &QAction::triggered, this, [&f] { f.mnuQuit_Click(); });
+  connect(w_.mnuAbout, &QAction::triggered, this, [&f] { f.mnuAbout_Click(); });
+  connect(w_.cmdAdd, &QPushButton::clicked, this, [&f] { f.cmdAdd_Click(); });
+  connect(w_.cmddel, &QPushButton::clicked, this, [&f] { f.cmddel_Click(); });
+  connect(w_.cmdconvert, &QPushButton::clicked, this, [&f] { f.cmdconvert_Click(); });
+  connect(w_.cmdplayer, &QPushButton::clicked, this, [&f] { f.cmdplayer_Click(); });
 }
 
 void MainWindow::connectEdits() {
