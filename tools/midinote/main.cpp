@@ -2,6 +2,7 @@
 // The listing goes to a temporary file beside OUT that is renamed on success,
 // so a failure never leaves a partial listing.
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -80,10 +81,7 @@ bool WriteListingFile(midinote::TrackLister& lister, const std::filesystem::path
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "Usage: midinote IN.mid OUT.txt\n";
-    return 1;
-  }
+  if (argc != 3) return Fail("usage: midinote IN.mid OUT.txt");
   std::filesystem::path source = argv[1];
   std::filesystem::path target = argv[2];
   std::vector<std::uint8_t> bytes;

@@ -18,7 +18,7 @@ struct Record {
   RecordKind kind = RecordKind::kNote;
   std::uint8_t key = 0;       // notes
   std::uint8_t velocity = 0;  // notes
-  std::uint32_t text = 0;     // infos: index into Song::texts
+  std::uint32_t text = 0;     // infos: index into the song's texts
   double start_ms = 0;
   double end_ms = 0;  // notes
   double bpm = 0;     // tempo changes

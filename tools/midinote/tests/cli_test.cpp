@@ -106,8 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "ERROR: MIDIBadHeaderSMTPE.mid: SMPTE division with invalid frame rate -16"},
         FailureCase{"MissingInput", {"no-such-file.mid", "OUT"}, "ERROR: cannot read "},
         FailureCase{"OutputFolderMissing", {"test-c-major-scale.mid", "NODIR"}, "ERROR: cannot write "},
-        FailureCase{"NoArguments", {}, "Usage: midinote IN.mid OUT.txt"},
-        FailureCase{"OneArgument", {"test-c-major-scale.mid"}, "Usage: midinote IN.mid OUT.txt"}),
+        FailureCase{"NoArguments", {}, "ERROR: usage: midinote IN.mid OUT.txt"},
+        FailureCase{"OneArgument", {"test-c-major-scale.mid"}, "ERROR: usage: midinote IN.mid OUT.txt"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
