@@ -27,6 +27,17 @@ std::vector<TimingCase> TimingCases() {
       {"VelocityOneIsANote",
        Smf(0, 96, {Track().On(0, 0, 60).Raw(96, {0x90, 60, 0}).On(0, 0, 60, 1).Off(96, 0, 60).End()}),
        {{1, 60, 0, 500}, {1, 60, 500, 1000}}},
+      // Sysex and escape events of any length are skipped; the running
+      // status survives them.
+      {"SysexAndEscapeSkipped",
+       Smf(0, 96,
+           {Track()
+                .On(0, 0, 60)
+                .Raw(0, {0xf0, 3, 0x7e, 0x7f, 0xf7})
+                .Raw(0, {0xf7, 2, 0xf8, 0xfa})
+                .Raw(96, {60, 0})
+                .End()}),
+       {{1, 60, 0, 500}}},
       {"OverlappingSamePitchEndsFirstInFirstOut",
        Smf(0, 480, {Track().On(0, 0, 60).On(240, 0, 60).Off(240, 0, 60).Off(480, 0, 60).End()}),
        {{1, 60, 0, 500}, {1, 60, 250, 1000}}},
@@ -136,6 +147,7 @@ TEST(ReadMidiTest, InfoEventsStayWithTheirTrackAndChannel) {
   Bytes file = Smf(0, 96,
                    {Track()
                         .Meta(0, 0x03, "Song\ttitle\r\n")
+                        .Meta(0, 0x05, std::string(300, 'x'))  // capped at 200
                         .Raw(0, {0xc1, 5})
                         .Raw(0, {0xc2, 7})  // channel 3 has no notes: not listed
                         .Raw(0, {0xff, 0x58, 4, 6, 3, 24, 8})
@@ -148,8 +160,8 @@ TEST(ReadMidiTest, InfoEventsStayWithTheirTrackAndChannel) {
   ASSERT_TRUE(result.ok);
   ASSERT_EQ(result.song.tracks.size(), 2u);
   EXPECT_EQ(InfoTexts(result.song, result.song.tracks[0]),
-            (std::vector<std::string>{"Track name\tSong?title??", "Program change\tchannel 2\tprogram 5",
-                                      "Time signature\t6/8"}));
+            (std::vector<std::string>{"Track name\tSong?title??", "Lyric\t" + std::string(200, 'x'),
+                                      "Program change\tchannel 2\tprogram 5", "Time signature\t6/8"}));
   EXPECT_TRUE(InfoTexts(result.song, result.song.tracks[1]).empty());
 }
 
