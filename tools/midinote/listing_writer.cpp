@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "printable_text.h"
+
 namespace midinote {
 
 namespace {
@@ -38,19 +40,11 @@ void AppendBpm(std::string& line, long long tenths, std::size_t width) {
   line += " bpm";
 }
 
-std::string Printable(std::string_view text) {
-  std::string printable(text.substr(0, 200));
-  for (char& c : printable) {
-    if (c < 0x20 || c > 0x7e) c = '?';
-  }
-  return printable;
-}
-
 }  // namespace
 
 void ListingWriter::Header(const SongInfo& info, std::string_view source_name) {
   pending_ += "midinote listing of ";
-  pending_ += Printable(source_name);
+  pending_ += PrintableText(source_name);
   EndLine();
   const FileHeader& header = info.header;
   pending_ += "Format " + std::to_string(header.format) + ", " + std::to_string(info.chunk_count) +

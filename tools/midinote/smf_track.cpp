@@ -3,12 +3,13 @@
 #include <cstdio>
 #include <string_view>
 
+#include "printable_text.h"
+
 namespace midinote {
 
 namespace {
 
-constexpr std::size_t kMaxInfoText = 200;  // keeps listing lines short
-constexpr std::size_t kMinNoteBytes = 6;     // note-on and note-off with running status
+constexpr std::size_t kMinNoteBytes = 6;  // note-on and note-off with running status
 
 // State carried from event to event within one track.
 struct TrackState {
@@ -27,19 +28,6 @@ std::string Hex(std::uint8_t byte) {
 
 Diagnostic At(const TrackState& state, std::size_t offset, std::string what) {
   return Diagnostic{std::move(what), "MTrk", state.track, offset};
-}
-
-// Printable form of a text from the file: bytes outside printable ASCII become
-// "?", and the length is capped.
-std::string PrintableText(const std::uint8_t* bytes, std::size_t size) {
-  std::string text;
-  std::size_t shown = size < kMaxInfoText ? size : kMaxInfoText;
-  text.reserve(shown);
-  for (std::size_t i = 0; i < shown; ++i) {
-    std::uint8_t c = bytes[i];
-    text += (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';
-  }
-  return text;
 }
 
 void AddInfo(TrackState& state, int channel, std::uint64_t ticks, std::string text) {
@@ -105,7 +93,8 @@ ReadStatus ReadMetaEvent(ByteCursor& in, TrackState& state, std::uint64_t ticks,
     ReadTempo(state, ticks, data, size, offset);
   } else if (type >= 0x01 && type <= 0x07) {
     AddInfo(state, -1, ticks,
-            std::string(TextEventName(type)) + "\t" + PrintableText(data, size));
+            std::string(TextEventName(type)) + "\t" +
+                PrintableText({reinterpret_cast<const char*>(data), size}));
   } else if (type == 0x58 && size >= 4) {
     AddInfo(state, -1, ticks, TimeSignatureText(data));
   } else if (type == 0x59 && size >= 2) {
