@@ -58,7 +58,8 @@ int TakeDigits(Reader& in, std::string& out) {
 double OutOfRange(const std::string& number) {
   const bool negative = number[0] == '-';
   const size_t e = number.find('e');
-  const std::string mantissa = number.substr(negative ? 1 : 0, e == std::string::npos ? std::string::npos : e - (negative ? 1 : 0));
+  const size_t start = negative ? 1 : 0;
+  const std::string mantissa = number.substr(start, e == std::string::npos ? std::string::npos : e - start);
   // Decimal magnitude of the mantissa: digits before the point (leading zeros
   // aside), or minus the zeros that follow the point.
   const size_t first = mantissa.find_first_not_of("0.");

@@ -34,8 +34,11 @@ StartResult Spawn(const Command& command, const std::string& folder) {
 
 }  // namespace
 
-PosixHost::PosixHost(std::string programFolder)
-    : programFolder_(std::move(programFolder)), currentFolder_(std::filesystem::current_path().string()) {}
+PosixHost::PosixHost(std::string programFolder) : programFolder_(std::move(programFolder)) {
+  std::error_code ec;
+  currentFolder_ = std::filesystem::current_path(ec).string();
+  if (ec) currentFolder_ = programFolder_;  // the process's folder is gone
+}
 
 PosixHost::~PosixHost() { reapDetached(); }
 
@@ -74,7 +77,7 @@ void PosixHost::reapDetached() {
 std::string RunningProgramFolder() {
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return std::filesystem::current_path().string();
+  if (ec) return std::filesystem::current_path(ec).string();
   return exe.parent_path().string();
 }
 
