@@ -169,6 +169,15 @@ TEST_F(Form2Test, SaveDialogAndPackCommand) {
   EXPECT_TRUE(form_->Command1.enabled && form_->Command2.enabled);
 }
 
+// Saving over the packer's own output keeps the file it just copied.
+TEST_F(Form2Test, DestinationMayBeThePackedFileItself) {
+  const fs::path packed = work() / "Myfile.89y";
+  host_->saveAnswers = {FileChoice{packed.string(), "Myfile.89y"}};
+  form_->Command1_Click();
+  EXPECT_EQ(OnlyMessage().title, "File created...");
+  EXPECT_EQ(Read(packed).substr(0, 8), "**TI89**");
+}
+
 TEST_F(Form2Test, TempoSuggestionAndAnswer) {
   // Stereo: the whole-number part of the first channel's tempo text.
   Write(dir_ / "ch1.asm", ";Tempo for this channel: 120.7\r\nchannel:\r\n\tdc.b\t255\r\n");
