@@ -68,6 +68,8 @@ Form2::Form2(Host& host, std::string programFolder)
 
 std::string Form2::workFolder() const { return (fs::path(programFolder_) / "bin").string(); }
 
+std::string Form2::WorkFile(std::string_view name) const { return (fs::path(workFolder()) / name).string(); }
+
 void Form2::Changed() {
   if (onChanged) onChanged();
 }
@@ -147,7 +149,7 @@ Form2::Outcome Form2::Build() {
 
   PlayerSource source;
   if (Outcome read = ReadInputs(source); read != Outcome::Done) return read;
-  if (!WriteWholeFile((fs::path(workFolder()) / "temp.asm").string(), PlayerSourceText(source))) {
+  if (!WriteWholeFile(WorkFile("temp.asm"), PlayerSourceText(source))) {
     return Outcome::Failed;
   }
   return AssembleAndPack();
@@ -157,7 +159,7 @@ Form2::Outcome Form2::ReadInputs(PlayerSource& source) {
   source.stereo = !opt_mono.checked;
   if (txt_file1.caption.empty() || (source.stereo && txt_file2.caption.empty())) {
     // What was generated so far stays in temp.asm.
-    WriteWholeFile((fs::path(workFolder()) / "temp.asm").string(), PlayerSourceHead());
+    WriteWholeFile(WorkFile("temp.asm"), PlayerSourceHead());
     host_.messageBox(source.stereo ? "No file specified for the channel n°1 or for the channel n°2."
                                    : "No file specified for the channel n°1.",
                      Icon::Stop);
@@ -222,7 +224,7 @@ Form2::Outcome Form2::AssembleAndPack() {
 }
 
 bool Form2::WaitForTempBin() {
-  const fs::path tempBin = fs::path(workFolder()) / "temp.bin";
+  const fs::path tempBin = WorkFile("temp.bin");
   const auto deadline = std::chrono::steady_clock::now() + tempBinTimeout;
   for (;;) {
     std::error_code missing;

@@ -68,6 +68,7 @@ class Form2 : public ModalForm {
   Outcome AskTempo(const std::string& tempoLine, std::string& tempo);
   Outcome AssembleAndPack();
   bool WaitForTempBin();
+  std::string WorkFile(std::string_view name) const;
   void ChooseChannelFile(TextBox& target);
   void SetBuilding(bool building);
   void Changed();
