@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/form1.h"
+#include "core/large_allocator.h"
 #include "core/numbers.h"
 #include "import/listing_fields.h"
 
@@ -47,7 +48,7 @@ std::string EventRecord(std::string_view line) {
   const bool tempo = line.starts_with("Tempo");
   if (!tempo && !line.starts_with("Note")) return {};
   std::string record;
-  record.reserve(40);
+  record.reserve(24);
   if (tempo) {
     const size_t bpm = InStr(line, "bpm");
     if (bpm <= 6) return {};  // no place for the tempo before "bpm"
@@ -97,7 +98,7 @@ void Form1::ChangeDataFormat() {
   progressBar.max = Combo1.count();
   ClearTrackList();
   // Track number of every line, read once for all chosen tracks.
-  std::vector<double> trackOfRow(static_cast<size_t>(list1.count()));
+  std::vector<double, LargeAllocator<double>> trackOfRow(static_cast<size_t>(list1.count()));
   for (int r = 1; r <= list1.count(); ++r) trackOfRow[static_cast<size_t>(r - 1)] = TrackOfLine(list1.cell(r, 1));
   for (int k = 0; k < Combo1.count(); ++k) {
     const double track = LeadingNumber(Combo1.at(k));

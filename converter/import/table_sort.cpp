@@ -7,6 +7,7 @@
 #include <numeric>
 #include <vector>
 
+#include "core/large_allocator.h"
 #include "core/numbers.h"
 
 namespace tonkari {
@@ -127,8 +128,8 @@ std::string DateKey(const std::string& cell) {
 }
 
 // Stable order of the rows by their keys, then the table rearranged.
-template <class Key, class Less>
-void SortRows(Table& table, const std::vector<Key>& keys, Less less, bool ascending) {
+template <class Key, class Keys, class Less>
+void SortRows(Table& table, const Keys& keys, Less less, bool ascending) {
   std::vector<int> order(keys.size());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
@@ -174,25 +175,25 @@ void SortTable(Table& table, int16_t column, int32_t kind, bool ascending) {
   table.setSortKey(column - 1);
   const int rows = table.count();
   if (kind == kSortNumbers) {
-    std::vector<u128> ordinals;
+    std::vector<u128, LargeAllocator<u128>> ordinals;
     ordinals.reserve(static_cast<size_t>(rows));
     for (int r = 1; r <= rows; ++r) {
       const NumberKey key = MakeNumberKey(table.cell(r, column));
       if (!key.wide.empty()) break;
       ordinals.push_back(Ordinal(key));
     }
-    if (ordinals.size() == static_cast<size_t>(rows)) return SortRows(table, ordinals, std::less<u128>(), ascending);
+    if (ordinals.size() == static_cast<size_t>(rows)) return SortRows<u128>(table, ordinals, std::less<u128>(), ascending);
     // A magnitude of 10^20 or more: compare the key texts themselves.
     std::vector<std::string> texts;
     texts.reserve(static_cast<size_t>(rows));
     for (int r = 1; r <= rows; ++r) texts.push_back(KeyText(MakeNumberKey(table.cell(r, column))));
-    return SortRows(table, texts, std::less<std::string>(), ascending);
+    return SortRows<std::string>(table, texts, std::less<std::string>(), ascending);
   }
   std::vector<std::string> keys;
   keys.reserve(static_cast<size_t>(rows));
   for (int r = 1; r <= rows; ++r)
     keys.push_back(kind == kSortDates ? DateKey(table.cell(r, column)) : table.cell(r, column));
-  SortRows(table, keys, std::less<std::string>(), ascending);
+  SortRows<std::string>(table, keys, std::less<std::string>(), ascending);
 }
 
 }  // namespace tonkari
