@@ -1,7 +1,6 @@
 #include "about_dialog.h"
 
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,9 +8,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace {
+#include "qt_text.h"
 
-QString Text(const std::string& text) { return QString::fromStdString(text); }
+namespace {
 
 QLabel* Named(QLabel* label, const char* name) {
   label->setObjectName(QString::fromLatin1(name));
@@ -83,13 +82,13 @@ AboutDialog::AboutDialog(tonkari::frmAbout& form, QWidget* parent)
 void AboutDialog::reject() { form_.cmdOK_Click(); }
 
 void AboutDialog::refresh() {
-  setWindowTitle(Text(form_.caption));
-  lblTitle_->setText(Text(form_.lblTitle.caption));
-  lblVersion_->setText(Text(form_.lblVersion.caption));
-  lblDescription_->setText(Text(form_.lblDescription.caption));
-  lblDisclaimer_->setText(Text(form_.lblDisclaimer.caption));
-  cmdOK_->setText(Text(form_.cmdOK.caption));
-  cmdSysInfo_->setText(Text(form_.cmdSysInfo.caption));
+  setWindowTitle(QtText(form_.caption));
+  lblTitle_->setText(QtText(form_.lblTitle.caption));
+  lblVersion_->setText(QtText(form_.lblVersion.caption));
+  lblDescription_->setText(QtText(form_.lblDescription.caption));
+  lblDisclaimer_->setText(QtText(form_.lblDisclaimer.caption));
+  cmdOK_->setText(QtText(form_.cmdOK.caption));
+  cmdSysInfo_->setText(QtText(form_.cmdSysInfo.caption));
   if (form_.unloaded()) done(QDialog::Accepted);
 }
 

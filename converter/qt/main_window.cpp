@@ -13,13 +13,12 @@
 
 #include "app/form1.h"
 #include "qt_host.h"
+#include "qt_text.h"
 
 namespace {
 
 using tonkari::Control;
 using tonkari::TextList;
-
-QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 void Show(QWidget* widget, const Control& control) {
   widget->setEnabled(control.enabled);
@@ -34,7 +33,7 @@ void Show(QAction* action, const Control& control) {
 void ShowText(QLineEdit* field, const Control& control) {
   Show(field, control);
   // Only a real change is written, so the cursor of a field being edited stays put.
-  if (field->text() != Text(control.caption)) field->setText(Text(control.caption));
+  if (field->text() != QtText(control.caption)) field->setText(QtText(control.caption));
 }
 
 void ShowOption(QRadioButton* option, const Control& control) {
@@ -44,10 +43,10 @@ void ShowOption(QRadioButton* option, const Control& control) {
 
 void ShowList(QListWidget* view, const TextList& list) {
   bool same = view->count() == list.count();
-  for (int i = 0; same && i < list.count(); ++i) same = view->item(i)->text() == Text(list.at(i));
+  for (int i = 0; same && i < list.count(); ++i) same = view->item(i)->text() == QtText(list.at(i));
   if (!same) {
     view->clear();
-    for (const std::string& entry : list.items()) view->addItem(Text(entry));
+    for (const std::string& entry : list.items()) view->addItem(QtText(entry));
   }
   if (list.selected() >= 0) view->setCurrentRow(list.selected());
   else view->clearSelection();
@@ -152,7 +151,7 @@ void MainWindow::refresh() {
   refreshPending_ = false;
   refreshing_ = true;
   const tonkari::Form1& f = form_;
-  setWindowTitle(Text(f.caption));
+  setWindowTitle(QtText(f.caption));
 
   w_.mnu_file->menuAction()->setEnabled(f.mnu_file.enabled);
   Show(w_.mnuOpen, f.mnuOpen);
@@ -179,7 +178,7 @@ void MainWindow::refresh() {
   ShowText(w_.txtoct, f.txtoct);
   Show(w_.Frame2, f.Frame2);
   Show(w_.txtlose, f.txtlose);
-  w_.txtlose->setText(Text(f.txtlose.caption));
+  w_.txtlose->setText(QtText(f.txtlose.caption));
 
   Show(w_.Frame5, f.Frame5);
   ShowOption(w_.opt_asm, f.opt_asm);
@@ -189,7 +188,7 @@ void MainWindow::refresh() {
   Show(w_.cmdconvert, f.cmdconvert);
   Show(w_.cmdplayer, f.cmdplayer);
   Show(w_.lblprogress, f.lblprogress);
-  w_.lblprogress->setText(Text(f.lblprogress.caption));
+  w_.lblprogress->setText(QtText(f.lblprogress.caption));
   w_.ProgressBar->setRange(f.progressBar.min, std::max(f.progressBar.min, f.progressBar.max));
   w_.ProgressBar->setValue(f.progressBar.value);
   w_.ProgressBar->setVisible(f.progressBar.visible);

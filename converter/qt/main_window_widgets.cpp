@@ -16,13 +16,12 @@
 #include <QVBoxLayout>
 
 #include "app/form1.h"
+#include "qt_text.h"
 
 namespace {
 
 using tonkari::Control;
 using tonkari::Form1;
-
-QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 template <typename W>
 W* Named(W* widget, const char* name) {
@@ -51,21 +50,21 @@ QVBoxLayout* CaptionedList(const QString& caption, QListWidget* list) {
 
 void BuildMenus(QMainWindow* window, const Form1& f, MainWindowWidgets& w) {
   QMenuBar* bar = window->menuBar();
-  w.mnu_file = Named(bar->addMenu(Text(f.mnu_file.caption)), "mnu_file");
-  w.mnuOpen = Named(w.mnu_file->addAction(Text(f.mnuOpen.caption)), "mnuOpen");
-  w.mnuSave = Named(w.mnu_file->addAction(Text(f.mnuSave.caption)), "mnuSave");
+  w.mnu_file = Named(bar->addMenu(QtText(f.mnu_file.caption)), "mnu_file");
+  w.mnuOpen = Named(w.mnu_file->addAction(QtText(f.mnuOpen.caption)), "mnuOpen");
+  w.mnuSave = Named(w.mnu_file->addAction(QtText(f.mnuSave.caption)), "mnuSave");
   Named(w.mnu_file->addSeparator(), "mnuBarre1");
-  w.mnuQuit = Named(w.mnu_file->addAction(Text(f.mnuQuit.caption)), "mnuQuit");
+  w.mnuQuit = Named(w.mnu_file->addAction(QtText(f.mnuQuit.caption)), "mnuQuit");
   // A command on the bar itself: it acts when clicked, it opens no menu.
-  w.mnuAbout = Named(bar->addAction(Text(f.mnuAbout.caption)), "mnuAbout");
+  w.mnuAbout = Named(bar->addAction(QtText(f.mnuAbout.caption)), "mnuAbout");
 }
 
 QGroupBox* BuildTracksFrame(const Form1& f, MainWindowWidgets& w) {
-  w.Frame4 = Named(new QGroupBox(Text(f.Frame4.caption)), "Frame4");
+  w.Frame4 = Named(new QGroupBox(QtText(f.Frame4.caption)), "Frame4");
   w.lsttracks = Named(new QListWidget, "lsttracks");
   w.lsttracks2 = Named(new QListWidget, "lsttracks2");
-  w.cmdAdd = Named(new QPushButton(Text(f.cmdAdd.caption)), "cmdAdd");
-  w.cmddel = Named(new QPushButton(Text(f.cmddel.caption)), "cmddel");
+  w.cmdAdd = Named(new QPushButton(QtText(f.cmdAdd.caption)), "cmdAdd");
+  w.cmddel = Named(new QPushButton(QtText(f.cmddel.caption)), "cmddel");
 
   auto* buttons = new QVBoxLayout;
   buttons->addStretch();
@@ -74,18 +73,18 @@ QGroupBox* BuildTracksFrame(const Form1& f, MainWindowWidgets& w) {
   buttons->addStretch();
 
   auto* row = new QHBoxLayout(w.Frame4);
-  row->addLayout(CaptionedList(Text(Form1::kTracksLabel), w.lsttracks), 1);
+  row->addLayout(CaptionedList(QtText(Form1::kTracksLabel), w.lsttracks), 1);
   row->addLayout(buttons);
-  row->addLayout(CaptionedList(Text(Form1::kConvertTracksLabel), w.lsttracks2), 1);
+  row->addLayout(CaptionedList(QtText(Form1::kConvertTracksLabel), w.lsttracks2), 1);
   return w.Frame4;
 }
 
 QGroupBox* BuildPolyNotesFrame(const Form1& f, MainWindowWidgets& w) {
-  w.Frame3 = Named(new QGroupBox(Text(f.Frame3.caption)), "Frame3");
-  w.opt1 = Named(new QRadioButton(Text(f.opt1.caption)), "opt1");
-  w.opt2 = Named(new QRadioButton(Text(f.opt2.caption)), "opt2");
-  w.opt3 = Named(new QRadioButton(Text(f.opt3.caption)), "opt3");
-  w.opt4 = Named(new QRadioButton(Text(f.opt4.caption)), "opt4");
+  w.Frame3 = Named(new QGroupBox(QtText(f.Frame3.caption)), "Frame3");
+  w.opt1 = Named(new QRadioButton(QtText(f.opt1.caption)), "opt1");
+  w.opt2 = Named(new QRadioButton(QtText(f.opt2.caption)), "opt2");
+  w.opt3 = Named(new QRadioButton(QtText(f.opt3.caption)), "opt3");
+  w.opt4 = Named(new QRadioButton(QtText(f.opt4.caption)), "opt4");
   auto* column = new QVBoxLayout(w.Frame3);
   for (QRadioButton* option : {w.opt1, w.opt2, w.opt3, w.opt4}) column->addWidget(option);
   column->addStretch();
@@ -93,26 +92,26 @@ QGroupBox* BuildPolyNotesFrame(const Form1& f, MainWindowWidgets& w) {
 }
 
 QGroupBox* BuildAdjustmentsFrame(const Form1& f, MainWindowWidgets& w) {
-  w.Frame1 = Named(new QGroupBox(Text(f.Frame1.caption)), "Frame1");
+  w.Frame1 = Named(new QGroupBox(QtText(f.Frame1.caption)), "Frame1");
   w.txttempo1 = NumberField("txttempo1", true);
   w.txttempo2 = NumberField("txttempo2", true);
   w.txtduree = NumberField("txtduree", false);
   w.txtoct = NumberField("txtoct", false);
 
-  w.Frame2 = Named(new QGroupBox(Text(f.Frame2.caption)), "Frame2");
+  w.Frame2 = Named(new QGroupBox(QtText(f.Frame2.caption)), "Frame2");
   w.txtlose = Named(new QLabel, "txtlose");
   w.txtlose->setAlignment(Qt::AlignCenter);
   QFont bold = w.txtlose->font();
   bold.setBold(true);
   w.txtlose->setFont(bold);
   auto* lost = new QHBoxLayout(w.Frame2);
-  lost->addWidget(new QLabel(Text(f.txtlose.label)));
+  lost->addWidget(new QLabel(QtText(f.txtlose.label)));
   lost->addWidget(w.txtlose, 1);
 
   // Two columns of label + field, labels right-aligned against their fields.
   auto* grid = new QGridLayout(w.Frame1);
   const auto addField = [grid](int row, int column, const Control& control, QLineEdit* field) {
-    auto* label = new QLabel(Text(control.label));
+    auto* label = new QLabel(QtText(control.label));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setBuddy(field);
     grid->addWidget(label, row, column);
@@ -130,10 +129,10 @@ QGroupBox* BuildAdjustmentsFrame(const Form1& f, MainWindowWidgets& w) {
 
 QGroupBox* BuildDataTypeFrame(const Form1& f, MainWindowWidgets& w) {
   w.Frame5 = Named(new QGroupBox, "Frame5");
-  w.opt_asm = Named(new QRadioButton(Text(f.opt_asm.caption)), "opt_asm");
-  w.opt_c = Named(new QRadioButton(Text(f.opt_c.caption)), "opt_c");
+  w.opt_asm = Named(new QRadioButton(QtText(f.opt_asm.caption)), "opt_asm");
+  w.opt_c = Named(new QRadioButton(QtText(f.opt_c.caption)), "opt_c");
   auto* row = new QHBoxLayout(w.Frame5);
-  row->addWidget(new QLabel(Text(f.Frame5.label)));
+  row->addWidget(new QLabel(QtText(f.Frame5.label)));
   row->addWidget(w.opt_asm);
   row->addWidget(w.opt_c);
   row->addStretch();
@@ -163,15 +162,15 @@ MainWindowWidgets BuildMainWindowWidgets(QMainWindow* window, const Form1& form)
   w.txtsize->setReadOnly(true);
   w.txtsize->setAlignment(Qt::AlignCenter);
   auto* size = new QHBoxLayout;
-  auto* sizeLabel = new QLabel(Text(form.txtsize.label));
+  auto* sizeLabel = new QLabel(QtText(form.txtsize.label));
   sizeLabel->setBuddy(w.txtsize);
   size->addWidget(sizeLabel);
   size->addWidget(w.txtsize);
   page->addWidget(BuildDataTypeFrame(form, w), 2, 0);
   page->addLayout(size, 2, 1);
 
-  w.cmdconvert = Named(new QPushButton(Text(form.cmdconvert.caption)), "cmdconvert");
-  w.cmdplayer = Named(new QPushButton(Text(form.cmdplayer.caption)), "cmdplayer");
+  w.cmdconvert = Named(new QPushButton(QtText(form.cmdconvert.caption)), "cmdconvert");
+  w.cmdplayer = Named(new QPushButton(QtText(form.cmdplayer.caption)), "cmdplayer");
   page->addWidget(w.cmdconvert, 3, 0);
   page->addWidget(w.cmdplayer, 3, 1);
 

@@ -9,11 +9,10 @@
 #include <QMessageBox>
 
 #include "dialog_filter.h"
+#include "qt_text.h"
 
 namespace tonkari {
 namespace {
-
-QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QMessageBox::Icon BoxIcon(Icon icon) {
   switch (icon) {
@@ -27,14 +26,14 @@ QMessageBox::Icon BoxIcon(Icon icon) {
 
 std::optional<FileChoice> RunFileDialog(QWidget* parent, const FileDialogRequest& request,
                                         QFileDialog::AcceptMode mode) {
-  QFileDialog dialog(parent, Text(request.title));
+  QFileDialog dialog(parent, QtText(request.title));
   dialog.setAcceptMode(mode);
   dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   const QStringList filters = NameFilters(request.filter);
   dialog.setNameFilters(filters);
   if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
     dialog.selectNameFilter(filters[request.filterIndex - 1]);
-  dialog.setDefaultSuffix(Text(request.defaultExt));
+  dialog.setDefaultSuffix(QtText(request.defaultExt));
   if (!request.initialFolder.empty()) dialog.setDirectory(QFile::decodeName(request.initialFolder.c_str()));
   if (!request.fileName.empty()) dialog.selectFile(QFile::decodeName(request.fileName.c_str()));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
@@ -50,14 +49,14 @@ QtHost::QtHost(std::string programFolder)
 void QtHost::registerFormView(std::string formName, FormView view) { formViews_[std::move(formName)] = std::move(view); }
 
 void QtHost::showMessage(const Message& message) {
-  QMessageBox box(BoxIcon(message.icon), Text(message.title), Text(message.text), QMessageBox::Ok, mainWindow_);
+  QMessageBox box(BoxIcon(message.icon), QtText(message.title), QtText(message.text), QMessageBox::Ok, mainWindow_);
   box.exec();
 }
 
 std::string QtHost::inputBox(std::string_view prompt, std::string_view title, std::string_view defaultText) {
   bool ok = false;
-  const QString text = QInputDialog::getText(mainWindow_, Text(title.empty() ? kAppTitle : title), Text(prompt),
-                                             QLineEdit::Normal, Text(defaultText), &ok);
+  const QString text = QInputDialog::getText(mainWindow_, QtText(title.empty() ? kAppTitle : title), QtText(prompt),
+                                             QLineEdit::Normal, QtText(defaultText), &ok);
   return ok ? text.toStdString() : std::string();
 }
 
