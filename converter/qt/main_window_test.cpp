@@ -191,12 +191,39 @@ class MainWindowTest : public QObject {
   }
   void quitAndCloseEndAtOnce() {
     QFETCH(bool, byMenu);
+    bool endedOnTheSpot = false;
+    t_->host.endAtOnce = [&] { endedOnTheSpot = true; };
     if (byMenu) w().mnuQuit->trigger();
     else t_->window.close();
     QVERIFY(t_->form.ended());
     QVERIFY(t_->host.ending());
     QVERIFY(!t_->window.isVisible());
     QVERIFY(t_->host.messages.empty());
+    QVERIFY(!endedOnTheSpot);  // no step runs: the program ends through main
+  }
+
+  void closingWhileConvertRunsEndsOnTheSpot() {
+#ifndef MIDINOTE_PATH
+    QSKIP("midinote is not part of this build");
+#else
+    t_->open(TONKARI_MIDI_DIR "/test-c-major-scale.mid");
+    t_->chooseAllTracks();
+    t_->host.yieldInterval = std::chrono::milliseconds(0);
+    // The user closes the window while a step shows its progress: the close
+    // arrives through the step's yield.
+    bool closeSent = false, endedOnTheSpot = false;
+    t_->host.endAtOnce = [&] { endedOnTheSpot = true; };
+    t_->host.onYield = [&] {
+      if (closeSent || !t_->form.progressBar.visible) return;
+      closeSent = true;
+      QTimer::singleShot(0, &t_->window, [this] { t_->window.close(); });
+    };
+    QTest::mouseClick(w().cmdconvert, Qt::LeftButton);
+    t_->host.onYield = nullptr;
+    QVERIFY(closeSent);
+    QVERIFY(endedOnTheSpot);
+    QVERIFY(!t_->window.isVisible());
+#endif
   }
 };
 

@@ -8,6 +8,9 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "dialog_filter.h"
 #include "qt_text.h"
 
@@ -44,7 +47,14 @@ std::optional<FileChoice> RunFileDialog(QWidget* parent, const FileDialogRequest
 }  // namespace
 
 QtHost::QtHost(std::string programFolder)
-    : PosixHost(std::move(programFolder)), startFolder_(QFile::encodeName(QDir::currentPath()).toStdString()) {}
+    : PosixHost(std::move(programFolder)), startFolder_(QFile::encodeName(QDir::currentPath()).toStdString()) {
+  // Nothing is saved or asked: open files are closed by the system, programs
+  // already started keep running.
+  endAtOnce = [] {
+    std::fflush(nullptr);
+    std::_Exit(0);
+  };
+}
 
 void QtHost::registerFormView(std::string formName, FormView view) { formViews_[std::move(formName)] = std::move(view); }
 
@@ -85,7 +95,9 @@ void QtHost::yield() {
   if (now - lastYield_ < yieldInterval) return;
   lastYield_ = now;
   if (beforeYield) beforeYield();
+  ++yieldDepth_;
   QCoreApplication::processEvents();
+  --yieldDepth_;
 }
 
 void QtHost::setBusyPointer(bool busy) {
@@ -98,7 +110,8 @@ void QtHost::endProgram() {
   if (ending_) return;
   ending_ = true;
   for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
-  QCoreApplication::exit(0);
+  if (yieldDepth_ > 0) endAtOnce();
+  else QCoreApplication::exit(0);
 }
 
 }  // namespace tonkari

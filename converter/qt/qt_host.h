@@ -33,6 +33,10 @@ class QtHost : public PosixHost {
   std::chrono::milliseconds yieldInterval{10};
   // Set once the program was asked to end.
   bool ending() const { return ending_; }
+  // Ends the process on the spot; used when the end is asked while a step
+  // runs (inside one of its yields), so the step does not go on behind the
+  // closed window. Tests replace it.
+  std::function<void()> endAtOnce;
 
   std::string inputBox(std::string_view prompt, std::string_view title, std::string_view defaultText) override;
   // The open dialog asked to start in the program folder starts instead in
@@ -44,7 +48,8 @@ class QtHost : public PosixHost {
   // `yieldInterval` ago.
   void yield() override;
   void setBusyPointer(bool busy) override;
-  // Hides every window and leaves every event loop; the program then ends.
+  // Hides every window. Outside a step it leaves every event loop and the
+  // program ends through main; inside a step it runs `endAtOnce`.
   void endProgram() override;
 
  protected:
@@ -56,6 +61,7 @@ class QtHost : public PosixHost {
   std::map<std::string, FormView, std::less<>> formViews_;
   std::chrono::steady_clock::time_point lastYield_{};
   bool ending_ = false;
+  int yieldDepth_ = 0;  // yields in progress: a step is running
 };
 
 }  // namespace tonkari
