@@ -139,8 +139,7 @@ QGroupBox* BuildDataTypeFrame(const Form1& f, MainWindowWidgets& w) {
   return w.Frame5;
 }
 
-// Both option groups are exclusive on their own: they sit in separate frames,
-// but a group makes it explicit and independent of the parent.
+// One exclusive group of option buttons, whatever widgets hold them.
 void GroupOptions(QObject* owner, std::initializer_list<QRadioButton*> options) {
   auto* group = new QButtonGroup(owner);
   for (QRadioButton* option : options) group->addButton(option);
