@@ -38,7 +38,6 @@ class frmAbout : public ModalForm {
 
   // --- controls ---
   std::string caption;
-  Control picIcon;
   Control lblTitle;
   Control lblVersion;
   Control lblDescription{
