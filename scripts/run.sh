@@ -20,4 +20,4 @@ fi
 
 echo "run: no display found; converting $song with tonkari-convert instead" >&2
 "$root/build/dist/tonkari-convert" "$song"
-exec "$root/build/dist/tonkari-convert" "$song" --tracks all --division 3.0 --octaves 0 --mode alternation --format asm
+exec "$root/build/dist/tonkari-convert" "$song" --tracks all --division 3.0 --octaves 2 --mode alternation --format asm
