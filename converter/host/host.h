@@ -3,6 +3,7 @@
 // converter uses. The engine reaches them only through `Host`; the Qt window
 // implements the window part, tests use `ScriptedHost`.
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -93,6 +94,9 @@ class Host {
   // Whether a process from `spawnProgram` still runs (false once it ended or
   // when it cannot be queried).
   virtual bool isRunning(ProcessId pid) = 0;
+  // Waits until a process from `spawnProgram` ends, at most `most`. This
+  // version simply sleeps; hosts that can wake at the end override it.
+  virtual void waitForExit(ProcessId pid, std::chrono::milliseconds most);
   virtual const Registry& registry() const = 0;
 
  protected:

@@ -1,7 +1,11 @@
 #include "host/posix_host.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,7 +17,10 @@ extern char** environ;
 namespace tonkari {
 namespace {
 
-StartResult Spawn(const Command& command, const std::string& folder) {
+// How a started program's standard input and output are connected.
+enum class Streams { kInherited, kDetached };
+
+StartResult Spawn(const Command& command, const std::string& folder, Streams streams) {
   const auto path = ResolveProgram(command.program, folder);
   if (!path) return {false, 0, "program not found: " + command.program};
   std::vector<std::string> argv_text{command.program};
@@ -25,6 +32,12 @@ StartResult Spawn(const Command& command, const std::string& folder) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  if (streams == Streams::kDetached) {
+    // A program that outlives the command (the viewer) must not hold on to
+    // our standard output, or a pipeline reading it would wait for the viewer.
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  }
   pid_t pid = 0;
   const int rc = posix_spawn(&pid, path->c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -51,20 +64,34 @@ bool PosixHost::setCurrentFolder(const std::string& folder) {
 
 StartResult PosixHost::startProgram(const Command& command) {
   reapDetached();
-  StartResult result = Spawn(command, currentFolder_);
+  StartResult result = Spawn(command, currentFolder_, Streams::kDetached);
   if (result.started) detached_.push_back(result.pid);
   return result;
 }
 
 StartResult PosixHost::spawnProgram(const Command& command) {
   reapDetached();
-  return Spawn(command, currentFolder_);
+  return Spawn(command, currentFolder_, Streams::kInherited);
 }
 
 bool PosixHost::isRunning(ProcessId pid) {
   int status = 0;
   const pid_t rc = waitpid(static_cast<pid_t>(pid), &status, WNOHANG);
   return rc == 0;  // 0: still running; the pid: ended and reaped; -1: not ours
+}
+
+void PosixHost::waitForExit(ProcessId pid, std::chrono::milliseconds most) {
+  // A pidfd becomes readable when the process ends, so the wait stops then
+  // instead of sleeping out the whole interval.
+  const int fd = static_cast<int>(syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0));
+  if (fd < 0) {
+    if (errno == ESRCH) return;  // already ended and reaped
+    Host::waitForExit(pid, most);  // no pidfd on this kernel
+    return;
+  }
+  pollfd entry{fd, POLLIN, 0};
+  poll(&entry, 1, static_cast<int>(most.count()));
+  close(fd);
 }
 
 void PosixHost::reapDetached() {

@@ -21,6 +21,7 @@ class PosixHost : public Host {
   StartResult startProgram(const Command& command) override;
   StartResult spawnProgram(const Command& command) override;
   bool isRunning(ProcessId pid) override;
+  void waitForExit(ProcessId pid, std::chrono::milliseconds most) override;
   const Registry& registry() const override { return registry_; }
 
  private:

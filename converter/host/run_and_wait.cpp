@@ -1,7 +1,6 @@
 #include "host/run_and_wait.h"
 
 #include <chrono>
-#include <thread>
 
 namespace tonkari {
 
@@ -12,7 +11,7 @@ StartResult RunAndWait(Host& host, const Command& command) {
   do {
     running = host.isRunning(start.pid);
     host.yield();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    host.waitForExit(start.pid, std::chrono::milliseconds(100));
   } while (running);
   return start;
 }

@@ -6,8 +6,8 @@
 namespace tonkari {
 
 // Starts `command` minimized in the host's current folder and waits for it
-// to end, yielding to the window system and sleeping 100 ms per pass. The
-// exit code is not read. The result says whether the program could start.
+// to end, yielding to the window system and then waiting up to 100 ms per
+// pass (less when the program ends sooner). The exit code is not read. The result says whether the program could start.
 StartResult RunAndWait(Host& host, const Command& command);
 
 }  // namespace tonkari
