@@ -10,9 +10,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
+#include "qt_text.h"
 
-QString Text(const std::string& text) { return QString::fromStdString(text); }
+namespace {
 
 template <typename Widget>
 Widget* Named(Widget* widget, const char* name) {
@@ -22,7 +22,7 @@ Widget* Named(Widget* widget, const char* name) {
 
 // Sets a line edit's text only when it differs, so the cursor stays put.
 void Show(QLineEdit* edit, const std::string& text) {
-  const QString shown = Text(text);
+  const QString shown = QtText(text);
   if (edit->text() != shown) edit->setText(shown);
 }
 
@@ -93,7 +93,7 @@ Form2Dialog::Form2Dialog(tonkari::Form2& form, QWidget* parent)
 QLineEdit* Form2Dialog::AddLine(QFormLayout* fields, tonkari::TextBox& box, const char* name) {
   auto* edit = Named(new QLineEdit, name);
   if (box.maxLength > 0) edit->setMaxLength(static_cast<int>(box.maxLength));
-  fields->addRow(Text(box.label), edit);
+  fields->addRow(QtText(box.label), edit);
   connect(edit, &QLineEdit::textChanged, this, [this, &box](const QString& text) {
     if (!refreshing_) box.caption = text.toStdString();
   });
@@ -116,29 +116,29 @@ void Form2Dialog::reject() { form_.Command2_Click(); }
 
 void Form2Dialog::refresh() {
   refreshing_ = true;
-  setWindowTitle(Text(form_.caption));
-  lblheading_->setText(Text(form_.lblheading.caption));
+  setWindowTitle(QtText(form_.caption));
+  lblheading_->setText(QtText(form_.lblheading.caption));
   Show(txtfile_, form_.txtfile.caption);
   Show(txt_name_, form_.txt_name.caption);
   Show(txt_description_, form_.txt_description.caption);
   Show(txt_autor_, form_.txt_autor.caption);
   Show(txt_compositor_, form_.txt_compositor.caption);
   if (txt_commentaires_->toPlainText().toStdString() != form_.txt_commentaires.caption) {
-    txt_commentaires_->setPlainText(Text(form_.txt_commentaires.caption));
+    txt_commentaires_->setPlainText(QtText(form_.txt_commentaires.caption));
   }
-  frameComments_->setTitle(Text(form_.txt_commentaires.label));
-  opt_mono_->setText(Text(form_.opt_mono.caption));
-  opt_stereo_->setText(Text(form_.opt_stereo.caption));
+  frameComments_->setTitle(QtText(form_.txt_commentaires.label));
+  opt_mono_->setText(QtText(form_.opt_mono.caption));
+  opt_stereo_->setText(QtText(form_.opt_stereo.caption));
   opt_mono_->setChecked(form_.opt_mono.checked);
   opt_stereo_->setChecked(form_.opt_stereo.checked);
-  cmd_file1_->setText(Text(form_.cmd_file1.caption));
-  cmd_file2_->setText(Text(form_.cmd_file2.caption));
+  cmd_file1_->setText(QtText(form_.cmd_file1.caption));
+  cmd_file2_->setText(QtText(form_.cmd_file2.caption));
   Show(txt_file1_, form_.txt_file1.caption);
   Show(txt_file2_, form_.txt_file2.caption);
   ShowEnabled(cmd_file2_, form_.cmd_file2);
   ShowEnabled(txt_file2_, form_.txt_file2);
-  Command1_->setText(Text(form_.Command1.caption));
-  Command2_->setText(Text(form_.Command2.caption));
+  Command1_->setText(QtText(form_.Command1.caption));
+  Command2_->setText(QtText(form_.Command2.caption));
   ShowEnabled(Command1_, form_.Command1);
   ShowEnabled(Command2_, form_.Command2);
   refreshing_ = false;
