@@ -17,12 +17,6 @@ bool WriteAndClose(std::FILE* file, std::span<const std::uint8_t> bytes) {
   return written && flushed && closed;
 }
 
-WriteResult WriteInPlace(const fs::path& path, std::span<const std::uint8_t> bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return WriteResult::kCannotCreate;
-  return WriteAndClose(file, bytes) ? WriteResult::kOk : WriteResult::kCannotWrite;
-}
-
 // Opening for appending tests write permission without touching the contents.
 bool IsWritable(const fs::path& path) {
   std::FILE* file = std::fopen(path.c_str(), "ab");
@@ -59,7 +53,7 @@ WriteResult WriteFileReplacing(const fs::path& path, std::span<const std::uint8_
   const fs::path target = ResolveLink(path);
   const fs::file_status status = fs::status(target, error);
   const bool exists = fs::exists(status);
-  if (exists && !fs::is_regular_file(status)) return WriteInPlace(target, bytes);
+  if (exists && !fs::is_regular_file(status)) return WriteFileInPlace(target, bytes);
   if (exists && !IsWritable(target)) return WriteResult::kCannotCreate;
 
   fs::path temp_path;
@@ -76,6 +70,15 @@ WriteResult WriteFileReplacing(const fs::path& path, std::span<const std::uint8_
     return WriteResult::kCannotCreate;
   }
   return WriteResult::kOk;
+}
+
+WriteResult WriteFileInPlace(const fs::path& path, std::span<const std::uint8_t> bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return WriteResult::kCannotCreate;
+  if (WriteAndClose(file, bytes)) return WriteResult::kOk;
+  std::error_code error;
+  if (fs::is_regular_file(path, error)) fs::remove(path, error);
+  return WriteResult::kCannotWrite;
 }
 
 }  // namespace tivar

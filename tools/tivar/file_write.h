@@ -21,4 +21,10 @@ enum class WriteResult {
 WriteResult WriteFileReplacing(const std::filesystem::path& path,
                                std::span<const std::uint8_t> bytes);
 
+// Creates or empties `path` and writes `bytes` into it, with no temporary
+// file. When the write fails, a regular file is removed rather than left
+// half written; a device or other special file is left as it is.
+WriteResult WriteFileInPlace(const std::filesystem::path& path,
+                             std::span<const std::uint8_t> bytes);
+
 }  // namespace tivar

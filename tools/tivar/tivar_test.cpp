@@ -1,7 +1,11 @@
 #include "tivar/tivar.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <iterator>
 #include <stdexcept>
@@ -155,6 +159,38 @@ TEST_F(WriteFileReplacingTest, FailuresLeaveNothingBehind) {
   EXPECT_EQ(WriteFileReplacing(dir, bytes_), WriteResult::kCannotCreate);
   EXPECT_TRUE(fs::is_directory(dir));
   EXPECT_EQ(EntryCount(), 1u);
+}
+
+TEST_F(WriteFileReplacingTest, InPlaceKeepsTheFileItself) {
+  const fs::path out = folder_ / "a.89y";
+  testing::WriteFile(out, "a much longer old content");
+  fs::create_hard_link(out, folder_ / "alias.89y");
+  ASSERT_EQ(WriteFileInPlace(out, bytes_), WriteResult::kOk);
+  EXPECT_EQ(testing::ReadFile(folder_ / "alias.89y"), std::string("new\0\xFF", 5));
+  EXPECT_EQ(EntryCount(), 2u);
+}
+
+// A write cut short by the file size limit leaves no file behind.
+TEST_F(WriteFileReplacingTest, InPlaceRemovesAPartlyWrittenFile) {
+  const fs::path out = folder_ / "a.89y";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::_exit(WriteFileInPlace(out, Bytes(100000, 1)) == WriteResult::kCannotWrite ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_FALSE(fs::exists(out));
+}
+
+TEST(WriteFileInPlace, ReportsAFailedWriteToADeviceAndKeepsIt) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  EXPECT_EQ(WriteFileInPlace("/dev/full", Bytes(100000, 1)), WriteResult::kCannotWrite);
+  EXPECT_TRUE(fs::exists("/dev/full"));
 }
 
 TEST(WriteFileReplacing, ReportsAFailedWriteToADevice) {

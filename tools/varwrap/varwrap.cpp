@@ -92,7 +92,7 @@ std::optional<Bytes> BuildImage(const Arguments& arguments, const Bytes& data) {
 
 bool WriteOutput(const std::string& path, const Bytes& image) {
   const auto size = static_cast<unsigned>(image.size());
-  switch (tivar::WriteFileReplacing(path, image)) {
+  switch (tivar::WriteFileInPlace(path, image)) {
     case tivar::WriteResult::kOk:
       std::fprintf(stderr, "%u bytes written to %s\n", size, path.c_str());
       return true;

@@ -138,6 +138,18 @@ TEST_F(VarwrapTest, ReportsAFailedWrite) {
   EXPECT_EQ(Messages(run.err), "ERROR: cannot write 99 bytes to outputfile to full.89y\n");
 }
 
+// The output is written in place: a second link to it sees the new file, and
+// no other file appears in the folder.
+TEST_F(VarwrapTest, WritesIntoTheExistingOutputFile) {
+  WriteFile(folder_ / "in.bin", "abc");
+  WriteFile(folder_ / "song.89y", "old");
+  fs::create_hard_link(folder_ / "song.89y", folder_ / "alias.89y");
+  const ToolRun run = Run({"-89", "abc", "in.bin", "song"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(ReadFile(folder_ / "alias.89y").size(), 99u);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"alias.89y", "in.bin", "song.89y"}));
+}
+
 TEST_F(VarwrapTest, WritesVariableFilesTheReaderAccepts) {
   struct Case {
     Args args;
