@@ -165,14 +165,16 @@ Form2::Outcome Form2::ReadInputs(PlayerSource& source) {
                      Icon::Stop);
     return Outcome::Stopped;
   }
+  // The tempo is asked from the first line before the label line is looked for.
   std::optional<std::vector<std::string>> first = ReadChannelFile(txt_file1.caption);
-  if (!first) return Outcome::Failed;
+  if (!first || first->empty()) return Outcome::Failed;
   if (Outcome asked = AskTempo(first->front(), source.tempo); asked != Outcome::Done) return asked;
-  source.channel1.assign(first->begin() + 2, first->end());
+  if (first->size() < kChannelHeaderLines) return Outcome::Failed;
+  source.channel1.assign(first->begin() + kChannelHeaderLines, first->end());
   if (source.stereo) {
     std::optional<std::vector<std::string>> second = ReadChannelFile(txt_file2.caption);
-    if (!second) return Outcome::Failed;
-    source.channel2.assign(second->begin() + 2, second->end());
+    if (!second || second->size() < kChannelHeaderLines) return Outcome::Failed;
+    source.channel2.assign(second->begin() + kChannelHeaderLines, second->end());
   }
   source.texts = {txt_name.caption, txt_description.caption, txt_autor.caption, txt_compositor.caption,
                   WithoutCarriageReturns(txt_commentaires.caption)};

@@ -225,6 +225,14 @@ TEST_F(Form2Test, EachStopShowsItsMessageAndKeepsTheDestination) {
        kErrorPath},
       {"one-line channel file", [](Form2Test& t, auto&, auto&) { Write(t.dir_ / "ch2.asm", ";Tempo for this channel: 9\r\n"); },
        kErrorPath},
+      {"empty first channel file", [](Form2Test& t, auto&, auto&) { Write(t.dir_ / "ch1.asm", ""); }, kErrorPath},
+      // The tempo is asked from the first line before the second is looked for.
+      {"one-line first channel file, tempo cancelled",
+       [](Form2Test& t, auto&, RecordingHost& h) {
+         Write(t.dir_ / "ch1.asm", ";Tempo for this channel: 9\r\n");
+         h.inputAnswers.clear();
+       },
+       {}},
       {"stereo tempo not a number",
        [](Form2Test& t, auto&, auto&) { Write(t.dir_ / "ch1.asm", ";Tempo for this channel: fast\r\nchannel:\r\n"); },
        kErrorPath},

@@ -30,7 +30,7 @@ std::optional<std::vector<std::string>> ReadChannelFile(const std::string& path)
     if (!line.empty() && line.back() == '\r') line.pop_back();
     lines.push_back(line);
   }
-  if (in.bad() || lines.size() < 2) return std::nullopt;
+  if (in.bad()) return std::nullopt;
   return lines;
 }
 

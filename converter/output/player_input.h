@@ -2,6 +2,7 @@
 // tempo, the calculator's variable name and the chosen file title.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,8 +11,11 @@
 namespace tonkari {
 
 // The lines of a channel file (a CR before each line feed dropped); nullopt
-// when it cannot be read or has fewer than its two header lines.
+// when it cannot be read.
 std::optional<std::vector<std::string>> ReadChannelFile(const std::string& path);
+
+// Lines that open a channel file: the tempo line and the label line.
+inline constexpr std::size_t kChannelHeaderLines = 2;
 
 // What follows the first ":" of the tempo line, or the whole line.
 std::string TempoText(std::string_view tempo_line);
