@@ -199,16 +199,33 @@ Form2::Outcome Form2::AskTempo(const std::string& tempoLine, std::string& tempo)
 
 Form2::Outcome Form2::AssembleAndPack() {
   const fs::path work = workFolder();
-  const fs::path tempBin = work / "temp.bin";
   const fs::path packed = work / (txtfile.caption + "." + TitleExtension(title_));
   const fs::path destination = folder_ + title_;
-  // Results of an earlier build must not pass for this one's.
-  RemoveIfPresent(tempBin);
-  RemoveIfPresent(packed);
+  // Results of an earlier build must not pass for this one's. A packed file
+  // that is the destination itself is set aside and put back if this build fails.
+  std::error_code error;
+  const bool packedIsDestination = fs::equivalent(packed, destination, error);
+  const fs::path setAside = packed.string() + ".old";
+  RemoveIfPresent(work / "temp.bin");
+  if (packedIsDestination) {
+    fs::rename(packed, setAside, error);
+    if (error) return Outcome::Failed;
+  } else {
+    RemoveIfPresent(packed);
+  }
+  const Outcome outcome = BuildAndCopy(packed, destination);
+  if (packedIsDestination) {
+    if (outcome == Outcome::Done) RemoveIfPresent(setAside);
+    else fs::rename(setAside, packed, error);
+  }
+  return outcome;
+}
 
-  if (!host_.setCurrentFolder(work.string())) return Outcome::Failed;
+Form2::Outcome Form2::BuildAndCopy(const fs::path& packed, const fs::path& destination) {
+  const std::string work = workFolder();
+  if (!host_.setCurrentFolder(work)) return Outcome::Failed;
   if (!RunAndWait(host_, Command{"build.bat", {}}).started || !WaitForTempBin()) return Outcome::Failed;
-  host_.setCurrentFolder(work.string());
+  host_.setCurrentFolder(work);
   const Command pack{"vpack.exe",
                      {"-" + CalculatorOption(title_), "-v", "-e", "mus", "mixlist.txt", txtfile.caption, "main"}};
   if (!RunAndWait(host_, pack).started) return Outcome::Failed;
@@ -218,7 +235,7 @@ Form2::Outcome Form2::AssembleAndPack() {
   if (!bytes || !WriteWholeFile(destination.string(), *bytes)) return Outcome::Failed;
   std::error_code error;
   if (!fs::equivalent(packed, destination, error)) RemoveIfPresent(packed);
-  RemoveIfPresent(tempBin);
+  RemoveIfPresent(WorkFile("temp.bin"));
   host_.messageBox("The file " + title_ +
                        " is created. You must send file in the calculator and play with Tonkari Player.",
                    Icon::Information, "File created...");

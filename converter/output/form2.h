@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -67,6 +68,7 @@ class Form2 : public ModalForm {
   Outcome ReadInputs(PlayerSource& source);
   Outcome AskTempo(const std::string& tempoLine, std::string& tempo);
   Outcome AssembleAndPack();
+  Outcome BuildAndCopy(const std::filesystem::path& packed, const std::filesystem::path& destination);
   bool WaitForTempBin();
   std::string WorkFile(std::string_view name) const;
   void ChooseChannelFile(TextBox& target);

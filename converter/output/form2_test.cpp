@@ -172,10 +172,23 @@ TEST_F(Form2Test, SaveDialogAndPackCommand) {
 // Saving over the packer's own output keeps the file it just copied.
 TEST_F(Form2Test, DestinationMayBeThePackedFileItself) {
   const fs::path packed = work() / "Myfile.89y";
+  Write(packed, "old");
   host_->saveAnswers = {FileChoice{packed.string(), "Myfile.89y"}};
   form_->Command1_Click();
   EXPECT_EQ(OnlyMessage().title, "File created...");
   EXPECT_EQ(Read(packed).substr(0, 8), "**TI89**");
+  EXPECT_FALSE(fs::exists(work() / "Myfile.89y.old"));
+}
+
+// A failed build keeps an earlier player file that is the destination itself.
+TEST_F(Form2Test, FailedBuildKeepsADestinationThatIsThePackedFile) {
+  const fs::path packed = work() / "Myfile.89y";
+  Write(packed, "old");
+  Write(work() / "build.sh", "#!/bin/sh\nexit 1\n");
+  host_->saveAnswers = {FileChoice{packed.string(), "Myfile.89y"}};
+  form_->Command1_Click();
+  EXPECT_EQ(OnlyMessage().title, "Process aborded");
+  EXPECT_EQ(Read(packed), "old");
 }
 
 TEST_F(Form2Test, TempoSuggestionAndAnswer) {
