@@ -71,7 +71,8 @@ std::string QtHost::inputBox(std::string_view prompt, std::string_view title, st
 }
 
 std::optional<FileChoice> QtHost::openFileDialog(const FileDialogRequest& request) {
-  if (request.initialFolder != programFolder()) return RunFileDialog(mainWindow_, request, QFileDialog::AcceptOpen);
+  const bool midiFromProgramFolder = request.defaultExt == "mid" && request.initialFolder == programFolder();
+  if (!midiFromProgramFolder) return RunFileDialog(mainWindow_, request, QFileDialog::AcceptOpen);
   FileDialogRequest fromStartFolder = request;
   fromStartFolder.initialFolder = startFolder_;
   return RunFileDialog(mainWindow_, fromStartFolder, QFileDialog::AcceptOpen);

@@ -39,8 +39,9 @@ class QtHost : public PosixHost {
   std::function<void()> endAtOnce;
 
   std::string inputBox(std::string_view prompt, std::string_view title, std::string_view defaultText) override;
-  // The open dialog asked to start in the program folder starts instead in
-  // the folder the program was started from, where the user's songs are.
+  // The MIDI file's open dialog asked to start in the program folder starts
+  // instead in the folder the program was started from, where the user's
+  // songs are. Other dialogs start where they ask.
   std::optional<FileChoice> openFileDialog(const FileDialogRequest& request) override;
   std::optional<FileChoice> saveFileDialog(const FileDialogRequest& request) override;
   void showModal(ModalForm& form) override;

@@ -133,18 +133,31 @@ class QtHostTest : public QObject {
     QCOMPARE(choice->name, std::string("Song.h"));
   }
 
-  void openDialogForTheProgramFolderStartsWhereTheProgramStarted() {
+  // The MIDI open dialog asked for the program folder starts where the program
+  // started; the channel file dialog starts in the program folder, where Save
+  // puts channel files by default.
+  void openDialogForTheProgramFolder_data() {
+    QTest::addColumn<QString>("defaultExt");
+    QTest::addColumn<bool>("inStartFolder");
+    QTest::newRow("midi file") << "mid" << true;
+    QTest::newRow("channel file") << "asm" << false;
+  }
+
+  void openDialogForTheProgramFolder() {
+    QFETCH(QString, defaultExt);
+    QFETCH(bool, inStartFolder);
     QTemporaryDir start;
+    QTemporaryDir program;
     const auto restore = qScopeGuard([before = QDir::currentPath()] { QDir::setCurrent(before); });
     QDir::setCurrent(start.path());
-    tonkari::QtHost host(QDir::tempPath().toStdString());
+    tonkari::QtHost host(program.path().toStdString());
     QString shown;
     WhenModalOpens([&](QWidget* modal) {
       shown = qobject_cast<QFileDialog*>(modal)->directory().absolutePath();
       QTest::keyClick(modal, Qt::Key_Escape);
     });
-    QVERIFY(!host.openFileDialog({"Open MIDI file", "MIDI files (*.mid)|*.mid", 1, "mid", host.programFolder(), ""}));
-    QCOMPARE(shown, QDir(start.path()).absolutePath());
+    QVERIFY(!host.openFileDialog({"Open", "Files (*.*)|*.*", 1, defaultExt.toStdString(), host.programFolder(), ""}));
+    QCOMPARE(shown, QDir(inStartFolder ? start.path() : program.path()).absolutePath());
   }
 
   void cancelledDialogGivesNothing() {
