@@ -74,7 +74,7 @@ class ModelTest : public ::testing::Test {
 
   static std::vector<std::string> Column(const Table& t, int column) {
     std::vector<std::string> out;
-    for (int r = 1; r <= t.count(); ++r) out.push_back(t.cell(r, column));
+    for (int r = 1; r <= t.count(); ++r) out.emplace_back(t.cell(r, column));
     return out;
   }
 

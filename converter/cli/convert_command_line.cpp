@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,32 +21,56 @@
 namespace tonkari {
 namespace {
 
-// Times named stages; each ends where the next begins.
+// Times named stages, with the page faults each one takes (fresh memory is
+// a large part of the cost of a big song); each ends where the next begins.
 class StageClock {
  public:
   void begin(std::string_view name) {
     end();
     name_ = name;
     start_ = Clock::now();
+    faults_ = PageFaults();
   }
   void end() {
-    if (!name_.empty()) stages_.emplace_back(name_, std::chrono::duration<double>(Clock::now() - start_).count());
+    if (!name_.empty()) {
+      stages_.push_back({name_, std::chrono::duration<double>(Clock::now() - start_).count(), PageFaults() - faults_});
+    }
     name_.clear();
   }
   void print() const {
-    double total = 0;
-    for (const auto& [name, seconds] : stages_) {
-      std::fprintf(stderr, "time %-16s %9.3f s\n", name.c_str(), seconds);
-      total += seconds;
+    Stage total{"total", 0, 0};
+    for (const Stage& stage : stages_) {
+      print(stage);
+      total.seconds += stage.seconds;
+      total.faults += stage.faults;
     }
-    std::fprintf(stderr, "time %-16s %9.3f s\n", "total", total);
+    print(total);
   }
 
  private:
   using Clock = std::chrono::steady_clock;
+  struct Stage {
+    std::string name;
+    double seconds;
+    long faults;
+  };
+  // Of this process and of the tools it waited for (midinote).
+  static long PageFaults() {
+    long faults = 0;
+    for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+      rusage usage{};
+      getrusage(who, &usage);
+      faults += usage.ru_minflt + usage.ru_majflt;
+    }
+    return faults;
+  }
+  static void print(const Stage& stage) {
+    std::fprintf(stderr, "time %-16s %9.3f s %8ld page faults\n", stage.name.c_str(), stage.seconds, stage.faults);
+  }
   std::string name_;
   Clock::time_point start_;
-  std::vector<std::pair<std::string, double>> stages_;
+  long faults_ = 0;
+  std::vector<Stage> stages_;
 };
 
 // The work folder's files (temp.mid, temp.txt) are shared by every run:

@@ -17,7 +17,7 @@ std::optional<std::string> AverageFrequency::emit(const std::vector<SoundingNote
   // 64 bits: tens of thousands of sounding notes would overflow 32.
   int64_t sum = 0;
   for (const SoundingNote& note : notes) {
-    ApplyNoteToken(*note.action, semitone_);
+    ApplyNoteToken(note.action, semitone_);
     // The octave sum goes through its 15-digit decimal text before rounding.
     const double octave = RoundHalfEven(RoundTo15Digits(note.octave + addOctaves_));
     if (octave > 9 || octave < 0) return std::nullopt;

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/text_list.h"
@@ -12,7 +13,7 @@ namespace tonkari {
 
 // What the emission needs of a sounding note's note table row.
 struct SoundingNote {
-  const std::string* action;  // "Action" cell, e.g. "_cd"
+  std::string_view action;  // "Action" cell, e.g. "_cd"
   double octave;              // leading number of the "Octave" cell
 };
 

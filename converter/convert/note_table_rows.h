@@ -32,7 +32,7 @@ inline void FillNoteTable(Table& list2, const std::vector<NoteTableRow>& rows) {
 
 inline std::vector<std::string> ColumnOf(const Table& table, int column) {
   std::vector<std::string> cells;
-  for (int r = 1; r <= table.count(); ++r) cells.push_back(table.cell(r, column));
+  for (int r = 1; r <= table.count(); ++r) cells.emplace_back(table.cell(r, column));
   return cells;
 }
 

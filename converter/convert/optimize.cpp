@@ -9,7 +9,7 @@ namespace {
 constexpr int kLongestPair = 255;
 
 // Appends a run of `length` steps of `note` as pairs of at most 255 steps.
-void WriteRun(Table& List3, const std::string& note, int length) {
+void WriteRun(Table& List3, std::string_view note, int length) {
   auto append = [&](int steps) {
     const int added = List3.append(note);
     List3.setCell(added, 2, std::to_string(steps));
@@ -24,11 +24,11 @@ void Form1::OptimizeData() {
   List3.clear();
   const int rows = listnotes.count();
   if (rows == 0) return;
-  std::string current = listnotes.cell(1, 1);
+  std::string_view current = listnotes.cell(1, 1);
   int length = 1;
   beginProgress("Optimization of the data...", 2, rows, 2);
   for (int i = 2; i <= rows; ++i) {
-    const std::string& note = listnotes.cell(i, 1);
+    const std::string_view note = listnotes.cell(i, 1);
     if (note == current) {
       ++length;
     } else {

@@ -24,7 +24,7 @@ struct WalkRow {
   double debut = 0;
   double lengthFloor = 0;  // whole part of "Durée", rounded down
   double octave = 0;
-  const std::string* action = nullptr;
+  std::string_view action;
   std::string name;  // note name, made at the row's first emission
 };
 
@@ -42,7 +42,7 @@ std::vector<WalkRow> ReadRows(const Table& list2) {
     row.debut = LeadingNumber(list2.cell(r, kDebut));
     row.lengthFloor = RoundDown(LeadingNumber(list2.cell(r, kDuree)));
     row.octave = LeadingNumber(list2.cell(r, kOctave));
-    row.action = &list2.cell(r, kAction);
+    row.action = list2.cell(r, kAction);
   }
   return rows;
 }
@@ -100,7 +100,7 @@ class NoteWalk {
   // Action text and shifted octave, made once per row.
   const std::string& nameOf(const Active& note) {
     WalkRow& row = rows_[static_cast<size_t>(note.row)];
-    if (row.name.empty()) row.name = *row.action + PlainDecimal(row.octave + addOctaves_);
+    if (row.name.empty()) row.name = std::string(row.action) + PlainDecimal(row.octave + addOctaves_);
     return row.name;
   }
 

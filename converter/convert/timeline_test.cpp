@@ -61,8 +61,8 @@ TEST_F(PrepareTimelineTest, TempoRowsRescaleTheRowsBelow) {
   };
   for (const Case& c : cases) {
     prepare({TempoRow("0", c.opening), NoteRow(30, 10), TempoRow("30", c.later), NoteRow(30, 10)});
-    EXPECT_EQ((Strings{form->list2.cell(2, 3), form->list2.cell(4, 3)}), c.lengths) << c.what;
-    EXPECT_EQ((Strings{form->list2.cell(2, 2), form->list2.cell(4, 2)}), c.starts) << c.what;
+    EXPECT_EQ((Strings{std::string(form->list2.cell(2, 3)), std::string(form->list2.cell(4, 3))}), c.lengths) << c.what;
+    EXPECT_EQ((Strings{std::string(form->list2.cell(2, 2)), std::string(form->list2.cell(4, 2))}), c.starts) << c.what;
     // A tempo row's position is divided, never rescaled.
     EXPECT_EQ(form->list2.cell(3, 2), " 10") << c.what;
   }

@@ -1,7 +1,8 @@
 #pragma once
-// Allocator for the big arrays of the working tables: blocks of 2 MiB and
-// more are aligned to 2 MiB and marked for huge pages, since touching fresh
-// memory page by page dominates the time of a million-row step.
+// Allocator for the big arrays of the working tables: blocks of 1 MiB and
+// more are rounded up to whole 2 MiB huge pages, aligned and marked for huge
+// pages, since touching fresh memory page by page dominates the time of a
+// million-row step.
 
 #include <cstddef>
 #include <cstdlib>

@@ -2,20 +2,20 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <numeric>
 #include <stdexcept>
+#include <utility>
 
 namespace tonkari {
 namespace {
-
-const std::string kEmpty;
 
 template <class Column, class Keep>
 void CompactColumn(Column& column, Keep keep) {
   size_t kept = 0;
   for (size_t i = 0; i < column.size(); ++i) {
     if (!keep(i)) continue;
-    if (kept != i) column[kept] = std::move(column[i]);
+    if (kept != i) column[kept] = column[i];
     ++kept;
   }
   column.resize(kept);
@@ -25,11 +25,69 @@ template <class Column>
 void Permute(Column& column, const std::vector<int>& order) {
   Column arranged;
   arranged.reserve(column.size());
-  for (int i : order) arranged.push_back(std::move(column[static_cast<size_t>(i)]));
+  for (int i : order) arranged.push_back(column[static_cast<size_t>(i)]);
   column = std::move(arranged);
 }
 
 }  // namespace
+
+const char* TextStore::keep(std::string_view text) {
+  if (text.size() > room_) {
+    const bool alone = text.size() > nextBlock_ / 4;
+    const size_t size = alone ? text.size() : nextBlock_;
+    blocks_.push_back({static_cast<char*>(AllocateLarge(size)), size});
+    nextBlock_ = std::min(nextBlock_ * 2, kLargestBlock);
+    if (alone) return static_cast<const char*>(std::memcpy(blocks_.back().data, text.data(), text.size()));
+    free_ = blocks_.back().data;
+    room_ = size;
+  }
+  char* at = free_;
+  free_ += text.size();
+  room_ -= text.size();
+  return static_cast<const char*>(std::memcpy(at, text.data(), text.size()));
+}
+
+TextStore& TextStore::operator=(TextStore&& other) noexcept {
+  if (this == &other) return *this;
+  clear();
+  blocks_ = std::exchange(other.blocks_, {});
+  free_ = std::exchange(other.free_, nullptr);
+  room_ = std::exchange(other.room_, 0);
+  nextBlock_ = std::exchange(other.nextBlock_, kFirstBlock);
+  return *this;
+}
+
+void TextStore::clear() {
+  for (const Block& block : blocks_) FreeLarge(block.data, block.size);
+  blocks_.clear();
+  free_ = nullptr;
+  room_ = 0;
+  nextBlock_ = kFirstBlock;
+}
+
+CellText::CellText(std::string_view text, TextStore& store) {
+  if (text.size() <= kInside) {
+    if (!text.empty()) std::memcpy(bytes_, text.data(), text.size());
+    bytes_[kInside] = static_cast<char>(text.size());
+    return;
+  }
+  if (text.size() > UINT32_MAX) throw std::length_error("cell text too long");
+  const char* kept = store.keep(text);
+  const auto size = static_cast<uint32_t>(text.size());
+  std::memcpy(bytes_, &kept, sizeof kept);
+  std::memcpy(bytes_ + 8, &size, sizeof size);
+  bytes_[kInside] = static_cast<char>(kOutside);
+}
+
+std::string_view CellText::view() const {
+  const auto length = static_cast<unsigned char>(bytes_[kInside]);
+  if (length != kOutside) return {bytes_, length};
+  const char* kept;
+  uint32_t size;
+  std::memcpy(&kept, bytes_, sizeof kept);
+  std::memcpy(&size, bytes_ + 8, sizeof size);
+  return {kept, size};
+}
 
 Table::Table(std::vector<std::string> headers) : headers_(std::move(headers)) {}
 
@@ -47,13 +105,13 @@ void Table::settle() {
   pending_.clear();
 }
 
-const std::string& Table::get(const Columns& columns, size_t place, int column) {
-  if (column < 1 || column > static_cast<int>(columns.size())) return kEmpty;
+std::string_view Table::get(const Columns& columns, size_t place, int column) {
+  if (column < 1 || column > static_cast<int>(columns.size())) return {};
   const auto& cells = columns[static_cast<size_t>(column - 1)];
-  return place < cells.size() ? cells[place] : kEmpty;
+  return place < cells.size() ? cells[place].view() : std::string_view();
 }
 
-void Table::put(Columns& columns, size_t place, int column, std::string text) {
+void Table::put(Columns& columns, size_t place, int column, std::string_view text) {
   if (column < 1) throw std::out_of_range("table column must be at least 1");
   if (column > static_cast<int>(columns.size())) {
     if (text.empty()) return;  // absent cells already read as empty
@@ -64,34 +122,50 @@ void Table::put(Columns& columns, size_t place, int column, std::string text) {
     if (text.empty()) return;
     cells.resize(static_cast<size_t>(count_));
   }
-  cells[place] = std::move(text);
+  cells[place] = CellText(text, store_);
 }
 
-int Table::append(std::string text) {
+void Table::growWrittenColumns(Columns& columns, size_t from) {
+  for (size_t c = from; c < columns.size(); ++c)
+    if (!columns[c].empty()) columns[c].emplace_back();
+}
+
+int Table::append(std::string_view text) { return appendRow({text}); }
+
+int Table::appendRow(std::initializer_list<std::string_view> cells) {
   settle();
-  if (cells_.empty()) cells_.resize(1);
+  if (cells_.size() < std::max<size_t>(cells.size(), 1)) cells_.resize(std::max<size_t>(cells.size(), 1));
+  const size_t before = static_cast<size_t>(count_);
   ++count_;
-  // Written columns keep one text per row; column 1 always exists.
-  for (auto& column : cells_)
-    if (!column.empty() || &column == &cells_[0]) column.resize(static_cast<size_t>(count_));
-  for (auto& column : tags_)
-    if (!column.empty()) column.resize(static_cast<size_t>(count_));
-  cells_[0].back() = std::move(text);
+  size_t c = 0;
+  for (std::string_view text : cells) {
+    Column& column = cells_[c++];
+    // A column is written (one cell per row) or absent (no cells); column 1
+    // always has its cells.
+    if (column.size() != before) {
+      if (text.empty()) continue;
+      column.resize(before);
+    }
+    column.emplace_back(text, store_);
+  }
+  if (c == 0) cells_[c++].emplace_back();
+  growWrittenColumns(cells_, c);
+  growWrittenColumns(tags_, 0);
   return count_;
 }
 
-const std::string& Table::cell(int row, int column) const { return get(cells_, place(row), column); }
+std::string_view Table::cell(int row, int column) const { return get(cells_, place(row), column); }
 
-void Table::setCell(int row, int column, std::string text) {
+void Table::setCell(int row, int column, std::string_view text) {
   settle();
-  put(cells_, place(row), column, std::move(text));
+  put(cells_, place(row), column, text);
 }
 
-const std::string& Table::tag(int row, int column) const { return get(tags_, place(row), column); }
+std::string_view Table::tag(int row, int column) const { return get(tags_, place(row), column); }
 
-void Table::setTag(int row, int column, std::string tag) {
+void Table::setTag(int row, int column, std::string_view tag) {
   settle();
-  put(tags_, place(row), column, std::move(tag));
+  put(tags_, place(row), column, tag);
 }
 
 void Table::remove(int row) {
@@ -117,6 +191,7 @@ void Table::removeWhere(const std::function<bool(int row)>& doomed) {
 void Table::clear() {
   cells_.clear();
   tags_.clear();
+  store_.clear();
   pending_.clear();
   count_ = 0;
 }
@@ -127,10 +202,10 @@ void Table::prepareColumns(int lastColumn) {
   for (int c = 0; c < lastColumn; ++c) cells_[static_cast<size_t>(c)].resize(static_cast<size_t>(count_));
 }
 
-void Table::reserve(int rows) {
+void Table::reserve(int rows, int columns) {
   settle();
-  if (cells_.empty()) cells_.resize(1);
-  cells_[0].reserve(static_cast<size_t>(std::max(rows, 0)));
+  if (static_cast<int>(cells_.size()) < std::max(columns, 1)) cells_.resize(static_cast<size_t>(std::max(columns, 1)));
+  for (int c = 0; c < columns; ++c) cells_[static_cast<size_t>(c)].reserve(static_cast<size_t>(std::max(rows, 0)));
 }
 
 void Table::setSorted(bool on) {
@@ -145,7 +220,7 @@ void Table::setSorted(bool on) {
   };
   std::vector<Entry> entries(static_cast<size_t>(count_));
   for (int r = 1; r <= count_; ++r) {
-    const std::string& text = cell(r, sortKey_ + 1);
+    const std::string_view text = cell(r, sortKey_ + 1);
     uint64_t prefix = 0;
     for (size_t i = 0; i < 7; ++i) prefix = (prefix << 8) | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
     entries[static_cast<size_t>(r - 1)] = {(prefix << 8) | std::min<size_t>(text.size(), 8), r - 1};

@@ -1,13 +1,67 @@
 #pragma once
 // Working table: rows numbered from 1, cells addressed by column from 1, all text.
 
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/large_allocator.h"
 
 namespace tonkari {
+
+// Holds the bytes of texts too long to sit inside their cell, in blocks
+// that never move: a text stays where it is until the store is emptied.
+class TextStore {
+ public:
+  TextStore() = default;
+  TextStore(const TextStore&) = delete;
+  TextStore& operator=(const TextStore&) = delete;
+  // The blocks change hands: texts stay where they are.
+  TextStore(TextStore&& other) noexcept { *this = std::move(other); }
+  TextStore& operator=(TextStore&& other) noexcept;
+  ~TextStore() { clear(); }
+
+  // A lasting copy of `text`.
+  const char* keep(std::string_view text);
+  void clear();
+
+ private:
+  struct Block {
+    char* data;
+    size_t size;
+  };
+  static constexpr size_t kFirstBlock = size_t(4) << 10;
+  static constexpr size_t kLargestBlock = size_t(2) << 20;  // a huge page
+
+  std::vector<Block> blocks_;  // every block, to be freed
+  char* free_ = nullptr;       // where the block being filled has room
+  size_t room_ = 0;
+  // Blocks grow from 4 KiB to 2 MiB; a text larger than a quarter of the
+  // next block gets a block of its own.
+  size_t nextBlock_ = kFirstBlock;
+};
+
+// The text of one cell in 16 bytes: up to 15 bytes inside the cell, longer
+// texts in the table's TextStore. Most cells are short numbers and note
+// names, so a million-row table stays small and needs no allocation per cell.
+class CellText {
+ public:
+  CellText() = default;
+  // `store` keeps the bytes of a text longer than 15 bytes.
+  CellText(std::string_view text, TextStore& store);
+
+  std::string_view view() const;
+
+ private:
+  static constexpr size_t kInside = 15;
+  static constexpr unsigned char kOutside = 0xFF;
+  // Bytes 0-14 the text, byte 15 its length; or, when byte 15 is kOutside,
+  // bytes 0-7 the address of the kept text and bytes 8-11 its length.
+  alignas(8) char bytes_[16] = {};
+};
 
 class Table {
  public:
@@ -18,12 +72,15 @@ class Table {
   bool empty() const { return count_ == 0; }
 
   // Appends a row whose first cell is `text`; returns its number.
-  int append(std::string text);
-  // Text of a cell; empty when the row has nothing in that column.
-  const std::string& cell(int row, int column) const;
-  void setCell(int row, int column, std::string text);
-  const std::string& tag(int row, int column) const;
-  void setTag(int row, int column, std::string tag);
+  int append(std::string_view text);
+  // Appends a row with the given cells from column 1 on; returns its number.
+  int appendRow(std::initializer_list<std::string_view> cells);
+  // Text of a cell; empty when the row has nothing in that column. The view
+  // stays valid until that cell is written or rows are added or removed.
+  std::string_view cell(int row, int column) const;
+  void setCell(int row, int column, std::string_view text);
+  std::string_view tag(int row, int column) const;
+  void setTag(int row, int column, std::string_view tag);
   // Removes one row; the rows below move up one place.
   void remove(int row);
   // Removes every row for which `doomed(row number)` holds, in one pass;
@@ -33,8 +90,8 @@ class Table {
   // Gives every column up to `lastColumn` a cell in each present row, so that
   // filling them row by row allocates no more.
   void prepareColumns(int lastColumn);
-  // Makes room for `rows` rows in the first column ahead of appending.
-  void reserve(int rows);
+  // Makes room for `rows` rows in the first `columns` columns ahead of appending.
+  void reserve(int rows, int columns = 1);
 
   // Sort settings. Switching the sorted mode on orders the rows by the text
   // of the key column (stable, byte order), descending when the order is 1.
@@ -50,9 +107,10 @@ class Table {
 
  private:
   // Cells are kept column by column: a column exists once any of its cells
-  // was written and then holds one text per stored row, so a million rows
-  // cost one text per written cell and no allocation per row. Tags likewise.
-  using Column = std::vector<std::string, LargeAllocator<std::string>>;
+  // was written and then holds one cell per stored row, so a million rows
+  // cost one small cell per written cell and no allocation per row. Tags
+  // likewise.
+  using Column = std::vector<CellText, LargeAllocator<CellText>>;
   using Columns = std::vector<Column>;
 
   // Stored place of a row (from 1), through the pending order.
@@ -60,12 +118,15 @@ class Table {
   // Applies a pending order to the stored cells; done before any change, so
   // that successive sorts only reorder row numbers.
   void settle();
-  static const std::string& get(const Columns& columns, size_t place, int column);
-  void put(Columns& columns, size_t place, int column, std::string text);
+  static std::string_view get(const Columns& columns, size_t place, int column);
+  void put(Columns& columns, size_t place, int column, std::string_view text);
+  // Gives the new last row an empty cell in every written column but the first.
+  void growWrittenColumns(Columns& columns, size_t from);
 
   std::vector<std::string> headers_;
   Columns cells_;
   Columns tags_;
+  TextStore store_;  // long texts of cells and tags
   int count_ = 0;
   // Stored place of each row after a sort not yet applied; empty otherwise.
   std::vector<int> pending_;

@@ -9,7 +9,7 @@ namespace {
 
 std::vector<std::string> Column(const Table& t, int column) {
   std::vector<std::string> out;
-  for (int r = 1; r <= t.count(); ++r) out.push_back(t.cell(r, column));
+  for (int r = 1; r <= t.count(); ++r) out.emplace_back(t.cell(r, column));
   return out;
 }
 
@@ -83,6 +83,42 @@ TEST(Table, PreparedColumnsReadEmptyUntilWritten) {
   t.setCell(2, 3, "x");
   t.append("c");
   EXPECT_EQ(Column(t, 3), (std::vector<std::string>{"", "x", ""}));
+}
+
+TEST(Table, KeepsTextsOfEveryLength) {
+  // Up to 15 bytes sit inside a cell, longer ones in the table's store,
+  // whose blocks grow; a text far larger than a block gets its own.
+  Table t({"A", "B"});
+  std::vector<std::string> texts = {"", "x", std::string(15, 'a'), std::string(16, 'b'), std::string(3000, 'c'),
+                                    std::string(1 << 20, 'd'), std::string("nul\0inside", 10)};
+  for (int i = 0; i < 2000; ++i) texts.push_back("line " + std::to_string(i) + std::string(static_cast<size_t>(i % 40), '.'));
+  for (const std::string& text : texts) t.appendRow({text, text + "|"});
+  t.setCell(4, 1, "short");  // a long text replaced by a short one
+  texts[3] = "short";
+  const Table moved = std::move(t);  // texts stay valid in the new owner
+  ASSERT_EQ(moved.count(), static_cast<int>(texts.size()));
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const int row = static_cast<int>(i) + 1;
+    EXPECT_EQ(moved.cell(row, 1), texts[i]) << "row " << row;
+    if (i != 3) {
+      EXPECT_EQ(moved.cell(row, 2), texts[i] + "|") << "row " << row;
+    }
+  }
+}
+
+TEST(Table, AppendedRowsLeaveUnwrittenColumnsEmpty) {
+  Table t;
+  t.appendRow({"a", "", "c"});
+  t.appendRow({"d"});
+  t.appendRow({});
+  EXPECT_EQ(Column(t, 1), (std::vector<std::string>{"a", "d", ""}));
+  EXPECT_EQ(Column(t, 2), (std::vector<std::string>{"", "", ""}));
+  EXPECT_EQ(Column(t, 3), (std::vector<std::string>{"c", "", ""}));
+  t.setTag(1, 2, "tag");
+  t.appendRow({"e", "f"});
+  EXPECT_EQ(Column(t, 2), (std::vector<std::string>{"", "", "", "f"}));
+  EXPECT_EQ(t.tag(4, 2), "");
+  EXPECT_EQ(t.tag(1, 2), "tag");
 }
 
 TEST(TextList, SortedInsertionAndSelection) {

@@ -38,8 +38,8 @@ class MidinoteTest : public ModelTest {
     Texts out;
     for (int r = 1; r <= form->list2.count(); ++r)
       if (form->list2.cell(r, 1) == "N")
-        out.push_back(form->list2.cell(r, 2) + " " + form->list2.cell(r, 4) + form->list2.cell(r, 5) + " " +
-                      form->list2.cell(r, 3));
+        out.push_back(std::string(form->list2.cell(r, 2)) + " " + std::string(form->list2.cell(r, 4)) +
+                      std::string(form->list2.cell(r, 5)) + " " + std::string(form->list2.cell(r, 3)));
     return out;
   }
 };

@@ -17,8 +17,8 @@ std::string FieldNumber(std::string_view record, char tag) {
 // Splits the record in the first cell of a row into the row's cells. The
 // fields are read before any cell is written, since writing replaces the record.
 void SplitRecord(Table& table, int row) {
-  const std::string& record = table.cell(row, kMode);
-  if (record.find('T') != std::string::npos) {
+  const std::string_view record = table.cell(row, kMode);
+  if (record.find('T') != std::string_view::npos) {
     std::string debut = FieldNumber(record, 'P');
     std::string tempo = FieldNumber(record, 'B');
     table.setCell(row, kMode, "T");

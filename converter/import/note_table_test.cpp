@@ -17,7 +17,7 @@ class NoteTableTest : public ModelTest {
   }
   std::vector<std::string> row(int r) const {
     std::vector<std::string> cells;
-    for (int c = 1; c <= 6; ++c) cells.push_back(form->list2.cell(r, c));
+    for (int c = 1; c <= 6; ++c) cells.emplace_back(form->list2.cell(r, c));
     return cells;
   }
   using Row = std::vector<std::string>;

@@ -59,7 +59,7 @@ u128 Scaled(double magnitude) {
   return value;
 }
 
-NumberKey MakeNumberKey(const std::string& cell) {
+NumberKey MakeNumberKey(std::string_view cell) {
   NumberKey key;
   if (!IsNumberText(cell)) return key;
   const double value = LeadingNumber(cell);
@@ -104,7 +104,7 @@ int TakeNumber(std::string_view s, size_t& i, size_t digits) {
 
 // "YYYYMMDDHHNNSS" of a "YYYY-MM-DD[ HH:MM[:SS]]" text; the text itself when
 // it cannot be read as a date.
-std::string DateKey(const std::string& cell) {
+std::string DateKey(std::string_view cell) {
   std::string_view s = cell;
   size_t i = SkipBlanks(s, 0);
   int part[6] = {0, 0, 0, 0, 0, 0};
@@ -117,11 +117,11 @@ std::string DateKey(const std::string& cell) {
       ++i;
     }
     part[parts] = TakeNumber(s, i, widths[parts]);
-    if (part[parts] < 0) return cell;
+    if (part[parts] < 0) return std::string(cell);
   }
-  if (parts < 3 || parts == 4 || SkipBlanks(s, i) != s.size()) return cell;
+  if (parts < 3 || parts == 4 || SkipBlanks(s, i) != s.size()) return std::string(cell);
   if (part[1] < 1 || part[1] > 12 || part[2] < 1 || part[2] > 31 || part[3] > 23 || part[4] > 59 || part[5] > 59)
-    return cell;
+    return std::string(cell);
   char buf[64];
   std::snprintf(buf, sizeof buf, "%04d%02d%02d%02d%02d%02d", part[0], part[1], part[2], part[3], part[4], part[5]);
   return buf;
@@ -192,7 +192,7 @@ void SortTable(Table& table, int16_t column, int32_t kind, bool ascending) {
   std::vector<std::string> keys;
   keys.reserve(static_cast<size_t>(rows));
   for (int r = 1; r <= rows; ++r)
-    keys.push_back(kind == kSortDates ? DateKey(table.cell(r, column)) : table.cell(r, column));
+    keys.push_back(kind == kSortDates ? DateKey(table.cell(r, column)) : std::string(table.cell(r, column)));
   SortRows<std::string>(table, keys, std::less<std::string>(), ascending);
 }
 

@@ -16,7 +16,7 @@ Table Make(const Texts& cells) {
 
 Texts Col(const Table& t, int column) {
   Texts out;
-  for (int r = 1; r <= t.count(); ++r) out.push_back(t.cell(r, column));
+  for (int r = 1; r <= t.count(); ++r) out.emplace_back(t.cell(r, column));
   return out;
 }
 
