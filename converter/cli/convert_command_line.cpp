@@ -132,8 +132,10 @@ bool WriteSource(Form1& form, ConsoleHost& host, const ConvertOptions& options) 
     form.mnuSave_Click();
     return host.failures() == failuresBefore;
   }
-  const std::string text = ChannelSourceText(form, [](int) {});
-  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+  const auto toStandardOutput = [](std::string_view block) {
+    return std::fwrite(block.data(), 1, block.size(), stdout) == block.size();
+  };
+  return WriteChannelSource(form, [](int) {}, toStandardOutput) && std::fflush(stdout) == 0;
 }
 
 }  // namespace

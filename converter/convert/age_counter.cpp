@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "core/numbers.h"
 
@@ -30,7 +31,8 @@ double RoundTo15Digits(double x) {
   const double scale = kPow10[14 - exponent];
   const double product = a * scale;
   const double error = std::fma(a, scale, -product);
-  const double whole = std::floor(product);
+  // The rounding down of a positive product below 1e15, without a call to floor.
+  const double whole = static_cast<double>(static_cast<int64_t>(product));
   // product - whole is exact, and a multiple of the product's ulp, which is
   // larger than |error| whenever the difference to 0.5 is not zero.
   const double fromHalf = (product - whole) - 0.5;
@@ -41,10 +43,6 @@ double RoundTo15Digits(double x) {
     digits = whole + 1;
   }
   return std::copysign(digits / scale, x);
-}
-
-double AgeCounter(double counter, int sounding) {
-  return RoundTo15Digits(counter + 1 + 1.0 / sounding);
 }
 
 }  // namespace tonkari

@@ -10,6 +10,7 @@ double RoundTo15Digits(double x);
 
 // A counter after one step with `sounding` notes active:
 // old + 1 + 1/sounding, rounded to 15 significant digits.
-double AgeCounter(double counter, int sounding);
+// Inline, so that a walk over the sounding notes divides once per step.
+inline double AgeCounter(double counter, int sounding) { return RoundTo15Digits(counter + 1 + 1.0 / sounding); }
 
 }  // namespace tonkari

@@ -11,9 +11,13 @@ namespace tonkari {
 
 AverageFrequency::AverageFrequency(const TextList& table, double addOctaves) : addOctaves_(addOctaves) {
   for (const std::string& text : table.items()) hertz_.push_back(static_cast<int>(LeadingNumber(text)));
+  names_.resize(hertz_.size() + 1);
+  for (size_t position = 1; position < names_.size(); ++position) {
+    names_[position] = PositionName(static_cast<int>(position));
+  }
 }
 
-std::optional<std::string> AverageFrequency::emit(const std::vector<SoundingNote>& notes) {
+std::optional<std::string_view> AverageFrequency::emit(const std::vector<SoundingNote>& notes) {
   // 64 bits: tens of thousands of sounding notes would overflow 32.
   int64_t sum = 0;
   for (const SoundingNote& note : notes) {
@@ -31,7 +35,7 @@ std::optional<std::string> AverageFrequency::emit(const std::vector<SoundingNote
   const auto first = hertz_.begin() + 1;
   const auto found = std::upper_bound(first, hertz_.end(), average,
                                       [](int64_t value, int entry) { return value < entry; });
-  return PositionName(static_cast<int>(found - hertz_.begin()));
+  return names_[static_cast<size_t>(found - hertz_.begin())];
 }
 
 }  // namespace tonkari

@@ -24,11 +24,13 @@ class AverageFrequency {
 
   // Name of the note to emit for the sounding notes (at least one), or
   // nothing when a note lies outside the table (octave above 9, negative
-  // octave, "_b" of octave 9, ...): the run must then stop.
-  std::optional<std::string> emit(const std::vector<SoundingNote>& notes);
+  // octave, "_b" of octave 9, ...): the run must then stop. The name lives
+  // as long as this object.
+  std::optional<std::string_view> emit(const std::vector<SoundingNote>& notes);
 
  private:
   std::vector<int> hertz_;
+  std::vector<std::string> names_;  // of every position from 1, made once
   double addOctaves_;
   // Kept from note to note and from one emission to the next, as a note
   // token whose letter is unknown keeps the previous semitone.

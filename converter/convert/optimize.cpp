@@ -10,12 +10,9 @@ constexpr int kLongestPair = 255;
 
 // Appends a run of `length` steps of `note` as pairs of at most 255 steps.
 void WriteRun(Table& List3, std::string_view note, int length) {
-  auto append = [&](int steps) {
-    const int added = List3.append(note);
-    List3.setCell(added, 2, std::to_string(steps));
-  };
-  for (int full = length / kLongestPair; full > 0; --full) append(kLongestPair);
-  if (const int rest = length % kLongestPair; rest > 0) append(rest);
+  static const DecimalText kFullPair = PlainDecimalText(kLongestPair);
+  for (int full = length / kLongestPair; full > 0; --full) List3.appendRow({note, kFullPair});
+  if (const int rest = length % kLongestPair; rest > 0) List3.appendRow({note, PlainDecimalText(rest)});
 }
 
 }  // namespace
@@ -26,6 +23,7 @@ void Form1::OptimizeData() {
   if (rows == 0) return;
   std::string_view current = listnotes.cell(1, 1);
   int length = 1;
+  List3.reserve(rows, 2);  // at most one pair per step row
   beginProgress("Optimization of the data...", 2, rows, 2);
   for (int i = 2; i <= rows; ++i) {
     const std::string_view note = listnotes.cell(i, 1);

@@ -9,6 +9,7 @@
 #include "app/form1.h"
 #include "convert/age_counter.h"
 #include "convert/average_frequency.h"
+#include "core/large_allocator.h"
 #include "core/numbers.h"
 
 namespace tonkari {
@@ -34,8 +35,10 @@ struct Active {
   double counter;
 };
 
-std::vector<WalkRow> ReadRows(const Table& list2) {
-  std::vector<WalkRow> rows(static_cast<size_t>(list2.count()) + 1);  // numbered from 1
+using WalkRows = std::vector<WalkRow, LargeAllocator<WalkRow>>;
+
+WalkRows ReadRows(const Table& list2) {
+  WalkRows rows(static_cast<size_t>(list2.count()) + 1);  // numbered from 1
   for (int r = 1; r <= list2.count(); ++r) {
     WalkRow& row = rows[static_cast<size_t>(r)];
     row.note = list2.cell(r, kMode) == "N";
@@ -67,7 +70,7 @@ class NoteWalk {
 
   // The name the channel plays for this step, by the selected mode; nothing
   // when the Average frequency mode meets a note outside its table.
-  std::optional<std::string> emission(const Form1& form) {
+  std::optional<std::string_view> emission(const Form1& form) {
     if (active_.empty()) return "pause";
     if (form.opt1.checked) {
       if (turn_ > active_.size()) turn_ = 1;
@@ -98,13 +101,13 @@ class NoteWalk {
 
  private:
   // Action text and shifted octave, made once per row.
-  const std::string& nameOf(const Active& note) {
+  std::string_view nameOf(const Active& note) {
     WalkRow& row = rows_[static_cast<size_t>(note.row)];
     if (row.name.empty()) row.name = std::string(row.action) + PlainDecimal(row.octave + addOctaves_);
     return row.name;
   }
 
-  std::vector<WalkRow> rows_;
+  WalkRows rows_;
   double addOctaves_;
   AverageFrequency average_;
   std::vector<Active> active_;
@@ -129,12 +132,12 @@ void Form1::ConvertData() {
   NoteWalk walk(list2, TblFreq, LeadingNumber(txtoct.caption));
   bool stopped = false;
   beginProgress("Conversion of the data for Tonkari v2.0 following selected mode...", 0, last + 1, 0);
-  listnotes.reserve(std::max(last, 0));
+  listnotes.reserve(std::max(last, 0), 2);
   for (int t = 0; t <= last; ++t) {
     walk.ageAndEnd();
     if (t != 0) {
-      if (std::optional<std::string> name = walk.emission(*this)) {
-        listnotes.setCell(listnotes.append(std::move(*name)), 2, "1");
+      if (const std::optional<std::string_view> name = walk.emission(*this)) {
+        listnotes.appendRow({*name, "1"});
       } else {
         // The run ends here; the progress display stays as it is.
         host().messageBox(kOctaveMessage, Icon::Stop);

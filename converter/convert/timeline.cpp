@@ -71,10 +71,10 @@ void Form1::PrepareTimeline() {
     for (int row = 2; row <= rows; ++row) {
       const bool tempo = IsTempoRow(list2, row);
       const auto [duree, debut, fin] = PreparedValues(list2, row, scale);
-      list2.setCell(row, kDebut, LeadingBlankDecimal(debut));
+      list2.setCell(row, kDebut, LeadingBlankDecimalText(debut));
       if (tempo) continue;
-      list2.setCell(row, kDuree, LeadingBlankDecimal(duree));
-      list2.setCell(row, kFin, LeadingBlankDecimal(fin));
+      list2.setCell(row, kDuree, LeadingBlankDecimalText(duree));
+      list2.setCell(row, kFin, LeadingBlankDecimalText(fin));
     }
     list2.removeWhere([&](int row) {
       const bool gone = IsNoteRow(list2, row) && CellNumber(list2, row, kDuree) == 0;

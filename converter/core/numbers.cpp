@@ -125,31 +125,11 @@ std::optional<double> QuickWhole(std::string_view text) {
   return negative ? -static_cast<double>(value) : static_cast<double>(value);
 }
 
-}  // namespace
-
-double LeadingNumber(std::string_view text) {
-  if (const auto quick = QuickWhole(text)) return *quick;
-  Reader in(text);
-  if (in.peek() == '&') {
-    in.next();
-    const char kind = Upper(in.peek());
-    if (kind != 'H' && kind != 'O') return 0;
-    in.next();
-    return ReadRadix(in, kind == 'H' ? 16 : 8);
-  }
-  return ReadDecimal(in);
-}
-
-std::string PlainDecimal(double value) {
-  if (value == 0) return "0";  // also for -0
+// Plain decimal text of a value that is not a whole number below 1E+15.
+std::string GeneralPlainDecimal(double value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "Inf" : "-Inf";
   char buf[40];
-  if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
-    // Whole numbers of up to 15 digits are exact: the common case, kept fast.
-    const auto end = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(value)).ptr;
-    return std::string(buf, end);
-  }
   // 15 significant digits, correctly rounded: "-d.dddddddddddddde+XX".
   const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14).ptr;
   std::string_view text(buf, static_cast<size_t>(end - buf));
@@ -175,10 +155,53 @@ std::string PlainDecimal(double value) {
   return out + digits.substr(0, whole) + "." + digits.substr(whole);
 }
 
-std::string LeadingBlankDecimal(double value) {
-  std::string text = PlainDecimal(value);
-  return text[0] == '-' ? text : " " + text;
+}  // namespace
+
+double LeadingNumber(std::string_view text) {
+  if (const auto quick = QuickWhole(text)) return *quick;
+  Reader in(text);
+  if (in.peek() == '&') {
+    in.next();
+    const char kind = Upper(in.peek());
+    if (kind != 'H' && kind != 'O') return 0;
+    in.next();
+    return ReadRadix(in, kind == 'H' ? 16 : 8);
+  }
+  return ReadDecimal(in);
 }
+
+void DecimalText::assign(std::string_view text) {
+  size_ = static_cast<unsigned char>(std::min(text.size(), sizeof chars_));
+  std::memcpy(chars_, text.data(), size_);
+}
+
+DecimalText PlainDecimalText(double value) {
+  DecimalText text;
+  if (value == 0) {  // also for -0
+    text.assign("0");
+  } else if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+    // Whole numbers of up to 15 digits are exact: the common case, kept fast.
+    text.size_ = static_cast<unsigned char>(
+        std::to_chars(text.chars_, text.chars_ + sizeof text.chars_, static_cast<long long>(value)).ptr - text.chars_);
+  } else {
+    text.assign(GeneralPlainDecimal(value));
+  }
+  return text;
+}
+
+std::string PlainDecimal(double value) { return std::string(PlainDecimalText(value).view()); }
+
+DecimalText LeadingBlankDecimalText(double value) {
+  const DecimalText plain = PlainDecimalText(value);
+  if (plain.chars_[0] == '-') return plain;
+  DecimalText text;
+  text.chars_[0] = ' ';
+  std::memcpy(text.chars_ + 1, plain.chars_, plain.size_);
+  text.size_ = static_cast<unsigned char>(plain.size_ + 1);
+  return text;
+}
+
+std::string LeadingBlankDecimal(double value) { return std::string(LeadingBlankDecimalText(value).view()); }
 
 double RoundHalfEven(double value) {
   const double lower = std::floor(value);

@@ -65,12 +65,26 @@ void TextStore::clear() {
   nextBlock_ = kFirstBlock;
 }
 
-CellText::CellText(std::string_view text, TextStore& store) {
-  if (text.size() <= kInside) {
-    if (!text.empty()) std::memcpy(bytes_, text.data(), text.size());
-    bytes_[kInside] = static_cast<char>(text.size());
-    return;
+void CellText::putInside(std::string_view text) {
+  // Fixed-size copies that overlap, so that the compiler copies in place
+  // instead of calling memcpy for a few bytes.
+  const char* from = text.data();
+  const size_t n = text.size();
+  if (n >= 8) {
+    std::memcpy(bytes_, from, 8);
+    std::memcpy(bytes_ + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(bytes_, from, 4);
+    std::memcpy(bytes_ + n - 4, from + n - 4, 4);
+  } else if (n > 0) {
+    bytes_[0] = from[0];
+    bytes_[n / 2] = from[n / 2];
+    bytes_[n - 1] = from[n - 1];
   }
+  bytes_[kInside] = static_cast<char>(n);
+}
+
+void CellText::putOutside(std::string_view text, TextStore& store) {
   if (text.size() > UINT32_MAX) throw std::length_error("cell text too long");
   const char* kept = store.keep(text);
   const auto size = static_cast<uint32_t>(text.size());
@@ -79,9 +93,7 @@ CellText::CellText(std::string_view text, TextStore& store) {
   bytes_[kInside] = static_cast<char>(kOutside);
 }
 
-std::string_view CellText::view() const {
-  const auto length = static_cast<unsigned char>(bytes_[kInside]);
-  if (length != kOutside) return {bytes_, length};
+std::string_view CellText::outside() const {
   const char* kept;
   uint32_t size;
   std::memcpy(&kept, bytes_, sizeof kept);
@@ -91,24 +103,11 @@ std::string_view CellText::view() const {
 
 Table::Table(std::vector<std::string> headers) : headers_(std::move(headers)) {}
 
-size_t Table::place(int row) const {
-  if (row < 1 || row > count_) throw std::out_of_range("table row out of range");
-  const size_t index = static_cast<size_t>(row - 1);
-  return pending_.empty() ? index : static_cast<size_t>(pending_[index]);
-}
-
-void Table::settle() {
-  if (pending_.empty()) return;
+void Table::applyPendingOrder() {
   for (Columns* columns : {&cells_, &tags_})
     for (auto& column : *columns)
       if (!column.empty()) Permute(column, pending_);
   pending_.clear();
-}
-
-std::string_view Table::get(const Columns& columns, size_t place, int column) {
-  if (column < 1 || column > static_cast<int>(columns.size())) return {};
-  const auto& cells = columns[static_cast<size_t>(column - 1)];
-  return place < cells.size() ? cells[place].view() : std::string_view();
 }
 
 void Table::put(Columns& columns, size_t place, int column, std::string_view text) {
@@ -154,14 +153,10 @@ int Table::appendRow(std::initializer_list<std::string_view> cells) {
   return count_;
 }
 
-std::string_view Table::cell(int row, int column) const { return get(cells_, place(row), column); }
-
 void Table::setCell(int row, int column, std::string_view text) {
   settle();
   put(cells_, place(row), column, text);
 }
-
-std::string_view Table::tag(int row, int column) const { return get(tags_, place(row), column); }
 
 void Table::setTag(int row, int column, std::string_view tag) {
   settle();

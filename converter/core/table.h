@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,13 +52,24 @@ class CellText {
  public:
   CellText() = default;
   // `store` keeps the bytes of a text longer than 15 bytes.
-  CellText(std::string_view text, TextStore& store);
+  CellText(std::string_view text, TextStore& store) {
+    if (text.size() <= kInside) putInside(text);
+    else putOutside(text, store);
+  }
 
-  std::string_view view() const;
+  std::string_view view() const {
+    const auto length = static_cast<unsigned char>(bytes_[kInside]);
+    return length == kOutside ? outside() : std::string_view(bytes_, length);
+  }
 
  private:
   static constexpr size_t kInside = 15;
   static constexpr unsigned char kOutside = 0xFF;
+
+  void putInside(std::string_view text);
+  void putOutside(std::string_view text, TextStore& store);
+  std::string_view outside() const;
+
   // Bytes 0-14 the text, byte 15 its length; or, when byte 15 is kOutside,
   // bytes 0-7 the address of the kept text and bytes 8-11 its length.
   alignas(8) char bytes_[16] = {};
@@ -77,9 +89,9 @@ class Table {
   int appendRow(std::initializer_list<std::string_view> cells);
   // Text of a cell; empty when the row has nothing in that column. The view
   // stays valid until that cell is written or rows are added or removed.
-  std::string_view cell(int row, int column) const;
+  std::string_view cell(int row, int column) const { return get(cells_, place(row), column); }
   void setCell(int row, int column, std::string_view text);
-  std::string_view tag(int row, int column) const;
+  std::string_view tag(int row, int column) const { return get(tags_, place(row), column); }
   void setTag(int row, int column, std::string_view tag);
   // Removes one row; the rows below move up one place.
   void remove(int row);
@@ -114,11 +126,22 @@ class Table {
   using Columns = std::vector<Column>;
 
   // Stored place of a row (from 1), through the pending order.
-  size_t place(int row) const;
+  size_t place(int row) const {
+    if (row < 1 || row > count_) throw std::out_of_range("table row out of range");
+    const auto index = static_cast<size_t>(row - 1);
+    return pending_.empty() ? index : static_cast<size_t>(pending_[index]);
+  }
   // Applies a pending order to the stored cells; done before any change, so
   // that successive sorts only reorder row numbers.
-  void settle();
-  static std::string_view get(const Columns& columns, size_t place, int column);
+  void settle() {
+    if (!pending_.empty()) applyPendingOrder();
+  }
+  void applyPendingOrder();
+  static std::string_view get(const Columns& columns, size_t place, int column) {
+    if (column < 1 || static_cast<size_t>(column) > columns.size()) return {};
+    const Column& cells = columns[static_cast<size_t>(column - 1)];
+    return place < cells.size() ? cells[place].view() : std::string_view();
+  }
   void put(Columns& columns, size_t place, int column, std::string_view text);
   // Gives the new last row an empty cell in every written column but the first.
   void growWrittenColumns(Columns& columns, size_t from);

@@ -16,16 +16,19 @@ size_t InStr(std::string_view text, std::string_view what);
 // Characters of `text` from `start` (from 1) up to the first TAB or space.
 std::string_view Token(size_t start, std::string_view text);
 
-// Track number of an event line: the 2 characters that begin 4 places after
-// the first "ms" (characters 4 and 5 without one), read as a number.
+// Track field of an event line: the 2 characters that begin 4 places after
+// the first "ms" (characters 4 and 5 without one).
+std::string_view TrackField(std::string_view line);
+// Track number of an event line: its track field read as a number.
 double TrackOfLine(std::string_view line);
 
 // Appends the transcription of a 3-character note name ("c#4" -> "cd\to4").
 void TranscribeNoteName(std::string_view name, std::string& out);
 
-// Event record of a note or tempo line, or an empty text for any other line
-// and for lines without a place for the name ("Vel") or tempo ("bpm").
-std::string EventRecord(std::string_view line);
+// Writes the event record of a note or tempo line into `record`; false (and
+// an empty record) for any other line and for lines without a place for the
+// name ("Vel") or tempo ("bpm").
+bool EventRecord(std::string_view line, std::string& record);
 
 // Field X of an event record: the token right after the first X (the first
 // token when the record has no X).

@@ -21,10 +21,12 @@ size_t InStr(std::string_view text, std::string_view what) {
   return at == std::string_view::npos ? 0 : at + 1;
 }
 
-double TrackOfLine(std::string_view line) {
+std::string_view TrackField(std::string_view line) {
   const size_t ms = InStr(line, "ms");
-  return LeadingNumber(Mid(line, ms == 0 ? 4 : ms + 4, 2));
+  return Mid(line, ms == 0 ? 4 : ms + 4, 2);
 }
+
+double TrackOfLine(std::string_view line) { return LeadingNumber(TrackField(line)); }
 
 void TranscribeNoteName(std::string_view name, std::string& out) {
   for (const char c : name) {
@@ -44,29 +46,28 @@ std::string_view Token(size_t start, std::string_view text) {
   return Mid(text, start, i - start);
 }
 
-std::string EventRecord(std::string_view line) {
+bool EventRecord(std::string_view line, std::string& record) {
+  record.clear();
   const bool tempo = line.starts_with("Tempo");
-  if (!tempo && !line.starts_with("Note")) return {};
-  std::string record;
-  record.reserve(24);
+  if (!tempo && !line.starts_with("Note")) return false;
   if (tempo) {
     const size_t bpm = InStr(line, "bpm");
-    if (bpm <= 6) return {};  // no place for the tempo before "bpm"
+    if (bpm <= 6) return false;  // no place for the tempo before "bpm"
     record += "T\tP";
-    record += PlainDecimal(LeadingNumber(Token(7, line)));
+    record += PlainDecimalText(LeadingNumber(Token(7, line)));
     record += "\tB";
-    record += PlainDecimal(LeadingNumber(Mid(line, bpm - 6, 3)));
-    return record;
+    record += PlainDecimalText(LeadingNumber(Mid(line, bpm - 6, 3)));
+    return true;
   }
   const size_t vel = InStr(line, "Vel");
-  if (vel <= 4) return {};  // no place for the note name before "Vel"
+  if (vel <= 4) return false;  // no place for the note name before "Vel"
   record += "N\tP";
-  record += PlainDecimal(LeadingNumber(Token(6, line)));
+  record += PlainDecimalText(LeadingNumber(Token(6, line)));
   record += "\tU";
-  record += PlainDecimal(LeadingNumber(Mid(line, InStr(line, "C") + 2, 6)));
+  record += PlainDecimalText(LeadingNumber(Mid(line, InStr(line, "C") + 2, 6)));
   record += "\tA_";
   TranscribeNoteName(Mid(line, vel - 4, 3), record);
-  return record;
+  return true;
 }
 
 std::string_view RecordField(std::string_view record, char tag) {
@@ -83,9 +84,17 @@ void Form1::SeekTracks() {
   beginProgress("Seek number of tracks available...", 0, list1.count(), 0);
   // Beside the ordered Combo1, a set of the texts already listed.
   std::unordered_set<std::string> listed(Combo1.items().begin(), Combo1.items().end());
+  // Lines of one track come in long runs: a field like the last one's is
+  // already listed.
+  std::string_view lastField;
   for (int r = 1; r <= list1.count(); ++r) {
-    std::string track = PlainDecimal(TrackOfLine(list1.cell(r, 1)));
-    if (listed.insert(track).second) Combo1.add(std::move(track));
+    const std::string_view line = list1.cell(r, 1);
+    const std::string_view field = TrackField(line);
+    if (r == 1 || field != lastField) {
+      std::string track = PlainDecimal(LeadingNumber(field));
+      if (listed.insert(track).second) Combo1.add(std::move(track));
+      lastField = field;
+    }
     stepProgress(r);
   }
   endProgress();
@@ -100,12 +109,12 @@ void Form1::ChangeDataFormat() {
   // Track number of every line, read once for all chosen tracks.
   std::vector<double, LargeAllocator<double>> trackOfRow(static_cast<size_t>(list1.count()));
   for (int r = 1; r <= list1.count(); ++r) trackOfRow[static_cast<size_t>(r - 1)] = TrackOfLine(list1.cell(r, 1));
+  std::string record;  // reused for every line
   for (int k = 0; k < Combo1.count(); ++k) {
     const double track = LeadingNumber(Combo1.at(k));
     for (int r = 1; r <= list1.count(); ++r) {
       if (trackOfRow[static_cast<size_t>(r - 1)] != track) continue;
-      std::string record = EventRecord(list1.cell(r, 1));
-      if (!record.empty()) list2.append(std::move(record));
+      if (EventRecord(list1.cell(r, 1), record)) list2.append(record);
     }
     stepProgress(k);
   }

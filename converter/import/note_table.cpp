@@ -10,33 +10,34 @@ namespace {
 
 enum Column { kMode = 1, kDebut, kDuree, kAction, kOctave, kFin };
 
-std::string FieldNumber(std::string_view record, char tag) {
-  return PlainDecimal(LeadingNumber(RecordField(record, tag)));
+DecimalText FieldNumber(std::string_view record, char tag) {
+  return PlainDecimalText(LeadingNumber(RecordField(record, tag)));
 }
 
 // Splits the record in the first cell of a row into the row's cells. The
-// fields are read before any cell is written, since writing replaces the record.
+// fields are read before any cell is written, and the record's cell last,
+// since writing it replaces the record.
 void SplitRecord(Table& table, int row) {
   const std::string_view record = table.cell(row, kMode);
   if (record.find('T') != std::string_view::npos) {
-    std::string debut = FieldNumber(record, 'P');
-    std::string tempo = FieldNumber(record, 'B');
+    const DecimalText debut = FieldNumber(record, 'P');
+    const DecimalText tempo = FieldNumber(record, 'B');
+    table.setCell(row, kDebut, debut);
+    table.setCell(row, kOctave, tempo);
     table.setCell(row, kMode, "T");
-    table.setCell(row, kDebut, std::move(debut));
-    table.setCell(row, kOctave, std::move(tempo));
     return;
   }
-  std::string debut = FieldNumber(record, 'P');
-  std::string duree = FieldNumber(record, 'U');
-  std::string action(RecordField(record, 'A'));
-  std::string octave = FieldNumber(record, 'o');
-  std::string fin = PlainDecimal(LeadingNumber(debut) + LeadingNumber(duree));
+  const DecimalText debut = FieldNumber(record, 'P');
+  const DecimalText duree = FieldNumber(record, 'U');
+  const std::string_view action = RecordField(record, 'A');
+  const DecimalText octave = FieldNumber(record, 'o');
+  const DecimalText fin = PlainDecimalText(LeadingNumber(debut) + LeadingNumber(duree));
+  table.setCell(row, kDebut, debut);
+  table.setCell(row, kDuree, duree);
+  table.setCell(row, kAction, action);
+  table.setCell(row, kOctave, octave);
+  table.setCell(row, kFin, fin);
   table.setCell(row, kMode, "N");
-  table.setCell(row, kDebut, std::move(debut));
-  table.setCell(row, kDuree, std::move(duree));
-  table.setCell(row, kAction, std::move(action));
-  table.setCell(row, kOctave, std::move(octave));
-  table.setCell(row, kFin, std::move(fin));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/large_allocator.h"
+
 namespace tonkari {
 
 // One (note, duration) pair, both texts exactly as the channel table holds
@@ -17,7 +19,7 @@ struct ChannelPair {
 // is not stored, every format writes it after the last pair.
 struct Channel {
   std::string_view tempo;
-  std::vector<ChannelPair> pairs;
+  std::vector<ChannelPair, LargeAllocator<ChannelPair>> pairs;  // may hold a million pairs
 };
 
 // The two source formats of a channel.

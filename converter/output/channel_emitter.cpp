@@ -1,56 +1,46 @@
 #include "output/channel_emitter.h"
 
-#include <initializer_list>
 #include <string_view>
 
 namespace tonkari {
-namespace {
 
-// Appends the pieces of one line and its CR LF.
-void AppendLine(std::string& out, std::initializer_list<std::string_view> pieces) {
-  for (std::string_view piece : pieces) out += piece;
-  out += "\r\n";
+void EmitAsmChannel(const Channel& channel, BlockWriter& out) {
+  out.line({";Tempo for this channel: ", channel.tempo});
+  out.line({"channel:"});
+  for (const ChannelPair& pair : channel.pairs) out.line({"\tdc.b\t", pair.note, ",", pair.duration});
+  out.line({"\tdc.b\t255"});
 }
-
-// Room for the text of a channel: a pair takes about 16 characters.
-void Reserve(std::string& out, const Channel& channel) { out.reserve(64 + 16 * channel.pairs.size()); }
-
-}  // namespace
 
 std::string EmitAsmChannel(const Channel& channel) {
-  std::string out;
-  Reserve(out, channel);
-  AppendLine(out, {";Tempo for this channel: ", channel.tempo});
-  AppendLine(out, {"channel:"});
-  for (const ChannelPair& pair : channel.pairs) AppendLine(out, {"\tdc.b\t", pair.note, ",", pair.duration});
-  AppendLine(out, {"\tdc.b\t255"});
-  return out;
+  return CollectText([&](BlockWriter& out) { EmitAsmChannel(channel, out); });
 }
 
-std::string EmitCChannel(const Channel& channel) {
+void EmitCChannel(const Channel& channel, BlockWriter& out) {
   constexpr int kPairsPerLine = 10;
-  std::string out;
-  Reserve(out, channel);
-  AppendLine(out, {"//Tempo for this channel: ", channel.tempo});
-  AppendLine(out, {"unsigned char channel[] = {"});
+  out.line({"//Tempo for this channel: ", channel.tempo});
+  out.line({"unsigned char channel[] = {"});
   int count = 0;  // pairs on the line being written
   for (const ChannelPair& pair : channel.pairs) {
-    if (count == 0) out += "\t";
+    if (count == 0) out.add("\t");
     for (std::string_view piece : {pair.note, std::string_view(","), pair.duration, std::string_view(",")}) {
-      out += piece;
+      out.add(piece);
     }
     if (++count == kPairsPerLine) {
-      out += "\r\n";
+      out.add("\r\n");
       count = 0;
     }
   }
-  if (count > 0) out += "\r\n";
-  AppendLine(out, {"\t255};"});
-  return out;
+  if (count > 0) out.add("\r\n");
+  out.line({"\t255};"});
+}
+
+std::string EmitCChannel(const Channel& channel) {
+  return CollectText([&](BlockWriter& out) { EmitCChannel(channel, out); });
 }
 
 ChannelEmitter EmitterFor(ChannelFormat format) {
-  return format == ChannelFormat::kAsm ? EmitAsmChannel : EmitCChannel;
+  if (format == ChannelFormat::kAsm) return EmitAsmChannel;
+  return EmitCChannel;
 }
 
 const char* ExtensionFor(ChannelFormat format) {

@@ -51,8 +51,11 @@ TEST(ChannelEmitter, CTextsBreakAfterTenPairs) {
 
 TEST(ChannelEmitter, FormatsPickTheirEmitterAndExtension) {
   const Channel channel = Numbered(1);
-  EXPECT_EQ(EmitterFor(ChannelFormat::kAsm)(channel), EmitAsmChannel(channel));
-  EXPECT_EQ(EmitterFor(ChannelFormat::kC)(channel), EmitCChannel(channel));
+  const auto emitted = [&](ChannelFormat format) {
+    return CollectText([&](BlockWriter& out) { EmitterFor(format)(channel, out); });
+  };
+  EXPECT_EQ(emitted(ChannelFormat::kAsm), EmitAsmChannel(channel));
+  EXPECT_EQ(emitted(ChannelFormat::kC), EmitCChannel(channel));
   EXPECT_STREQ(ExtensionFor(ChannelFormat::kAsm), ".asm");
   EXPECT_STREQ(ExtensionFor(ChannelFormat::kC), ".h");
 }

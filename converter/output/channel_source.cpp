@@ -19,8 +19,11 @@ Channel ReadChannel(const Form1& form, const std::function<void(int row)>& after
   return channel;
 }
 
-std::string ChannelSourceText(const Form1& form, const std::function<void(int row)>& afterRow) {
-  return EmitterFor(ChosenFormat(form))(ReadChannel(form, afterRow));
+bool WriteChannelSource(const Form1& form, const std::function<void(int row)>& afterRow,
+                        const BlockWriter::Sink& sink) {
+  BlockWriter out(sink);
+  EmitterFor(ChosenFormat(form))(ReadChannel(form, afterRow), out);
+  return out.finish();
 }
 
 }  // namespace tonkari

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/form1.h"
+#include "output/block_writer.h"
 #include "output/channel.h"
 
 namespace tonkari {
@@ -16,7 +17,9 @@ ChannelFormat ChosenFormat(const Form1& form);
 // empty are left out; `afterRow(i)` runs after every row i, kept or not.
 Channel ReadChannel(const Form1& form, const std::function<void(int row)>& afterRow);
 
-// The source text of List3 in the chosen format, as Save writes it.
-std::string ChannelSourceText(const Form1& form, const std::function<void(int row)>& afterRow);
+// Hands the source text of List3 in the chosen format, as Save writes it,
+// to `sink` block by block; false when the sink refused a block.
+bool WriteChannelSource(const Form1& form, const std::function<void(int row)>& afterRow,
+                        const BlockWriter::Sink& sink);
 
 }  // namespace tonkari

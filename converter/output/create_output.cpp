@@ -12,10 +12,12 @@ namespace tonkari {
 
 void Form1::CreateOutputData() {
   beginProgress("Create data in output file...", 0, std::max(2, List3.count()), 1);
-  const std::string text = ChannelSourceText(*this, [&](int row) { stepProgress(std::max(row, progressBar.min)); });
   const std::string path =
       (std::filesystem::path(workFolder()) / (midiBaseName + ExtensionFor(ChosenFormat(*this)))).string();
-  const bool written = WriteWholeFile(path, text);
+  WholeFileWriter file(path);
+  const bool written = WriteChannelSource(*this, [&](int row) { stepProgress(std::max(row, progressBar.min)); },
+                                          [&](std::string_view block) { return file.write(block); }) &&
+                       file.commit();
   endProgress();
   if (!written) {
     host().messageBox(WriteFailureMessage(path), Icon::Stop);

@@ -25,8 +25,10 @@ void Form1::mnuSave_Click() {
     // Rows are written with events processed in between: no other command may start.
     CommandLock lock(*this);
     beginProgress("Create data in output file...", 1, List3.count(), 1);
-    const std::string text = ChannelSourceText(*this, [&](int row) { stepProgress(row); });
-    written = WriteWholeFile(choice->path, text);
+    WholeFileWriter file(choice->path);
+    written = WriteChannelSource(*this, [&](int row) { stepProgress(row); },
+                                 [&](std::string_view block) { return file.write(block); }) &&
+              file.commit();
     endProgress();
   }
   if (!written) {
