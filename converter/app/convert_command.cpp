@@ -15,6 +15,8 @@ namespace tonkari {
 namespace {
 
 constexpr int kOctaveColumn = 5;
+// A channel lives in a calculator variable of at most 65512 bytes: (65512 - 1) / 2 pairs of at most 255 steps each.
+constexpr int kMaxChannelSteps = (65512 - 1) / 2 * 255;
 
 double Division(const Form1& form) { return LeadingNumber(form.txtduree.caption); }
 
@@ -34,7 +36,8 @@ std::optional<std::string> DivisionRefusal(const Form1& form) {
 }
 
 // Why the note table just built cannot be converted, if it cannot. Runs
-// before PrepareTimeline, whose arithmetic needs every one of these.
+// before PrepareTimeline, whose arithmetic needs every one of these, and
+// before ConvertData makes a row for every step.
 std::optional<std::string> TableRefusal(const Form1& form) {
   const Table& list2 = form.list2;
   if (list2.empty()) return "The chosen tracks hold no note and no tempo: there is nothing to convert.";
@@ -46,8 +49,9 @@ std::optional<std::string> TableRefusal(const Form1& form) {
   }
   const double division = Division(form);
   if (!std::isfinite(TonkariTempo(LeadingNumber(list2.cell(1, kOctaveColumn)), division)) ||
-      !(LastStepAfterTimeline(list2, division) < std::numeric_limits<int32_t>::max())) {
-    return "The song has too many steps for this division of duration: choose a larger division.";
+      !(LastStepAfterTimeline(list2, division) <= kMaxChannelSteps)) {
+    return "The song is longer than a channel can hold (" + std::to_string(kMaxChannelSteps) +
+           " steps) at this division of duration: choose a larger division.";
   }
   return std::nullopt;
 }

@@ -96,8 +96,13 @@ TEST_F(ConvertCommandTest, RefusesWhatCannotBeConverted) {
   const std::string division = "The division of duration must be a number greater than 0.";
   const std::string tempo =
       "A tempo of the chosen tracks is 0 or lies outside -32768 to 32767 beats per minute: it cannot be converted.";
-  const std::string tooLong = "The song has too many steps for this division of duration: choose a larger division.";
+  const std::string tooLong =
+      "The song is longer than a channel can hold (8352525 steps) at this division of duration: "
+      "choose a larger division.";
   const Strings song = {Tempo("0", "01", "120.0")[0], Note("0", "01", "600", "c4")};
+  // 8352526 steps at the division 3.0: one step more than a channel holds.
+  const Strings stepTooLong = {Tempo("0", "01", "120.0")[0], Note("0", "01", "600", "c4"),
+                               Note("25057000", "01", "578", "d4")};
   const std::vector<Case> cases = {
       {"no note or tempo", {"Info\t0ms\tT01\tTrack name\tDrums"}, "3.0", noData},
       {"division 0", song, "0", division},
@@ -108,6 +113,8 @@ TEST_F(ConvertCommandTest, RefusesWhatCannotBeConverted) {
        "3.0", tempo},
       {"first note of octave 0 read as the tempo", {Note("0", "01", "600", "c0")}, "3.0", tempo},
       {"more steps than a counter holds", song, "0.0000001", tooLong},
+      {"one step more than a channel holds", stepTooLong, "3.0", tooLong},
+      {"a silence of sixteen days", {song[0], song[1], Note("1398101828", "01", "500", "d4")}, "3.0", tooLong},
   };
   for (const Case& c : cases) {
     openTracks(c.lines, {"1"});
