@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "convert/timeline.h"
 #include "core/numbers.h"
@@ -61,6 +62,61 @@ bool Refuse(Form1& form, const std::optional<std::string>& why) {
   return why.has_value();
 }
 
+// The tables Convert rebuilds, moved aside while the new note table is
+// built and checked. They come back unless the new tables are kept, so a
+// refusal (or a failing import) leaves the previous conversion whole.
+class TablesSetAside {
+ public:
+  explicit TablesSetAside(Form1& form)
+      : form_(form),
+        Combo1_(form.Combo1.sorted()),
+        list2_(form.list2.headers()),
+        list4_(form.list4.headers()),
+        listnotes_(form.listnotes.headers()),
+        List3_(form.List3.headers()) {
+    exchange();
+  }
+  ~TablesSetAside() {
+    if (!kept_) exchange();
+  }
+  TablesSetAside(const TablesSetAside&) = delete;
+  TablesSetAside& operator=(const TablesSetAside&) = delete;
+
+  // The new tables stay; the previous ones go with this object.
+  void keepNew() { kept_ = true; }
+
+ private:
+  void exchange() noexcept {
+    std::swap(form_.Combo1, Combo1_);
+    std::swap(form_.list2, list2_);
+    std::swap(form_.list4, list4_);
+    std::swap(form_.listnotes, listnotes_);
+    std::swap(form_.List3, List3_);
+  }
+
+  Form1& form_;
+  TextList Combo1_;
+  Table list2_, list4_, listnotes_, List3_;
+  bool kept_ = false;
+};
+
+// Builds the note table of the chosen tracks; the new tables replace the
+// previous ones only when the song can be converted.
+bool ImportChosenTracks(Form1& form) {
+  TablesSetAside previous(form);
+  form.Combo1.clear();
+  for (const std::string& track : form.lsttracks2.items()) form.Combo1.add(track);
+  form.ClearTrackList();
+  form.List3.clear();
+  form.list4.clear();
+  form.listnotes.clear();
+  form.ChangeDataFormat();
+  form.CreateTrackList();
+  if (Refuse(form, TableRefusal(form))) return false;
+  previous.keepNew();
+  return true;
+}
+
 }  // namespace
 
 std::array<Control*, 9> WindowCommands(Form1& form) {
@@ -89,15 +145,7 @@ bool RunConversion(Form1& form, const std::function<void(std::string_view stage)
   };
   if (Refuse(form, DivisionRefusal(form))) return false;
   begin("import");
-  form.Combo1.clear();
-  for (const std::string& track : form.lsttracks2.items()) form.Combo1.add(track);
-  form.ClearTrackList();
-  form.List3.clear();
-  form.list4.clear();
-  form.listnotes.clear();
-  form.ChangeDataFormat();
-  form.CreateTrackList();
-  if (Refuse(form, TableRefusal(form))) return false;
+  if (!ImportChosenTracks(form)) return false;
 
   form.txttempo1.caption = form.list2.cell(1, kOctaveColumn);
   form.txttempo2.caption =

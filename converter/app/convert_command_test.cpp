@@ -26,6 +26,10 @@ class ConvertCommandTest : public ModelTest {
       form->cmdAdd_Click();
     }
   }
+  // The figures Convert shows: MIDI tempo, Tonkari tempo, notes lost, data size.
+  Strings figures() const {
+    return {form->txttempo1.caption, form->txttempo2.caption, form->txtlose.caption, form->txtsize.caption};
+  }
   std::vector<Strings> tables() const {
     std::vector<Strings> all;
     for (const Table* table : {&form->list2, &form->list4, &form->listnotes, &form->List3}) {
@@ -116,8 +120,20 @@ TEST_F(ConvertCommandTest, RefusesWhatCannotBeConverted) {
       {"one step more than a channel holds", stepTooLong, "3.0", tooLong},
       {"a silence of sixteen days", {song[0], song[1], Note("1398101828", "01", "500", "d4")}, "3.0", tooLong},
   };
+  // Track 2 converts: each refusal of track 1 must leave that conversion as it was.
+  const Strings converted = {Tempo("0", "02", "100.0")[0], Note("0", "02", "900", "e4")};
   for (const Case& c : cases) {
-    openTracks(c.lines, {"1"});
+    Strings lines = c.lines;
+    lines.insert(lines.end(), converted.begin(), converted.end());
+    openTracks(lines, {"2"});
+    form->txtduree.caption = "3.0";
+    form->cmdconvert_Click();
+    const auto tablesBefore = tables();
+    const Strings figuresBefore = figures();
+    selectEntry(form->lsttracks2, "2");
+    form->cmddel_Click();
+    selectEntry(form->lsttracks, "1");
+    form->cmdAdd_Click();
     form->txtduree.caption = c.division;
     host->messages.clear();
     host->started.clear();
@@ -128,11 +144,9 @@ TEST_F(ConvertCommandTest, RefusesWhatCannotBeConverted) {
     EXPECT_EQ(host->messages[0].title, "Tonkari MIDI Converter");
     for (Control* command : WindowCommands(*form)) EXPECT_TRUE(command->enabled) << c.what << command->caption;
     EXPECT_TRUE(host->started.empty()) << c.what;
-    EXPECT_TRUE(form->listnotes.empty()) << c.what;
-    // PrepareTimeline did not run: the note table still holds milliseconds.
-    if (form->list2.count() >= 2) {
-      EXPECT_EQ(form->list2.cell(2, 3), "600") << c.what;
-    }
+    EXPECT_EQ(tables(), tablesBefore) << c.what;
+    EXPECT_EQ(figures(), figuresBefore) << c.what;
+    EXPECT_EQ(form->Combo1.items(), Strings{"2"}) << c.what;
   }
 }
 
@@ -141,12 +155,10 @@ TEST_F(ConvertCommandTest, ConvertingTwiceGivesTheSameTables) {
   form->txtduree.caption = "7";
   form->cmdconvert_Click();
   const auto first = tables();
-  const std::string tempo = form->txttempo2.caption, lost = form->txtlose.caption, size = form->txtsize.caption;
+  const Strings firstFigures = figures();
   form->cmdconvert_Click();
   EXPECT_EQ(tables(), first);
-  EXPECT_EQ(form->txttempo2.caption, tempo);
-  EXPECT_EQ(form->txtlose.caption, lost);
-  EXPECT_EQ(form->txtsize.caption, size);
+  EXPECT_EQ(figures(), firstFigures);
   EXPECT_FALSE(form->listnotes.empty());
 }
 
