@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -117,6 +118,48 @@ bool ImportChosenTracks(Form1& form) {
   return true;
 }
 
+// Empties the tables of a conversion that ends before its channel is
+// finished, so that nothing half built holds memory or reaches Save.
+class UnfinishedChannel {
+ public:
+  explicit UnfinishedChannel(Form1& form) : form_(form) {}
+  ~UnfinishedChannel() {
+    if (finished_) return;
+    form_.list4.clear();
+    form_.listnotes.clear();
+    form_.List3.clear();
+    form_.txtsize.caption = "0 octet";
+  }
+  UnfinishedChannel(const UnfinishedChannel&) = delete;
+  UnfinishedChannel& operator=(const UnfinishedChannel&) = delete;
+
+  void finish() { finished_ = true; }
+
+ private:
+  Form1& form_;
+  bool finished_ = false;
+};
+
+// The checks, the import and the conversion steps.
+bool ConvertChosenTracks(Form1& form, const std::function<void(std::string_view stage)>& begin) {
+  if (Refuse(form, DivisionRefusal(form))) return false;
+  begin("import");
+  if (!ImportChosenTracks(form)) return false;
+
+  UnfinishedChannel channel(form);
+  form.txttempo1.caption = form.list2.cell(1, kOctaveColumn);
+  form.txttempo2.caption =
+      PlainDecimal(TonkariTempo(LeadingNumber(form.txttempo1.caption), LeadingNumber(form.txtduree.caption)));
+  begin("PrepareTimeline");
+  form.PrepareTimeline();
+  begin("ConvertData");
+  form.ConvertData();
+  begin("OptimizeData");
+  form.OptimizeData();
+  channel.finish();
+  return true;
+}
+
 }  // namespace
 
 std::array<Control*, 9> WindowCommands(Form1& form) {
@@ -139,31 +182,31 @@ CommandLock::~CommandLock() {
   form_.notifyChanged();
 }
 
-bool RunConversion(Form1& form, const std::function<void(std::string_view stage)>& stage) {
+bool RunConversion(Form1& form, const std::function<void(std::string_view stage)>& stage,
+                   const std::function<void()>& output) {
   auto begin = [&](std::string_view name) {
     if (stage) stage(name);
   };
-  if (Refuse(form, DivisionRefusal(form))) return false;
-  begin("import");
-  if (!ImportChosenTracks(form)) return false;
-
-  form.txttempo1.caption = form.list2.cell(1, kOctaveColumn);
-  form.txttempo2.caption =
-      PlainDecimal(TonkariTempo(LeadingNumber(form.txttempo1.caption), LeadingNumber(form.txtduree.caption)));
-  begin("PrepareTimeline");
-  form.PrepareTimeline();
-  begin("ConvertData");
-  form.ConvertData();
-  begin("OptimizeData");
-  form.OptimizeData();
-  return true;
+  try {
+    if (!ConvertChosenTracks(form, begin)) return false;
+    if (output) output();
+    return true;
+  } catch (const std::bad_alloc&) {
+    // The steps' own guards have put back or emptied their tables by now.
+    form.endProgress();
+    form.host().messageBox(
+        "There is not enough memory to convert this song with these settings: "
+        "choose a larger division of duration or fewer tracks.",
+        Icon::Stop);
+    return false;
+  }
 }
 
 void Form1::cmdconvert_Click() {
   const auto commands = WindowCommands(*this);
   for (Control* command : commands) command->enabled = false;
   notifyChanged();
-  if (RunConversion(*this)) CreateOutputData();
+  RunConversion(*this, {}, [this] { CreateOutputData(); });
   for (Control* command : commands) command->enabled = true;
   notifyChanged();
 }

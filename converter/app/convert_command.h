@@ -26,11 +26,14 @@ class CommandLock {
   std::array<bool, 9> enabled_{};
 };
 
-// Convert's work between disabling and enabling the window, without the
-// output step: the checks, the import of the chosen tracks, the tempo
-// fields, PrepareTimeline, ConvertData and OptimizeData. A refusal shows its
-// stop message and returns false. `stage` (if set) is called with each
-// stage's name before it starts.
-bool RunConversion(Form1& form, const std::function<void(std::string_view stage)>& stage = {});
+// Convert's work between disabling and enabling the window: the checks, the
+// import of the chosen tracks, the tempo fields, PrepareTimeline,
+// ConvertData, OptimizeData, then `output` (if set). A refusal shows its
+// stop message and returns false, leaving the previous conversion's tables;
+// running out of memory does the same, with the tables of an unfinished
+// channel emptied. `stage` (if set) is called with each stage's name before
+// it starts.
+bool RunConversion(Form1& form, const std::function<void(std::string_view stage)>& stage = {},
+                   const std::function<void()>& output = {});
 
 }  // namespace tonkari

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "app/model_fixture.h"
 
 namespace tonkari::testing {
@@ -147,6 +149,54 @@ TEST_F(ConvertCommandTest, RefusesWhatCannotBeConverted) {
     EXPECT_EQ(tables(), tablesBefore) << c.what;
     EXPECT_EQ(figures(), figuresBefore) << c.what;
     EXPECT_EQ(form->Combo1.items(), Strings{"2"}) << c.what;
+  }
+}
+
+TEST_F(ConvertCommandTest, RunningOutOfMemoryEndsTheConversionNotTheProgram) {
+  struct Case {
+    std::string during;  // progress text of the step that runs out of memory
+    bool channelKept;    // whether the previous (or finished) channel stays
+  };
+  const std::vector<Case> cases = {
+      {"Create the list of the data tracks...", true},
+      {"Conversion of the data for Tonkari v2.0 following selected mode...", false},
+      {"Create data in output file...", true},
+  };
+  for (const Case& c : cases) {
+    openTracks(kTwoTracks, {"1", "2"});
+    form->cmdconvert_Click();
+    const auto tablesBefore = tables();
+    const Strings figuresBefore = figures();
+    host->messages.clear();
+    host->started.clear();
+    bool failed = false;
+    host->onYield = [&] {
+      if (!failed && form->lblprogress.caption == c.during) {
+        failed = true;
+        throw std::bad_alloc();
+      }
+    };
+    form->cmdconvert_Click();
+    host->onYield = nullptr;
+    ASSERT_TRUE(failed) << c.during;
+    ASSERT_EQ(host->messages.size(), 1u) << c.during;
+    EXPECT_EQ(host->messages[0].text,
+              "There is not enough memory to convert this song with these settings: "
+              "choose a larger division of duration or fewer tracks.");
+    EXPECT_EQ(host->messages[0].icon, Icon::Stop);
+    for (Control* command : WindowCommands(*form)) EXPECT_TRUE(command->enabled) << c.during << command->caption;
+    EXPECT_FALSE(form->progressBar.visible || form->lblprogress.visible || form->busyPointer) << c.during;
+    EXPECT_TRUE(host->started.empty()) << c.during;
+    for (const auto& file : fs::recursive_directory_iterator(work())) {
+      EXPECT_NE(file.path().extension(), ".part") << c.during;
+    }
+    if (c.channelKept) {
+      EXPECT_EQ(tables(), tablesBefore) << c.during;
+      EXPECT_EQ(figures(), figuresBefore) << c.during;
+    } else {
+      EXPECT_TRUE(form->listnotes.empty() && form->list4.empty() && form->List3.empty()) << c.during;
+      EXPECT_EQ(form->txtsize.caption, "0 octet");
+    }
   }
 }
 
