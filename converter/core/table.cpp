@@ -124,11 +124,6 @@ void Table::put(Columns& columns, size_t place, int column, std::string_view tex
   cells[place] = CellText(text, store_);
 }
 
-void Table::growWrittenColumns(Columns& columns, size_t from) {
-  for (size_t c = from; c < columns.size(); ++c)
-    if (!columns[c].empty()) columns[c].emplace_back();
-}
-
 int Table::append(std::string_view text) { return appendRow({text}); }
 
 int Table::appendRow(std::initializer_list<std::string_view> cells) {
@@ -136,20 +131,19 @@ int Table::appendRow(std::initializer_list<std::string_view> cells) {
   if (cells_.size() < std::max<size_t>(cells.size(), 1)) cells_.resize(std::max<size_t>(cells.size(), 1));
   const size_t before = static_cast<size_t>(count_);
   ++count_;
-  size_t c = 0;
-  for (std::string_view text : cells) {
-    Column& column = cells_[c++];
-    // A column is written (one cell per row) or absent (no cells); column 1
-    // always has its cells.
+  const std::string_view* text = cells.begin();
+  for (Column& column : cells_) {
+    const std::string_view cell = text != cells.end() ? *text++ : std::string_view();
+    // A column is written (one cell per row, as column 1 always is) or
+    // absent (no cells), and stays absent while only empty texts come.
     if (column.size() != before) {
-      if (text.empty()) continue;
+      if (cell.empty()) continue;
       column.resize(before);
     }
-    column.emplace_back(text, store_);
+    column.emplace_back(cell, store_);
   }
-  if (c == 0) cells_[c++].emplace_back();
-  growWrittenColumns(cells_, c);
-  growWrittenColumns(tags_, 0);
+  for (Column& column : tags_)
+    if (!column.empty()) column.emplace_back();
   return count_;
 }
 

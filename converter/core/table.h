@@ -143,8 +143,6 @@ class Table {
     return place < cells.size() ? cells[place].view() : std::string_view();
   }
   void put(Columns& columns, size_t place, int column, std::string_view text);
-  // Gives the new last row an empty cell in every written column but the first.
-  void growWrittenColumns(Columns& columns, size_t from);
 
   std::vector<std::string> headers_;
   Columns cells_;
