@@ -1,7 +1,6 @@
-// CreateOutputData: writes the channel source into the work folder and shows
-// it in the text viewer.
+// CreateOutputData: writes the channel source into the work folder's folder
+// of shown sources and shows it in the text viewer.
 #include <algorithm>
-#include <filesystem>
 
 #include "app/form1.h"
 #include "output/channel_emitter.h"
@@ -12,8 +11,7 @@ namespace tonkari {
 
 void Form1::CreateOutputData() {
   beginProgress("Create data in output file...", 0, std::max(2, List3.count()), 1);
-  const std::string path =
-      (std::filesystem::path(workFolder()) / (midiBaseName + ExtensionFor(ChosenFormat(*this)))).string();
+  const std::string path = ShownSource::pathIn(workFolder(), midiBaseName + ExtensionFor(ChosenFormat(*this)));
   WholeFileWriter file(path);
   const bool written = WriteChannelSource(*this, [&](int row) { stepProgress(std::max(row, progressBar.min)); },
                                           [&](std::string_view block) { return file.write(block); }) &&

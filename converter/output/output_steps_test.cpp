@@ -38,6 +38,8 @@ class OutputTest : public ModelTest {
       form->List3.setCell(form->List3.append(note), 2, duration);
     }
   }
+  // Where Convert writes the sources it shows.
+  fs::path shown() const { return work() / "shown"; }
   void expectProgressEnded() const {
     EXPECT_FALSE(form->progressBar.visible);
     EXPECT_FALSE(form->lblprogress.visible);
@@ -53,29 +55,48 @@ class OutputTest : public ModelTest {
 
 TEST_F(OutputTest, ConvertShowsTheSourceInTheViewer) {
   form->CreateOutputData();
-  const fs::path asmFile = work() / "Song.asm";
-  EXPECT_EQ(ReadFile(asmFile), kAsm);
-  EXPECT_EQ(host->started, std::vector<std::string>{"notepad.exe " + asmFile.string()});
+  EXPECT_EQ(ReadFile(shown() / "Song.asm"), kAsm);
+  EXPECT_EQ(host->started, std::vector<std::string>{"notepad.exe " + (shown() / "Song.asm").string()});
   expectProgressEnded();
 
   form->selectOption(form->opt_c);
   form->CreateOutputData();
-  EXPECT_EQ(ReadFile(work() / "Song.h"), kC);
-  EXPECT_EQ(host->started.back(), "notepad.exe " + (work() / "Song.h").string());
+  EXPECT_EQ(ReadFile(shown() / "Song.h"), kC);
+  EXPECT_EQ(host->started.back(), "notepad.exe " + (shown() / "Song.h").string());
   EXPECT_TRUE(host->messages.empty());
 }
 
 TEST_F(OutputTest, ShownSourcesStayUntilReplacedAndNeverPileUp) {
   form->CreateOutputData();
-  EXPECT_TRUE(fs::exists(work() / "Song.asm")) << "the viewer reads the file after it starts";
+  EXPECT_TRUE(fs::exists(shown() / "Song.asm")) << "the viewer reads the file after it starts";
   form->CreateOutputData();  // the same file, rewritten in place
-  EXPECT_EQ(ReadFile(work() / "Song.asm"), kAsm);
+  EXPECT_EQ(ReadFile(shown() / "Song.asm"), kAsm);
   form->midiBaseName = "Other";
   form->CreateOutputData();
-  EXPECT_FALSE(fs::exists(work() / "Song.asm"));
-  EXPECT_TRUE(fs::exists(work() / "Other.asm"));
+  EXPECT_FALSE(fs::exists(shown() / "Song.asm"));
+  EXPECT_TRUE(fs::exists(shown() / "Other.asm"));
   form.reset();  // the window goes
-  EXPECT_FALSE(fs::exists(work() / "Other.asm"));
+  EXPECT_FALSE(fs::exists(shown())) << "the folder goes with its last source";
+}
+
+TEST_F(OutputTest, ShownSourceNeverTakesTheNameOfAWorkFile) {
+  struct Case {
+    std::string song;  // MIDI base name
+    bool asC;
+    std::string workFile;
+  };
+  for (const Case& c : {Case{"notes", true, "notes.h"}, Case{"temp", false, "temp.asm"}}) {
+    form = std::make_unique<Form1>(*host);
+    form->midiBaseName = c.song;
+    form->selectOption(c.asC ? form->opt_c : form->opt_asm);
+    for (auto [note, duration] : {std::pair{"_c4", "12"}, {"pause", "3"}}) form->List3.appendRow({note, duration});
+    std::ofstream(work() / c.workFile, std::ios::binary) << "work file";
+    form->CreateOutputData();
+    EXPECT_EQ(ReadFile(shown() / c.workFile).substr(0, 10), c.asC ? "//Tempo fo" : ";Tempo for");
+    form.reset();
+    EXPECT_EQ(ReadFile(work() / c.workFile), "work file") << c.workFile;
+  }
+  EXPECT_TRUE(host->messages.empty());
 }
 
 TEST_F(OutputTest, ConvertOutputFailures) {
@@ -83,8 +104,8 @@ TEST_F(OutputTest, ConvertOutputFailures) {
   form->CreateOutputData();
   ASSERT_EQ(host->messages.size(), 1u);
   EXPECT_EQ(host->messages[0].icon, Icon::Stop);
-  EXPECT_NE(host->messages[0].text.find((work() / "Song.asm").string()), std::string::npos);
-  EXPECT_FALSE(fs::exists(work() / "Song.asm")) << "nobody will read it";
+  EXPECT_NE(host->messages[0].text.find((shown() / "Song.asm").string()), std::string::npos);
+  EXPECT_FALSE(fs::exists(shown() / "Song.asm")) << "nobody will read it";
 
   host->failStarts = false;
   host->messages.clear();
@@ -92,8 +113,9 @@ TEST_F(OutputTest, ConvertOutputFailures) {
   form->CreateOutputData();
   ASSERT_EQ(host->messages.size(), 1u);
   EXPECT_EQ(host->messages[0].icon, Icon::Stop);
-  EXPECT_NE(host->messages[0].text.find((work() / "Song.asm").string()), std::string::npos);
+  EXPECT_NE(host->messages[0].text.find((shown() / "Song.asm").string()), std::string::npos);
   EXPECT_EQ(host->started.size(), 1u) << "no viewer for a file that was not written";
+  EXPECT_FALSE(fs::exists(work())) << "only the folder of shown sources is made";
   expectProgressEnded();
 }
 

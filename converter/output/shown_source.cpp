@@ -1,8 +1,18 @@
 #include "output/shown_source.h"
 
-#include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace tonkari {
+
+namespace fs = std::filesystem;
+
+std::string ShownSource::pathIn(const std::string& workFolder, const std::string& fileName) {
+  const fs::path folder = fs::path(workFolder) / "shown";
+  std::error_code error;
+  fs::create_directory(folder, error);  // a folder that cannot be made fails the write that follows
+  return (folder / fileName).string();
+}
 
 void ShownSource::replace(const std::string& path) {
   if (path != path_) discard();
@@ -10,7 +20,10 @@ void ShownSource::replace(const std::string& path) {
 }
 
 void ShownSource::discard() {
-  if (!path_.empty()) std::remove(path_.c_str());
+  if (path_.empty()) return;
+  std::error_code error;
+  fs::remove(path_, error);
+  fs::remove(fs::path(path_).parent_path(), error);  // removes only an empty folder
   path_.clear();
 }
 

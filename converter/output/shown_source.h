@@ -7,8 +7,7 @@ namespace tonkari {
 
 // The viewer reads its file some time after it starts, so the file is not
 // deleted at once: it stays until a newer source replaces it or its owner
-// (the main window) goes, which keeps at most one such file in the work
-// folder.
+// (the main window) goes, which keeps at most one such file in its folder.
 class ShownSource {
  public:
   ShownSource() = default;
@@ -16,9 +15,14 @@ class ShownSource {
   ShownSource& operator=(const ShownSource&) = delete;
   ~ShownSource() { discard(); }
 
+  // Path of `fileName` in the folder "shown" of the work folder, which is
+  // made if missing (the work folder itself is not). Sources shown there
+  // never replace a work file such as notes.h or temp.asm.
+  static std::string pathIn(const std::string& workFolder, const std::string& fileName);
+
   // `path` is now shown; the file shown before is deleted unless it is the same.
   void replace(const std::string& path);
-  // Deletes the file shown, if any.
+  // Deletes the file shown, if any, and its folder once that is empty.
   void discard();
   const std::string& path() const { return path_; }
 

@@ -166,7 +166,7 @@ class MainWindowTest : public QObject {
     QVERIFY(w().mnuSave->isEnabled() && Usable(w().cmdconvert) && Usable(w().opt2) && Usable(w().txtduree));
     QCOMPARE(t_->host.started.size(), size_t(1));
     QVERIFY(QString::fromStdString(t_->host.started[0]).startsWith("notepad.exe "));
-    QVERIFY(QString::fromStdString(t_->host.started[0]).endsWith("/bin/test-2-tracks-type-1.asm"));
+    QVERIFY(QString::fromStdString(t_->host.started[0]).endsWith("/bin/shown/test-2-tracks-type-1.asm"));
 #endif
   }
 
