@@ -33,6 +33,7 @@ struct WalkRow {
 struct Active {
   int row;
   double counter;
+  double lengthFloor;  // the row's, kept here for the ageing of every step
 };
 
 using WalkRows = std::vector<WalkRow, LargeAllocator<WalkRow>>;
@@ -63,7 +64,7 @@ class NoteWalk {
     size_t kept = 0;
     for (Active& note : active_) {
       note.counter = AgeCounter(note.counter, sounding);
-      if (!(rows_[static_cast<size_t>(note.row)].lengthFloor < note.counter)) active_[kept++] = note;
+      if (!(note.lengthFloor < note.counter)) active_[kept++] = note;
     }
     active_.resize(kept);
   }
@@ -92,7 +93,7 @@ class NoteWalk {
   void enterStartingNotes(int t) {
     size_t j = resume_;
     for (; j < rows_.size() && rows_[j].debut == t; ++j) {
-      if (rows_[j].note) active_.push_back({static_cast<int>(j), 0});
+      if (rows_[j].note) active_.push_back({static_cast<int>(j), 0, rows_[j].lengthFloor});
     }
     resume_ = j;
   }
