@@ -36,7 +36,7 @@ const char* TextStore::keep(std::string_view text) {
     const bool alone = text.size() > nextBlock_ / 4;
     const size_t size = alone ? text.size() : nextBlock_;
     blocks_.push_back({static_cast<char*>(AllocateLarge(size)), size});
-    nextBlock_ = std::min(nextBlock_ * 2, kLargestBlock);
+    nextBlock_ = std::min(nextBlock_ * 4, kLargestBlock);
     if (alone) return static_cast<const char*>(std::memcpy(blocks_.back().data, text.data(), text.size()));
     free_ = blocks_.back().data;
     room_ = size;

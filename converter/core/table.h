@@ -34,14 +34,15 @@ class TextStore {
     char* data;
     size_t size;
   };
-  static constexpr size_t kFirstBlock = size_t(4) << 10;
+  static constexpr size_t kFirstBlock = size_t(16) << 10;
   static constexpr size_t kLargestBlock = size_t(2) << 20;  // a huge page
 
   std::vector<Block> blocks_;  // every block, to be freed
   char* free_ = nullptr;       // where the block being filled has room
   size_t room_ = 0;
-  // Blocks grow from 4 KiB to 2 MiB; a text larger than a quarter of the
-  // next block gets a block of its own.
+  // Blocks grow fourfold from 16 KiB to 2 MiB, so that a large table soon
+  // takes huge pages; a text larger than a quarter of the next block gets a
+  // block of its own.
   size_t nextBlock_ = kFirstBlock;
 };
 
