@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times tonkari-convert on a large generated MIDI file (100,000 notes over
-# 10 minutes in 16 tracks) at division 1.0, stage by stage, and compares the
-# whole conversion (listing included) with midicsv reading the same file.
+# 10 minutes in 16 tracks) at division 1.0, stage by stage (with the page
+# faults of each stage: fresh memory is costly on small pages), and compares
+# the whole conversion (listing included) with midicsv reading the same file.
 #   bench/convert.sh [BUILD_DIR]     (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
