@@ -113,6 +113,7 @@ TEST_F(ConvertCommandLineTest, Help) {
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(help.out.starts_with("Usage: tonkari-convert SONG.mid\n"));
   EXPECT_NE(help.out.find("--mode MODE"), std::string::npos);
+  EXPECT_NE(help.out.find("tonkari-convert player"), std::string::npos);
 }
 
 }  // namespace

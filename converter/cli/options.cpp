@@ -17,6 +17,7 @@ bool OneOf(const std::string& value, std::initializer_list<std::string_view> all
 const char* const kConvertUsage =
     "Usage: tonkari-convert SONG.mid\n"
     "       tonkari-convert SONG.mid --tracks LIST [options]\n"
+    "       tonkari-convert player ...   (build a player file: player --help)\n"
     "\n"
     "Converts tracks of a MIDI file into one Tonkari channel, as the Convert\n"
     "and Save commands of the window program do with the same settings.\n"
