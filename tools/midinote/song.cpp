@@ -68,7 +68,18 @@ void TrackLister::AddSequence(const std::vector<int>& chunks) {
   int sequence = static_cast<int>(maps_.size());
   std::vector<TempoEvent> tempos = SortedTempos(file_, chunks);
   maps_.emplace_back(file_.header, tempos);
+  // The opening "Tempo" line of every track carries the song's opening tempo
+  // (the first sequence's), since the converter rescales times at every tempo
+  // line and the listed times already follow each sequence's own tempo map. A
+  // later format 2 sequence that opens at another tempo lists it as a change.
+  std::uint32_t opening_us = kDefaultUsPerQuarter;
+  for (const TempoEvent& tempo : tempos) {
+    if (tempo.ticks == 0) opening_us = tempo.us_per_quarter;
+  }
   std::erase_if(tempos, [](const TempoEvent& tempo) { return tempo.ticks == 0; });
+  if (sequence > 0 && maps_.back().OpeningBpm() != maps_.front().OpeningBpm()) {
+    tempos.insert(tempos.begin(), TempoEvent{0, opening_us});
+  }
   changes_.push_back(std::move(tempos));
 
   std::size_t first = sources_.size();
@@ -117,7 +128,7 @@ bool TrackLister::Next(ListedTrack* track) {
   const std::vector<TrackItem>& items = file_.tracks[source.chunk].items;
 
   track->number = source.number;
-  track->opening_bpm = map.OpeningBpm();
+  track->opening_bpm = maps_.front().OpeningBpm();
   track->records.clear();
   track->records.reserve(items.size() + changes.size());
   auto change = changes.begin();

@@ -127,6 +127,28 @@ TEST(ReadMidiTest, OpeningTempoIsTheLastAtTickZeroAndLaterChangesGoWithFirstTrac
   EXPECT_EQ(NoteRows(result.song), (std::vector<NoteRow>{{2, 60, 0, 1400}, {3, 62, 0, 1400}}));
 }
 
+// Times already follow each sequence's own tempo, so every track opens with
+// the song's tempo and a sequence that opens at another one lists it as a
+// change; otherwise converting such tracks together would rescale them.
+TEST(ReadMidiTest, Format2SequencesShareTheSongsOpeningTempo) {
+  Bytes file = Smf(2, 480,
+                   {Track().Tempo(0, 500000).On(0, 0, 60).Off(480, 0, 60).End(),
+                    Track().Tempo(0, 1000000).On(0, 0, 64).Off(480, 0, 64).End()});
+  ReadResult result = ReadMidi(file);
+  ASSERT_TRUE(result.ok) << result.error.Message();
+  ASSERT_EQ(result.song.tracks.size(), 2u);
+  const ListedTrack& first = result.song.tracks[0];
+  const ListedTrack& second = result.song.tracks[1];
+  EXPECT_DOUBLE_EQ(first.opening_bpm, 120.0);
+  EXPECT_DOUBLE_EQ(second.opening_bpm, 120.0);
+  ASSERT_EQ(first.records.size(), 1u);  // the note only
+  ASSERT_EQ(second.records.size(), 2u);
+  EXPECT_EQ(second.records[0].kind, RecordKind::kTempoChange);
+  EXPECT_DOUBLE_EQ(second.records[0].start_ms, 0.0);
+  EXPECT_DOUBLE_EQ(second.records[0].bpm, 60.0);
+  EXPECT_EQ(NoteRows(result.song), (std::vector<NoteRow>{{1, 60, 0, 500}, {2, 64, 0, 1000}}));
+}
+
 TEST(ReadMidiTest, OpeningTempoIs120WhenNoneStandsAtTickZero) {
   ReadResult result = ReadMidi(Smf(0, 96, {Track().On(0, 0, 60).Tempo(96, 1000000).Off(96, 0, 60).End()}));
   ASSERT_TRUE(result.ok);
