@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "tivar/run_tool.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
@@ -16,18 +14,10 @@ namespace {
 
 class AssemblerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("asm_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::copy_file(NOTES_H, dir_ / "notes.h");
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { fs::copy_file(NOTES_H, dir_ / "notes.h"); }
 
   fs::path Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
+    tivar::testing::WriteFile(dir_ / name, text);
     return dir_ / name;
   }
   tasm::AssemblyResult Assemble(const std::string& text) {
@@ -35,7 +25,8 @@ class AssemblerTest : public ::testing::Test {
   }
   std::string At(int line) const { return (dir_ / "t.asm").string() + ":" + std::to_string(line) + ": "; }
 
-  fs::path dir_;
+  tivar::testing::TempFolder folder_;
+  const fs::path dir_ = folder_.path();
 };
 
 struct GoodCase {
@@ -115,21 +106,16 @@ TEST_F(AssemblerTest, IncludingItselfStopsWithAnError) {
 // The program as build.sh runs it: output only on success, never a stale one.
 TEST_F(AssemblerTest, ProgramWritesOutputOnlyOnSuccess) {
   const fs::path out = dir_ / "temp.bin";
-  const fs::path err = dir_ / "err.txt";
   auto run = [&](const std::string& source) {
-    std::string command = std::string(ASM_PROGRAM) + " '" + Write("t.asm", source).string() + "' '" +
-                          out.string() + "' 2>'" + err.string() + "'";
-    return std::system(command.c_str());
+    return tivar::testing::RunTool(ASM_PROGRAM, {Write("t.asm", source).string(), out.string()}, dir_);
   };
-  ASSERT_EQ(run("\tdc.w 258\n"), 0);
-  std::ifstream in(out, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string("\x01\x02", 2));
+  ASSERT_EQ(run("\tdc.w 258\n").exit_code, 0);
+  EXPECT_EQ(tivar::testing::ReadFile(out), std::string("\x01\x02", 2));
 
-  EXPECT_NE(run("\tdc.b 1\n\tdc.b _c4\n"), 0);
+  const tivar::testing::ToolRun failed = run("\tdc.b 1\n\tdc.b _c4\n");
+  EXPECT_NE(failed.exit_code, 0);
   EXPECT_FALSE(fs::exists(out));
-  std::ifstream messages(err);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(messages), {}),
-            "ERROR: " + At(2) + "undefined symbol '_c4'\n");
+  EXPECT_EQ(failed.err, "ERROR: " + At(2) + "undefined symbol '_c4'\n");
 }
 
 }  // namespace

@@ -1,62 +1,39 @@
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "options.h"
+#include "tivar/run_tool.h"
 #include "tivar/tivar.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-  int exit_code;
-  std::string out, err;
-};
+using Outcome = tivar::testing::ToolRun;
 
 class VpackTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("vpack_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     Write("a.bin", "AB");
     Write("b.bin", "C");
     Write("list.txt", "a.bin\r\n\r\nb.bin\n");
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
-  void Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
-  }
-  std::string Read(const std::string& name) {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  // Runs vpack in the test folder; args are passed through the shell, quoted.
-  Outcome Vpack(const std::vector<std::string>& args) {
-    std::string command = "cd '" + dir_.string() + "' && " VPACK_PROGRAM;
-    for (const std::string& arg : args) command += " '" + arg + "'";
-    command += " >out.txt 2>err.txt";
-    int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read("out.txt"), Read("err.txt")};
-  }
+  void Write(const std::string& name, const std::string& text) { tivar::testing::WriteFile(dir_ / name, text); }
+  std::string Read(const std::string& name) { return tivar::testing::ReadFile(dir_ / name); }
+  // Runs vpack in the test folder, with the arguments as given (no shell).
+  Outcome Vpack(const std::vector<std::string>& args) { return tivar::testing::RunTool(VPACK_PROGRAM, args, dir_); }
   std::string Expected(tivar::Calculator calculator, const std::string& name, const std::string& data) {
     std::vector<std::uint8_t> bytes(data.begin(), data.end());
     std::vector<std::uint8_t> image = tivar::BuildVariableFile({calculator, "main", name, "mus"}, bytes);
     return std::string(image.begin(), image.end());
   }
 
-  fs::path dir_;
+  tivar::testing::TempFolder folder_;
+  const fs::path dir_ = folder_.path();
 };
 
 TEST_F(VpackTest, PacksTheListedFilesInOrderForEitherCalculator) {
