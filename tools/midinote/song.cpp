@@ -72,12 +72,9 @@ void TrackLister::AddSequence(const std::vector<int>& chunks) {
   // (the first sequence's), since the converter rescales times at every tempo
   // line and the listed times already follow each sequence's own tempo map. A
   // later format 2 sequence that opens at another tempo lists it as a change.
-  std::uint32_t opening_us = kDefaultUsPerQuarter;
-  for (const TempoEvent& tempo : tempos) {
-    if (tempo.ticks == 0) opening_us = tempo.us_per_quarter;
-  }
   std::erase_if(tempos, [](const TempoEvent& tempo) { return tempo.ticks == 0; });
-  if (sequence > 0 && maps_.back().OpeningBpm() != maps_.front().OpeningBpm()) {
+  const std::uint32_t opening_us = maps_.back().OpeningUsPerQuarter();
+  if (sequence > 0 && opening_us != maps_.front().OpeningUsPerQuarter()) {
     tempos.insert(tempos.begin(), TempoEvent{0, opening_us});
   }
   changes_.push_back(std::move(tempos));

@@ -7,11 +7,9 @@ namespace midinote {
 double BpmOf(std::uint32_t us_per_quarter) { return 60'000'000.0 / us_per_quarter; }
 
 TempoMap::TempoMap(const FileHeader& header, const std::vector<TempoEvent>& tempos) {
-  std::uint32_t opening_us = kDefaultUsPerQuarter;
   for (const TempoEvent& tempo : tempos) {
-    if (tempo.ticks == 0) opening_us = tempo.us_per_quarter;
+    if (tempo.ticks == 0) opening_us_ = tempo.us_per_quarter;
   }
-  opening_bpm_ = BpmOf(opening_us);
 
   if (header.smpte_fps != 0) {
     // 29 stands for 29.97 frames per second: a frame lasts 1001/30 ms.

@@ -11,6 +11,10 @@ namespace midinote {
 // division every tempo change is followed (120 bpm before the first one);
 // with an SMPTE division a tick has a fixed length and tempo events do not
 // change timing.
+constexpr std::uint32_t kDefaultUsPerQuarter = 500000;  // 120 bpm
+
+double BpmOf(std::uint32_t us_per_quarter);
+
 class TempoMap {
  public:
   // `tempos` must be sorted by ticks; of several at the same tick the last
@@ -19,8 +23,10 @@ class TempoMap {
 
   double Ms(std::uint64_t ticks) const;
 
-  // Tempo in force at tick 0, in beats per minute.
-  double OpeningBpm() const { return opening_bpm_; }
+  // Tempo in force at tick 0, in microseconds per quarter note and in beats
+  // per minute.
+  std::uint32_t OpeningUsPerQuarter() const { return opening_us_; }
+  double OpeningBpm() const { return BpmOf(opening_us_); }
 
  private:
   // From `ticks` on, one tick lasts ms_numerator / ms_denominator ms.
@@ -31,11 +37,7 @@ class TempoMap {
     double ms_denominator;
   };
   std::vector<Segment> segments_;
-  double opening_bpm_ = 120.0;
+  std::uint32_t opening_us_ = kDefaultUsPerQuarter;
 };
-
-constexpr std::uint32_t kDefaultUsPerQuarter = 500000;  // 120 bpm
-
-double BpmOf(std::uint32_t us_per_quarter);
 
 }  // namespace midinote
