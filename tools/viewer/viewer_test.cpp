@@ -1,5 +1,5 @@
 #include <QFile>
-#include <QFontInfo>
+#include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -50,7 +50,9 @@ class ViewerTest : public QObject {
     window.show();
     QCOMPARE(window.windowTitle(), QString("Song.h"));
     QVERIFY(window.editor()->isReadOnly());
-    QVERIFY(QFontInfo(window.editor()->font()).fixedPitch());
+    // The system's fixed font, whatever face it maps to: some monospace faces
+    // are not flagged fixed-pitch, so the face itself proves nothing.
+    QCOMPARE(window.editor()->font(), QFontDatabase::systemFont(QFontDatabase::FixedFont));
     QCOMPARE(window.editor()->toPlainText(), QString("//Tempo for this channel: 93\n"));
     QTest::keyClicks(window.editor(), "typed");
     QCOMPARE(window.editor()->toPlainText(), QString("//Tempo for this channel: 93\n"));
