@@ -1,32 +1,29 @@
 // Writing a whole source file so that no reader ever sees it half written.
 #pragma once
 
-#include <fstream>
 #include <string>
 #include <string_view>
 
+#include "tivar/file_write.h"
+
 namespace tonkari {
 
-// Writes a file through a temporary file beside it, which is renamed over
-// the file when complete. A writer that is not committed, or whose commit
-// fails, leaves no temporary file behind and keeps whatever the file held.
+// Writes a file through a uniquely named side file in its folder, which
+// replaces the file when complete (tivar::ReplacingFile: a link is followed,
+// permissions are kept, a device or FIFO is written directly). A writer that
+// is not committed, or whose commit fails, leaves no side file behind and
+// keeps whatever the file held.
 class WholeFileWriter {
  public:
-  explicit WholeFileWriter(std::string path);
-  ~WholeFileWriter();
-  WholeFileWriter(const WholeFileWriter&) = delete;
-  WholeFileWriter& operator=(const WholeFileWriter&) = delete;
+  explicit WholeFileWriter(const std::string& path) : file_(path) {}
 
   // Appends text; false once anything failed.
-  bool write(std::string_view text);
+  bool write(std::string_view text) { return file_.Write(text); }
   // Puts the file in place; false on failure.
-  bool commit();
+  bool commit() { return file_.Commit() == tivar::WriteResult::kOk; }
 
  private:
-  std::string path_;
-  std::string partial_;
-  std::ofstream out_;
-  bool committed_ = false;
+  tivar::ReplacingFile file_;
 };
 
 // Writes text to path as a WholeFileWriter does; false on failure.
