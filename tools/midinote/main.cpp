@@ -1,18 +1,21 @@
 // midinote IN.mid OUT.txt: writes the event listing of a Standard MIDI File.
-// The listing goes to a temporary file beside OUT that is renamed on success,
-// so a failure never leaves a partial listing.
+// The listing goes to a side file beside OUT that replaces it on success, so
+// a failure never leaves a partial listing.
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <optional>
+#include <streambuf>
 #include <string>
 #include <vector>
 
 #include "listing_writer.h"
 #include "smf_file.h"
 #include "song.h"
+#include "tivar/file_write.h"
 
 namespace {
 
@@ -44,46 +47,56 @@ bool ReadFile(const std::filesystem::path& path, std::vector<std::uint8_t>* byte
   return true;
 }
 
-// Writes the listing track by track into a temporary file beside `target`,
-// then renames it; on failure nothing is left behind.
+// Hands what the listing writer writes straight to the replacing file.
+class ReplacingFileBuffer : public std::streambuf {
+ public:
+  explicit ReplacingFileBuffer(tivar::ReplacingFile& file) : file_(file) {}
+
+ protected:
+  std::streamsize xsputn(const char* data, std::streamsize size) override {
+    return file_.Write(std::string_view(data, static_cast<std::size_t>(size))) ? size : 0;
+  }
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char byte = traits_type::to_char_type(c);
+    return file_.Write(std::string_view(&byte, 1)) ? c : traits_type::eof();
+  }
+
+ private:
+  tivar::ReplacingFile& file_;
+};
+
+// Writes the listing track by track into a side file that replaces `target`
+// once complete; on failure `target` is left as it was.
 bool WriteListingFile(midinote::TrackLister& lister, const std::filesystem::path& source,
                       const std::filesystem::path& target, midinote::ListingStats* stats,
                       std::string* error) {
-  std::filesystem::path temporary = target;
-  temporary += ".part";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (out) {
-      midinote::ListingWriter writer(out);
-      writer.Header(lister.info(), source.filename().string());
-      midinote::ListedTrack track;
-      while (lister.Next(&track)) writer.Track(track, lister.texts());
-      *stats = writer.stats();
-    }
-    out.close();
-    if (!out) {
-      *error = "cannot write " + temporary.string();
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      return false;
-    }
-  }
-  std::error_code code;
-  std::filesystem::rename(temporary, target, code);
-  if (code) {
-    *error = "cannot write " + target.string() + ": " + code.message();
-    std::filesystem::remove(temporary, code);
+  tivar::ReplacingFile file(target);
+  ReplacingFileBuffer buffer(file);
+  std::ostream out(&buffer);
+  midinote::ListingWriter writer(out);
+  writer.Header(lister.info(), source.filename().string());
+  midinote::ListedTrack track;
+  while (out && lister.Next(&track)) writer.Track(track, lister.texts());
+  *stats = writer.stats();
+  if (file.Commit() != tivar::WriteResult::kOk) {
+    *error = "cannot write " + target.string();
     return false;
   }
   return true;
 }
 
-}  // namespace
+// The listing must never replace the MIDI file it is made from, whatever
+// spelling or link names the same file.
+bool IsTheInput(const std::filesystem::path& source, const std::filesystem::path& target) {
+  std::error_code missing;
+  return std::filesystem::equivalent(source, target, missing);
+}
 
-int main(int argc, char** argv) {
-  if (argc != 3) return Fail("usage: midinote IN.mid OUT.txt");
-  std::filesystem::path source = argv[1];
-  std::filesystem::path target = argv[2];
+int Run(const std::filesystem::path& source, const std::filesystem::path& target) {
+  if (IsTheInput(source, target)) {
+    return Fail(target.string() + " is the input file itself; give another output file");
+  }
   std::vector<std::uint8_t> bytes;
   std::string error;
   if (!ReadFile(source, &bytes, &error)) return Fail(error);
@@ -105,4 +118,16 @@ int main(int argc, char** argv) {
     std::cerr << "WARNING: " << warning << "\n";
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) return Fail("usage: midinote IN.mid OUT.txt");
+  try {
+    return Run(argv[1], argv[2]);
+  } catch (const std::bad_alloc&) {
+    // Unwinding has removed the side file; OUT is as it was.
+    return Fail(std::string("ran out of memory while listing ") + argv[1]);
+  }
 }
