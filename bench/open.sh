@@ -8,4 +8,4 @@ cd "$(dirname "$0")/.."
 build=${1:-build-bench}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target open_benchmark >/dev/null
-"$build/converter/import/open_benchmark" --benchmark_format=console
+"$build/converter/app/open_benchmark" --benchmark_format=console

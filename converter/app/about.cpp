@@ -26,12 +26,6 @@ std::string DwordText(const std::string& bytes) {
 
 }  // namespace
 
-void Form1::mnuAbout_Click() {
-  frmAbout about(host_);
-  about.Form_Load();
-  host_.showModal(about);
-}
-
 void frmAbout::Form_Load() {
   caption = "À propos de " + std::string(kAppTitle);
   lblVersion.caption = "Version " + std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) + "." +

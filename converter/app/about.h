@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/form1.h"
+#include "app/controls.h"
 #include "host/host.h"
 
 namespace tonkari {

@@ -5,7 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "host/scripted_host.h"
+#include "app/form1.h"
+#include "testing/scripted_host.h"
 
 namespace tonkari {
 namespace {

@@ -2,64 +2,20 @@
 // runs the conversion and output steps with the window's commands disabled.
 #include "app/convert_command.h"
 
-#include <cmath>
-#include <cstdint>
-#include <limits>
 #include <new>
 #include <optional>
-#include <string>
 #include <utility>
 
-#include "convert/timeline.h"
 #include "core/numbers.h"
+#include "engine/timeline.h"
 
 namespace tonkari {
 namespace {
 
-constexpr int kOctaveColumn = 5;
-// A channel lives in a calculator variable of at most 65512 bytes: (65512 - 1) / 2 pairs of at most 255 steps each.
-constexpr int kMaxChannelSteps = (65512 - 1) / 2 * 255;
-
 double Division(const Form1& form) { return LeadingNumber(form.txtduree.caption); }
 
-// Tonkari tempo: the MIDI tempo over (division / 3), rounded down.
-double TonkariTempo(double midiTempo, double division) { return RoundDown(midiTempo / (division / 3.0)); }
-
-bool IsUsableTempo(double tempo) {
-  const double rounded = RoundHalfEven(tempo);
-  return rounded != 0 && rounded >= std::numeric_limits<int16_t>::min() &&
-         rounded <= std::numeric_limits<int16_t>::max();
-}
-
-// Why the division of duration cannot be used, if it cannot.
-std::optional<std::string> DivisionRefusal(const Form1& form) {
-  if (!(Division(form) > 0)) return "The division of duration must be a number greater than 0.";
-  return std::nullopt;
-}
-
-// Why the note table just built cannot be converted, if it cannot. Runs
-// before PrepareTimeline, whose arithmetic needs every one of these, and
-// before ConvertData makes a row for every step.
-std::optional<std::string> TableRefusal(const Form1& form) {
-  const Table& list2 = form.list2;
-  if (list2.empty()) return "The chosen tracks hold no note and no tempo: there is nothing to convert.";
-  for (int row = 1; row <= list2.count(); ++row) {
-    if ((row == 1 || list2.cell(row, 1) == "T") && !IsUsableTempo(LeadingNumber(list2.cell(row, kOctaveColumn)))) {
-      return "A tempo of the chosen tracks is 0 or lies outside -32768 to 32767 beats per minute: "
-             "it cannot be converted.";
-    }
-  }
-  const double division = Division(form);
-  if (!std::isfinite(TonkariTempo(LeadingNumber(list2.cell(1, kOctaveColumn)), division)) ||
-      !(LastStepAfterTimeline(list2, division) <= kMaxChannelSteps)) {
-    return "The song is longer than a channel can hold (" + std::to_string(kMaxChannelSteps) +
-           " steps) at this division of duration: choose a larger division.";
-  }
-  return std::nullopt;
-}
-
-bool Refuse(Form1& form, const std::optional<std::string>& why) {
-  if (why) form.host().messageBox(*why, Icon::Stop);
+bool Refuse(Form1& form, const std::optional<Error>& why) {
+  if (why) form.host().messageBox(why->message, Icon::Stop);
   return why.has_value();
 }
 
@@ -69,12 +25,7 @@ bool Refuse(Form1& form, const std::optional<std::string>& why) {
 class TablesSetAside {
  public:
   explicit TablesSetAside(Form1& form)
-      : form_(form),
-        Combo1_(form.Combo1.sorted()),
-        list2_(form.list2.headers()),
-        list4_(form.list4.headers()),
-        listnotes_(form.listnotes.headers()),
-        List3_(form.List3.headers()) {
+      : form_(form), Combo1_(form.Combo1.sorted()) {
     exchange();
   }
   ~TablesSetAside() {
@@ -97,7 +48,10 @@ class TablesSetAside {
 
   Form1& form_;
   TextList Combo1_;
-  Table list2_, list4_, listnotes_, List3_;
+  NoteTable list2_;
+  std::vector<ActiveNote> list4_;
+  StepTable listnotes_;
+  Channel List3_;
   bool kept_ = false;
 };
 
@@ -108,12 +62,9 @@ bool ImportChosenTracks(Form1& form) {
   form.Combo1.clear();
   for (const std::string& track : form.lsttracks2.items()) form.Combo1.add(track);
   form.ClearTrackList();
-  form.List3.clear();
-  form.list4.clear();
-  form.listnotes.clear();
   form.ChangeDataFormat();
   form.CreateTrackList();
-  if (Refuse(form, TableRefusal(form))) return false;
+  if (Refuse(form, CheckNoteTable(form.list2, Division(form)))) return false;
   previous.keepNew();
   return true;
 }
@@ -126,8 +77,8 @@ class UnfinishedChannel {
   ~UnfinishedChannel() {
     if (finished_) return;
     form_.list4.clear();
-    form_.listnotes.clear();
-    form_.List3.clear();
+    form_.listnotes = {};
+    form_.List3 = {};
     form_.txtsize.caption = "0 octet";
   }
   UnfinishedChannel(const UnfinishedChannel&) = delete;
@@ -142,14 +93,13 @@ class UnfinishedChannel {
 
 // The checks, the import and the conversion steps.
 bool ConvertChosenTracks(Form1& form, const std::function<void(std::string_view stage)>& begin) {
-  if (Refuse(form, DivisionRefusal(form))) return false;
+  if (Refuse(form, CheckDivision(Division(form)))) return false;
   begin("import");
   if (!ImportChosenTracks(form)) return false;
 
   UnfinishedChannel channel(form);
-  form.txttempo1.caption = form.list2.cell(1, kOctaveColumn);
-  form.txttempo2.caption =
-      PlainDecimal(TonkariTempo(LeadingNumber(form.txttempo1.caption), LeadingNumber(form.txtduree.caption)));
+  form.txttempo1.caption = FirstOctaveText(form.list2);
+  form.txttempo2.caption = PlainDecimal(TonkariTempo(LeadingNumber(form.txttempo1.caption), Division(form)));
   begin("PrepareTimeline");
   form.PrepareTimeline();
   begin("ConvertData");

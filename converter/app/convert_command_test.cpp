@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <new>
+#include <tuple>
 
-#include "app/model_fixture.h"
+#include "testing/model_fixture.h"
 
 namespace tonkari::testing {
 namespace {
@@ -32,12 +34,9 @@ class ConvertCommandTest : public ModelTest {
   Strings figures() const {
     return {form->txttempo1.caption, form->txttempo2.caption, form->txtlose.caption, form->txtsize.caption};
   }
-  std::vector<Strings> tables() const {
-    std::vector<Strings> all;
-    for (const Table* table : {&form->list2, &form->list4, &form->listnotes, &form->List3}) {
-      for (int c = 1; c <= static_cast<int>(table->headers().size()); ++c) all.push_back(Column(*table, c));
-    }
-    return all;
+  // The tables Convert builds: note table, sounding notes, steps and channel.
+  auto tables() const {
+    return std::make_tuple(Rows(form->list2), Sounding(form->list4), StepNames(form->listnotes), Pairs(form->List3));
   }
 };
 

@@ -2,10 +2,13 @@
 
 #include <filesystem>
 
+#include "app/about.h"
+#include "app/form2.h"
+
 namespace tonkari {
 
 Form1::Form1(Host& host)
-    : caption(std::string(kAppTitle) + " v3.2"), host_(host), programFolder_(host.programFolder()) {
+    : caption(VersionCaption()), host_(host), programFolder_(host.programFolder()) {
   cmdAdd.enabled = false;
   cmddel.enabled = false;
   cmdconvert.enabled = false;
@@ -60,6 +63,13 @@ void Form1::selectOption(Control& option) {
   notifyChanged();
 }
 
+PolyMode Form1::polyMode() const {
+  if (opt1.checked) return PolyMode::kAlternation;
+  if (opt2.checked) return PolyMode::kAverageFrequency;
+  if (opt3.checked) return PolyMode::kFirstNote;
+  return PolyMode::kLastNote;
+}
+
 void Form1::mnuOpen_Click() {
   // A second Open while the intake waits for its tool would delete the work
   // files under the running tool; it is ignored.
@@ -67,9 +77,9 @@ void Form1::mnuOpen_Click() {
   Combo1.clear();
   list1.clear();
   ClearTrackList();
-  List3.clear();
+  List3 = {};
   list4.clear();
-  listnotes.clear();
+  listnotes = {};
   lsttracks.clear();
   lsttracks2.clear();
   cmdAdd.enabled = false;
@@ -88,6 +98,18 @@ void Form1::mnuOpen_Click() {
 }
 
 void Form1::mnuQuit_Click() { Form_Unload(); }
+
+void Form1::mnuAbout_Click() {
+  frmAbout about(host_);
+  about.Form_Load();
+  host_.showModal(about);
+}
+
+void Form1::cmdplayer_Click() {
+  Form2 form(host(), programFolder());
+  form.Form_Load();
+  host().showModal(form);
+}
 
 void Form1::Form_Unload() {
   ended_ = true;

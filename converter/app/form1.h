@@ -1,46 +1,29 @@
 #pragma once
-// Model of the main window `form1`: its controls, hidden working tables,
+// Model of the main window `form1`: its controls, the results of its steps,
 // text lists, the MIDI base name and the progress display, with every
-// command handler and step routine. The Qt window is a view of it; tests
-// drive it through a ScriptedHost.
+// command handler and step routine. The steps are thin adapters: they read
+// the controls, call the engine and write captions and results. The Qt
+// window is a view of it; tests drive it through a ScriptedHost.
 //
-// Each step is defined in the file of its subsystem: app/ (window, Open,
-// Quit, progress), import/ (intake, parser, note table, track selection),
-// convert/ (timeline, reduction, optimization), output/ (source, Save).
+// Files: form1.cpp (window, Open, Quit, progress), intake.cpp, track_steps.cpp
+// (listing, note table, track selection), convert_steps.cpp and
+// convert_command.cpp (Convert), output_steps.cpp (the source, Save).
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <utility>
 
-#include "core/table.h"
+#include "app/controls.h"
 #include "core/text_list.h"
+#include "engine/channel.h"
+#include "engine/listing.h"
+#include "engine/note_table.h"
+#include "engine/walk.h"
 #include "host/host.h"
-#include "convert/frequency_table.h"
 #include "output/shown_source.h"
 
 namespace tonkari {
-
-// One control: caption or text, state, and the caption of the label beside it.
-struct Control {
-  explicit Control(std::string caption = {}, std::string label = {})
-      : caption(std::move(caption)), label(std::move(label)) {}
-
-  std::string caption;
-  bool enabled = true;
-  bool visible = true;
-  bool checked = false;  // option buttons
-  std::string label;     // e.g. "Midi tempo (bpm):" beside txttempo1
-};
-
-// The progress bar `ProgressBar`.
-struct ProgressBar {
-  int min = 0;
-  int max = 100;
-  int value = 0;
-  bool visible = false;
-};
 
 class Form1 {
  public:
@@ -50,11 +33,11 @@ class Form1 {
 
   // --- event handlers ---
   void mnuOpen_Click();
-  void mnuSave_Click();       // output/
+  void mnuSave_Click();
   void mnuQuit_Click();
-  void mnuAbout_Click();      // app/about*
-  void cmdconvert_Click();    // app/convert_command.cpp
-  void cmdplayer_Click();     // output/
+  void mnuAbout_Click();
+  void cmdconvert_Click();
+  void cmdplayer_Click();
   void cmdAdd_Click();
   void cmddel_Click();
   void lsttracks_DblClick();
@@ -67,10 +50,10 @@ class Form1 {
   void ChangeDataFormat();
   void ClearTrackList();
   void CreateTrackList();
-  void PrepareTimeline();     // convert/
-  void ConvertData();         // convert/
-  void OptimizeData();        // convert/
-  void CreateOutputData();    // output/
+  void PrepareTimeline();
+  void ConvertData();
+  void OptimizeData();
+  void CreateOutputData();
 
   // Characters of `text_` from `debut` (from 1) up to the first TAB or space.
   static std::string ExtractData(int16_t debut, std::string_view text_);
@@ -87,6 +70,8 @@ class Form1 {
 
   // Selects one option button and clears the others of its group.
   void selectOption(Control& option);
+  // The PolyNotes mode of the selected option button.
+  PolyMode polyMode() const;
 
   // Called after handlers and progress changes so that a view can refresh.
   std::function<void()> onChanged;
@@ -120,18 +105,17 @@ class Form1 {
   ProgressBar progressBar;  // `ProgressBar`
   bool busyPointer = false;
 
-  // --- lists and hidden tables ---
+  // --- lists, and the results of the steps ---
   TextList lsttracks{true};   // label "Tracks"
   TextList lsttracks2{true};  // label "Convert tracks"
   static constexpr std::string_view kTracksLabel = "Tracks";
   static constexpr std::string_view kConvertTracksLabel = "Convert tracks";
-  TextList Combo1;
-  TextList TblFreq = FrequencyTable();  // 120 fixed frequencies (convert/)
-  Table list1{{"Datas"}};
-  Table list2{{"Mode", "Debut", "Durée", "Action", "Octave", "Fin"}};
-  Table listnotes{{"Note", "Durée"}};
-  Table list4{{"i", "Counter"}};
-  Table List3{{"Note", "Durée"}};
+  TextList Combo1;                // track texts: of the listing after Open, to convert during Convert
+  Listing list1;                  // the listing's event lines
+  NoteTable list2;                // the note table of the tracks converted
+  std::vector<ActiveNote> list4;  // the notes sounding when the walk ended
+  StepTable listnotes;            // one name per step
+  Channel List3;                  // the channel
 
   std::string midiBaseName;
   // Channel source last shown in the text viewer (output/).
@@ -142,6 +126,17 @@ class Form1 {
   std::string programFolder_;
   bool ended_ = false;
   bool intakeRunning_ = false;  // guards Open against re-entry during the tool's wait
+};
+
+// Progress of an engine loop shown in the window's bar: the window system
+// processes pending events, then the bar moves.
+class FormProgress final : public Progress {
+ public:
+  explicit FormProgress(Form1& form) : form_(form) {}
+  void advance(int value) override { form_.stepProgress(value); }
+
+ private:
+  Form1& form_;
 };
 
 }  // namespace tonkari

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/model_fixture.h"
+#include "testing/model_fixture.h"
 
 namespace tonkari::testing {
 namespace {
@@ -28,7 +28,11 @@ void ExpectEnabling(const Form1& f, Enabling want) {
 }
 
 void ExpectEverythingEmpty(const Form1& f) {
-  for (const Table* t : {&f.list1, &f.list2, &f.list4, &f.listnotes, &f.List3}) EXPECT_TRUE(t->empty());
+  EXPECT_TRUE(f.list1.empty());
+  EXPECT_TRUE(f.list2.empty());
+  EXPECT_TRUE(f.list4.empty());
+  EXPECT_TRUE(f.listnotes.empty());
+  EXPECT_TRUE(f.List3.empty());
   for (const TextList* l : {&f.Combo1, &f.lsttracks, &f.lsttracks2}) EXPECT_TRUE(l->empty());
 }
 
@@ -56,8 +60,8 @@ TEST_F(Form1Test, OpenListsTheTracksOfAValidFile) {
   openListing(kTwoTracks);
   ExpectEnabling(*form, {true, false, false, true, false});
   EXPECT_EQ(form->caption, "Tonkari MIDI Converter (Song)");
-  EXPECT_EQ(form->list1.count(), 3);
-  EXPECT_EQ(form->list1.cell(1, 1), kTwoTracks[0]);  // from the third line on, without CR LF
+  EXPECT_EQ(form->list1.size(), 3u);
+  EXPECT_EQ(form->list1.line(0), kTwoTracks[0]);  // from the third line on, without CR LF
   EXPECT_EQ(form->lsttracks.items(), (std::vector<std::string>{"1", "2"}));
   EXPECT_EQ(form->txtsize.caption, "0 octet");
   EXPECT_FALSE(fs::exists(work() / "temp.mid"));
@@ -98,8 +102,11 @@ TEST_F(Form1Test, ListingWithOnlyItsHeaderLinesChangesNothingVisible) {
 
 TEST_F(Form1Test, CancelAfterASuccessfulOpenLeavesNoFileLoaded) {
   openListing(kTwoTracks);
-  form->list2.append("N");
-  form->List3.append("_c4");
+  // Tables a conversion left.
+  form->list2.rows.emplace_back();
+  form->list4.push_back({0, 1});
+  form->listnotes.steps.push_back(StepTable::kPause);
+  form->List3.add("_c4", 12);
   form->mnuSave.enabled = true;
   form->mnuOpen_Click();  // no answer queued: cancel
   ExpectEverythingEmpty(*form);

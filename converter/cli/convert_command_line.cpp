@@ -1,141 +1,101 @@
 #include "cli/convert_command_line.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
-#include <utility>
+#include <new>
+#include <optional>
 
-#include "app/convert_command.h"
-#include "app/form1.h"
 #include "cli/console_host.h"
 #include "cli/options.h"
-#include "output/channel_source.h"
+#include "cli/stage_clock.h"
+#include "core/numbers.h"
+#include "core/text_list.h"
+#include "engine/conversion.h"
+#include "host/run_and_wait.h"
+#include "host/temporary_folder.h"
+#include "output/channel_emitter.h"
+#include "output/source_file.h"
 
 namespace tonkari {
 namespace {
 
-// Times named stages, with the page faults each one takes (fresh memory is
-// a large part of the cost of a big song); each ends where the next begins.
-class StageClock {
- public:
-  void begin(std::string_view name) {
-    end();
-    name_ = name;
-    start_ = Clock::now();
-    faults_ = PageFaults();
-  }
-  void end() {
-    if (!name_.empty()) {
-      stages_.push_back({name_, std::chrono::duration<double>(Clock::now() - start_).count(), PageFaults() - faults_});
-    }
-    name_.clear();
-  }
-  void print() const {
-    Stage total{"total", 0, 0};
-    for (const Stage& stage : stages_) {
-      print(stage);
-      total.seconds += stage.seconds;
-      total.faults += stage.faults;
-    }
-    print(total);
-  }
+namespace fs = std::filesystem;
 
- private:
-  using Clock = std::chrono::steady_clock;
-  struct Stage {
-    std::string name;
-    double seconds;
-    long faults;
-  };
-  // Of this process and of the tools it waited for (midinote).
-  static long PageFaults() {
-    long faults = 0;
-    for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
-      rusage usage{};
-      getrusage(who, &usage);
-      faults += usage.ru_minflt + usage.ru_majflt;
-    }
-    return faults;
-  }
-  static void print(const Stage& stage) {
-    std::fprintf(stderr, "time %-16s %9.3f s %8ld page faults\n", stage.name.c_str(), stage.seconds, stage.faults);
-  }
-  std::string name_;
-  Clock::time_point start_;
-  long faults_ = 0;
-  std::vector<Stage> stages_;
-};
-
-// The work folder's files (temp.mid, temp.txt) are shared by every run:
-// runs in parallel take turns.
-class WorkFolderLock {
- public:
-  explicit WorkFolderLock(const std::string& workFolder)
-      : fd_(::open((workFolder + "/.tonkari-convert.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
-    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
-  }
-  ~WorkFolderLock() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  WorkFolderLock(const WorkFolderLock&) = delete;
-  WorkFolderLock& operator=(const WorkFolderLock&) = delete;
-  bool held() const { return fd_ >= 0; }
-
- private:
-  int fd_;
-};
+constexpr const char* kNotValid = "The selected file is not valid, want try again.";
+constexpr const char* kNoMemory =
+    "There is not enough memory to convert this song with these settings: "
+    "choose a larger division of duration or fewer tracks.";
 
 int Fail(const std::string& error) {
   std::cerr << "ERROR: " << error << '\n';
   return 1;
 }
 
-void ApplySettings(Form1& form, const ConvertOptions& options) {
-  form.txtduree.caption = options.division;
-  form.txtoct.caption = options.octaves;
-  Control* modes[] = {&form.opt1, &form.opt2, &form.opt3, &form.opt4};
-  const char* names[] = {"alternation", "average", "first", "last"};
-  for (int i = 0; i < 4; ++i) {
-    if (options.mode == names[i]) form.selectOption(*modes[i]);
-  }
-  form.selectOption(options.format == "c" ? form.opt_c : form.opt_asm);
+// The listing of the song, written by the work folder's MIDI-to-text tool
+// into a private folder of this run; nothing when the tool refused the song
+// (or could not run), as the window's Open would.
+std::optional<Listing> ListSong(const std::string& song, const std::string& programFolder) {
+  // As in the window, a file name of fewer than four characters has no base name.
+  if (fs::path(song).filename().string().size() < 4) return std::nullopt;
+  const TemporaryFolder folder("tonkari-convert-");
+  if (!folder.made()) return std::nullopt;
+  const fs::path work = folder.path();
+  std::error_code error;
+  if (!fs::copy_file(song, work / "temp.mid", error)) return std::nullopt;
+  ConsoleHost host(programFolder);
+  if (!host.setCurrentFolder(work.string())) return std::nullopt;
+  const Command tool{(fs::path(programFolder) / "bin" / "midinote.exe").string(), {"temp.mid", "temp.txt"}};
+  if (!RunAndWait(host, tool).started) return std::nullopt;
+  std::ifstream in(work / "temp.txt", std::ios::binary);
+  if (!in) return std::nullopt;
+  Result<Listing> listing = ReadListing(in);
+  if (!listing) return std::nullopt;
+  return std::move(*listing);
 }
 
-// Moves the chosen tracks into the conversion list, as ">" does.
-void ChooseTracks(Form1& form, const std::vector<std::string>& tracks) {
-  for (const std::string& track : tracks) {
-    const auto& items = form.lsttracks.items();
-    form.lsttracks.select(static_cast<int>(std::find(items.begin(), items.end(), track) - items.begin()));
-    form.cmdAdd_Click();
-  }
+PolyMode ModeNamed(const std::string& name) {
+  if (name == "average") return PolyMode::kAverageFrequency;
+  if (name == "first") return PolyMode::kFirstNote;
+  if (name == "last") return PolyMode::kLastNote;
+  return PolyMode::kAlternation;
 }
 
-void PrintFigures(const Form1& form) {
-  std::cerr << "MIDI tempo: " << form.txttempo1.caption << '\n'
-            << "Tonkari tempo: " << form.txttempo2.caption << '\n'
-            << "Notes lost: " << form.txtlose.caption << '\n'
-            << "Data size: " << form.txtsize.caption << '\n';
+// The chosen tracks in the order of the conversion list: ascending text.
+std::vector<std::string> InListOrder(const std::vector<std::string>& tracks) {
+  TextList list(true);
+  for (const std::string& track : tracks) list.add(track);
+  return list.items();
 }
 
-// Writes the channel source where -o says, through Save, or to standard output.
-bool WriteSource(Form1& form, ConsoleHost& host, const ConvertOptions& options) {
+void PrintFigures(const Conversion& conversion) {
+  std::cerr << "MIDI tempo: " << conversion.midiTempo << '\n'
+            << "Tonkari tempo: " << conversion.tonkariTempo << '\n'
+            << "Notes lost: " << conversion.lost << '\n'
+            << "Data size: " << (conversion.channel.empty() ? "0 octet" : DataSizeText(conversion.channel)) << '\n';
+}
+
+// Writes the channel source where -o says, whole or not at all (reporting
+// an error), or to standard output; false on failure.
+bool WriteSource(const Conversion& conversion, const ConvertOptions& options) {
+  const ChannelFormat format = options.format == "c" ? ChannelFormat::kC : ChannelFormat::kAsm;
+  const ChannelSource source{conversion.tonkariTempo, conversion.channel};
   if (options.output) {
-    host.setSaveAnswer(*options.output);
-    const int failuresBefore = host.failures();
-    form.mnuSave_Click();
-    return host.failures() == failuresBefore;
+    const std::string path = fs::absolute(*options.output).string();
+    WholeFileWriter file(path);
+    BlockWriter out([&](std::string_view block) { return file.write(block); });
+    EmitterFor(format)(source, out);
+    if (!out.finish() || !file.commit()) {
+      Fail(WriteFailureMessage(path));
+      return false;
+    }
+    std::cerr << "Data as correctly save in file '" << fs::path(*options.output).filename().string() << "'.\n";
+    return true;
   }
-  const auto toStandardOutput = [](std::string_view block) {
-    return std::fwrite(block.data(), 1, block.size(), stdout) == block.size();
-  };
-  return WriteChannelSource(form, [](int) {}, toStandardOutput) && std::fflush(stdout) == 0;
+  BlockWriter out([](std::string_view block) { return std::fwrite(block.data(), 1, block.size(), stdout) == block.size(); });
+  EmitterFor(format)(source, out);
+  return out.finish() && std::fflush(stdout) == 0;
 }
 
 }  // namespace
@@ -149,37 +109,41 @@ int RunConvertCommandLine(const std::vector<std::string>& args, const std::strin
     return 0;
   }
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(options->song, ec)) return Fail("cannot read the MIDI file " + options->song);
-
-  ConsoleHost host(programFolder);
-  Form1 form(host);
-  const WorkFolderLock lock(form.workFolder());
-  if (!lock.held()) return Fail("the work folder " + form.workFolder() + " is missing or read-only");
+  if (!fs::is_regular_file(options->song, ec)) return Fail("cannot read the MIDI file " + options->song);
 
   StageClock clock;
-  clock.begin("open");
-  host.setOpenAnswer(options->song);
-  form.mnuOpen_Click();
-  if (host.failures() > 0) return Fail(options->song + " could not be read as a MIDI file");
-  if (form.lsttracks.empty()) return Fail(options->song + " holds no events");
-  if (!options->converts()) {
-    for (const std::string& track : form.lsttracks.items()) std::cout << track << '\n';
-    return 0;
-  }
+  try {
+    clock.begin("open");
+    const std::optional<Listing> listing = ListSong(options->song, programFolder);
+    if (!listing) {
+      Fail(kNotValid);
+      return Fail(options->song + " could not be read as a MIDI file");
+    }
+    if (listing->empty()) return Fail(options->song + " holds no events");
+    const std::vector<std::string> available = InListOrder(ListTracks(*listing));
+    if (!options->converts()) {
+      for (const std::string& track : available) std::cout << track << '\n';
+      return 0;
+    }
+    const auto tracks = ChosenTracks(*options->tracks, available, error);
+    if (!tracks) return Fail(error);
 
-  const auto tracks = ChosenTracks(*options->tracks, form.lsttracks.items(), error);
-  if (!tracks) return Fail(error);
-  ChooseTracks(form, *tracks);
-  ApplySettings(form, *options);
-  if (!RunConversion(form, [&](std::string_view stage) { clock.begin(stage); })) return 1;
-  const int conversionFailures = host.failures();  // the octave message stops a run early
-  clock.begin("output");
-  const bool written = WriteSource(form, host, *options);
-  clock.end();
-  PrintFigures(form);
-  if (options->times) clock.print();
-  if (!written) return options->output ? 1 : Fail("could not write the channel source to standard output");
-  return conversionFailures > 0 ? 1 : 0;
+    const ConversionSettings settings{InListOrder(*tracks), LeadingNumber(options->division),
+                                      LeadingNumber(options->octaves), ModeNamed(options->mode)};
+    const Result<Conversion> conversion =
+        Convert(*listing, settings, [&](std::string_view stage) { clock.begin(stage); });
+    if (!conversion) return Fail(conversion.error().message);
+    if (conversion->stop) Fail(conversion->stop->message);
+    clock.begin("output");
+    const bool written = WriteSource(*conversion, *options);
+    clock.end();
+    PrintFigures(*conversion);
+    if (options->times) clock.print();
+    if (!written) return options->output ? 1 : Fail("could not write the channel source to standard output");
+    return conversion->stop ? 1 : 0;
+  } catch (const std::bad_alloc&) {
+    return Fail(kNoMemory);
+  }
 }
 
 }  // namespace tonkari

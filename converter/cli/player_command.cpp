@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "cli/console_host.h"
-#include "output/form2.h"
+#include "app/form2.h"
 
 namespace tonkari {
 namespace {

@@ -37,8 +37,10 @@ class PlayerCommandTest : public ::testing::Test {
     for (const char* file : {"build.sh", "asm", "vpack", "notes.h", "mixlist.txt"}) {
       fs::copy_file(fs::path(TONKARI_WORK_DIR) / file, dir_ / "bin" / file);
     }
-    std::ofstream(dir_ / "ch1.asm", std::ios::binary)
-        << tonkari::EmitAsmChannel({"120", {{"_c4", "12"}, {"pause", "3"}}});
+    tonkari::Channel channel;
+    channel.add("_c4", 12);
+    channel.add("pause", 3);
+    std::ofstream(dir_ / "ch1.asm", std::ios::binary) << tonkari::EmitAsmChannel({"120", channel});
   }
   void TearDown() override { fs::remove_all(dir_); }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace tonkari {
 namespace {
@@ -111,6 +112,21 @@ TEST(Rounding, TheThreeRoundingWords) {
     EXPECT_EQ(RoundHalfEven(c.value), c.even) << c.value;
     EXPECT_EQ(Truncate(c.value), c.truncated) << c.value;
     EXPECT_EQ(RoundDown(c.value), c.down) << c.value;
+  }
+}
+
+TEST(RoundTo15Digits, AgreesWithTheDecimalText) {
+  std::mt19937_64 random(5);
+  std::uniform_int_distribution<int> sounding(1, 300);
+  std::uniform_real_distribution<double> wide(1.0, 1e14);
+  // Values of every magnitude, and values like the walk's counters (whole plus 1/m).
+  for (int i = 0; i < 200000; ++i) {
+    const double x = (i % 2 == 0) ? wide(random) : (i % 5000) + 1.0 / sounding(random);
+    ASSERT_EQ(RoundTo15Digits(x), LeadingNumber(PlainDecimal(x))) << PlainDecimal(x);
+  }
+  // 32769 / 32768 and 32771 / 32768 lie exactly halfway between two 15-digit values.
+  for (double x : {0.0, 0.5, -2.75, 1e15, 123456789012345678.0, 0.1 + 0.2, 32769.0 / 32768, 32771.0 / 32768}) {
+    EXPECT_EQ(RoundTo15Digits(x), LeadingNumber(PlainDecimal(x))) << x;
   }
 }
 

@@ -5,7 +5,7 @@
 
 #include "host/command.h"
 #include "host/run_and_wait.h"
-#include "host/scripted_host.h"
+#include "testing/scripted_host.h"
 
 namespace tonkari {
 namespace {

@@ -2,24 +2,15 @@
 #pragma once
 
 #include <string_view>
-#include <vector>
 
-#include "core/large_allocator.h"
+#include "engine/channel.h"
 
 namespace tonkari {
 
-// One (note, duration) pair, both texts exactly as the channel table holds
-// them. A channel only views the texts: the table outlives it.
-struct ChannelPair {
-  std::string_view note;
-  std::string_view duration;
-};
-
-// The Tonkari tempo text and the pairs in playing order; the end mark 255
-// is not stored, every format writes it after the last pair.
-struct Channel {
+// What a channel source is made of: the Tonkari tempo text and the pairs.
+struct ChannelSource {
   std::string_view tempo;
-  std::vector<ChannelPair, LargeAllocator<ChannelPair>> pairs;  // may hold a million pairs
+  const Channel& channel;
 };
 
 // The two source formats of a channel.

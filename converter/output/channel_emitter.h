@@ -1,5 +1,5 @@
-// Channel source writers: one emitter per format, each writing a Channel as
-// the complete source text (CR LF after every line).
+// Channel source writers: one emitter per format, each writing a channel
+// source as its complete text (CR LF after every line).
 #pragma once
 
 #include <string>
@@ -10,15 +10,16 @@
 namespace tonkari {
 
 // Assembler source: tempo comment, "channel:", one dc.b line per pair, end line.
-void EmitAsmChannel(const Channel& channel, BlockWriter& out);
-std::string EmitAsmChannel(const Channel& channel);
+void EmitAsmChannel(const ChannelSource& source, BlockWriter& out);
+std::string EmitAsmChannel(const ChannelSource& source);
 
 // C source: tempo comment, array head, body lines of up to ten pairs, end line.
-void EmitCChannel(const Channel& channel, BlockWriter& out);
-std::string EmitCChannel(const Channel& channel);
+// Both leave out pairs whose note text is empty.
+void EmitCChannel(const ChannelSource& source, BlockWriter& out);
+std::string EmitCChannel(const ChannelSource& source);
 
 // The emitter of a format.
-using ChannelEmitter = void (*)(const Channel&, BlockWriter&);
+using ChannelEmitter = void (*)(const ChannelSource&, BlockWriter&);
 ChannelEmitter EmitterFor(ChannelFormat format);
 
 // File extension of a format, with its dot (".asm", ".h").

@@ -2,41 +2,45 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace tonkari {
 namespace {
 
-// A channel of `pairs` pairs (_c1,1), (_c2,2), ...; it views texts kept here.
+Channel Pairs(const std::vector<std::pair<std::string, int>>& pairs) {
+  Channel channel;
+  for (const auto& [note, duration] : pairs) channel.add(note, duration);
+  return channel;
+}
+
+// A channel of `pairs` pairs (_c1,1), (_c2,2), ...
 Channel Numbered(int pairs) {
-  static std::deque<std::string> texts;
-  Channel channel{"120", {}};
-  for (int i = 1; i <= pairs; ++i) {
-    const std::string& note = texts.emplace_back("_c" + std::to_string(i));
-    channel.pairs.push_back({note, texts.emplace_back(std::to_string(i))});
-  }
+  Channel channel;
+  for (int i = 1; i <= pairs; ++i) channel.add("_c" + std::to_string(i), i);
   return channel;
 }
 
 TEST(ChannelEmitter, AsmTexts) {
-  EXPECT_EQ(EmitAsmChannel({"120", {{"_c4", "12"}, {"pause", "3"}}}),
+  EXPECT_EQ(EmitAsmChannel({"120", Pairs({{"_c4", 12}, {"pause", 3}})}),
             ";Tempo for this channel: 120\r\n"
             "channel:\r\n"
             "\tdc.b\t_c4,12\r\n"
             "\tdc.b\tpause,3\r\n"
             "\tdc.b\t255\r\n");
-  EXPECT_EQ(EmitAsmChannel({"", {}}),
+  EXPECT_EQ(EmitAsmChannel({"", Channel{}}),
             ";Tempo for this channel: \r\n"
             "channel:\r\n"
             "\tdc.b\t255\r\n");
 }
 
 TEST(ChannelEmitter, CTextsBreakAfterTenPairs) {
-  EXPECT_EQ(EmitCChannel({"93", {}}),
+  EXPECT_EQ(EmitCChannel({"93", Channel{}}),
             "//Tempo for this channel: 93\r\n"
             "unsigned char channel[] = {\r\n"
             "\t255};\r\n");
-  EXPECT_EQ(EmitCChannel({"120", {{"_c4", "12"}, {"pause", "3"}}}),
+  EXPECT_EQ(EmitCChannel({"120", Pairs({{"_c4", 12}, {"pause", 3}})}),
             "//Tempo for this channel: 120\r\n"
             "unsigned char channel[] = {\r\n"
             "\t_c4,12,pause,3,\r\n"
@@ -44,18 +48,19 @@ TEST(ChannelEmitter, CTextsBreakAfterTenPairs) {
   const std::string ten =
       "\t_c1,1,_c2,2,_c3,3,_c4,4,_c5,5,_c6,6,_c7,7,_c8,8,_c9,9,_c10,10,\r\n";
   const std::string head = "//Tempo for this channel: 120\r\nunsigned char channel[] = {\r\n";
-  EXPECT_EQ(EmitCChannel(Numbered(10)), head + ten + "\t255};\r\n");
-  EXPECT_EQ(EmitCChannel(Numbered(11)), head + ten + "\t_c11,11,\r\n\t255};\r\n");
-  EXPECT_EQ(EmitCChannel(Numbered(20)).find("\t_c11,11,_c12,12,"), head.size() + ten.size());
+  EXPECT_EQ(EmitCChannel({"120", Numbered(10)}), head + ten + "\t255};\r\n");
+  EXPECT_EQ(EmitCChannel({"120", Numbered(11)}), head + ten + "\t_c11,11,\r\n\t255};\r\n");
+  EXPECT_EQ(EmitCChannel({"120", Numbered(20)}).find("\t_c11,11,_c12,12,"), head.size() + ten.size());
 }
 
 TEST(ChannelEmitter, FormatsPickTheirEmitterAndExtension) {
   const Channel channel = Numbered(1);
+  const ChannelSource source{"120", channel};
   const auto emitted = [&](ChannelFormat format) {
-    return CollectText([&](BlockWriter& out) { EmitterFor(format)(channel, out); });
+    return CollectText([&](BlockWriter& out) { EmitterFor(format)(source, out); });
   };
-  EXPECT_EQ(emitted(ChannelFormat::kAsm), EmitAsmChannel(channel));
-  EXPECT_EQ(emitted(ChannelFormat::kC), EmitCChannel(channel));
+  EXPECT_EQ(emitted(ChannelFormat::kAsm), EmitAsmChannel(source));
+  EXPECT_EQ(emitted(ChannelFormat::kC), EmitCChannel(source));
   EXPECT_STREQ(ExtensionFor(ChannelFormat::kAsm), ".asm");
   EXPECT_STREQ(ExtensionFor(ChannelFormat::kC), ".h");
 }

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "output/form2.h"
+#include "app/form2.h"
 
 class QFormLayout;
 class QGroupBox;

@@ -10,7 +10,7 @@
 #include "app/form1.h"
 #include "form2_dialog.h"
 #include "form_views.h"
-#include "host/scripted_host.h"
+#include "testing/scripted_host.h"
 #include "qt_host.h"
 
 class Form2DialogTest : public QObject {

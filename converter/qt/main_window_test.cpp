@@ -160,8 +160,8 @@ class MainWindowTest : public QObject {
     QCOMPARE(w().txttempo1->text(), QString("120"));
     QCOMPARE(w().txttempo2->text(), QString("120"));
     QCOMPARE(w().txtlose->text(), QString::fromStdString(t_->form.txtlose.caption));
-    QVERIFY(t_->form.List3.count() > 0);
-    QCOMPARE(w().txtsize->text(), QString("%1 octets").arg(2 * t_->form.List3.count() + 1));
+    QVERIFY(!t_->form.List3.empty());
+    QCOMPARE(w().txtsize->text(), QString("%1 octets").arg(2 * t_->form.List3.size() + 1));
     QVERIFY(w().ProgressBar->isHidden() && w().lblprogress->isHidden());
     QVERIFY(w().mnuSave->isEnabled() && Usable(w().cmdconvert) && Usable(w().opt2) && Usable(w().txtduree));
     QCOMPARE(t_->host.started.size(), size_t(1));

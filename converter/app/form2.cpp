@@ -1,0 +1,252 @@
+#include "app/form2.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <thread>
+
+#include "host/run_and_wait.h"
+#include "output/player_input.h"
+#include "output/player_source.h"
+#include "output/source_file.h"
+
+namespace tonkari {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr std::size_t kNameLength = 8;
+constexpr std::size_t kTextLength = 24;
+
+TextBox MakeTextBox(std::string label, std::size_t maxLength, std::string text = {}) {
+  TextBox box;
+  box.caption = std::move(text);
+  box.label = std::move(label);
+  box.maxLength = maxLength;
+  return box;
+}
+
+std::string WithoutCarriageReturns(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c != '\r') out += c;
+  }
+  return out;
+}
+
+std::optional<std::string> ReadWholeFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+void RemoveIfPresent(const fs::path& path) {
+  std::error_code ignored;
+  fs::remove(path, ignored);
+}
+
+}  // namespace
+
+Form2::Form2(Host& host, std::string programFolder)
+    : txtfile(MakeTextBox("File name in calculator :", kNameLength, "Myfile")),
+      txt_name(MakeTextBox("Name of the song :", kTextLength)),
+      txt_description(MakeTextBox("Description :", kTextLength)),
+      txt_autor(MakeTextBox("Author :", kTextLength)),
+      txt_compositor(MakeTextBox("Compositor :", kTextLength)),
+      txt_commentaires(MakeTextBox("Comments :", 0)),
+      host_(host),
+      programFolder_(std::move(programFolder)) {}
+
+std::string Form2::workFolder() const { return (fs::path(programFolder_) / "bin").string(); }
+
+std::string Form2::WorkFile(std::string_view name) const { return (fs::path(workFolder()) / name).string(); }
+
+void Form2::Changed() {
+  if (onChanged) onChanged();
+}
+
+void Form2::Form_Load() { opt_stereo_Click(); }
+
+void Form2::opt_mono_Click() {
+  opt_mono.checked = true;
+  opt_stereo.checked = false;
+  cmd_file2.enabled = txt_file2.enabled = false;
+  Changed();
+}
+
+void Form2::opt_stereo_Click() {
+  opt_stereo.checked = true;
+  opt_mono.checked = false;
+  cmd_file2.enabled = txt_file2.enabled = true;
+  Changed();
+}
+
+void Form2::cmd_file1_Click() { ChooseChannelFile(txt_file1); }
+void Form2::cmd_file2_Click() { ChooseChannelFile(txt_file2); }
+
+void Form2::ChooseChannelFile(TextBox& target) {
+  FileDialogRequest request;
+  request.title = "Open Assembly File";
+  request.defaultExt = "asm";
+  request.filter = "Assembly files (*.asm)|*.asm|All files (*.*)|*.*";
+  request.initialFolder = programFolder_;
+  if (std::optional<FileChoice> choice = host_.openFileDialog(request)) {
+    target.caption = choice->path;
+    Changed();
+  }
+}
+
+void Form2::Command2_Click() {
+  if (building_) return;
+  closed_ = true;
+  Changed();
+}
+
+void Form2::SetBuilding(bool building) {
+  building_ = building;
+  Command1.enabled = Command2.enabled = !building;
+  Changed();
+}
+
+void Form2::Command1_Click() {
+  if (building_) return;
+  SetBuilding(true);
+  const Outcome outcome = Build();
+  created_ = outcome == Outcome::Done;
+  if (outcome == Outcome::Failed) {
+    host_.messageBox("Error creating file, want try again.", Icon::Stop, "Process aborded");
+  }
+  SetBuilding(false);
+}
+
+Form2::Outcome Form2::Build() {
+  if (!IsCalculatorName(txtfile.caption)) {
+    host_.messageBox(
+        "The file name in calculator must have 1 to 8 characters: a letter first, "
+        "then letters, digits or \"_\".",
+        Icon::Stop);
+    return Outcome::Stopped;
+  }
+  FileDialogRequest request;
+  request.title = "Save a file 9xy ou 89y";
+  request.defaultExt = "9xy";
+  request.filter = "Files TI-92 Plus (*.9xy)|*.9xy|Files TI-89 (*.89y)|*.89y|All files (*.*)|*.*";
+  request.initialFolder = programFolder_;
+  request.fileName = txtfile.caption;
+  std::optional<FileChoice> choice = host_.saveFileDialog(request);
+  if (!choice) return Outcome::Failed;
+  title_ = choice->name;
+  folder_ = choice->path.substr(0, choice->path.size() - std::min(title_.size(), choice->path.size()));
+
+  PlayerSource source;
+  if (Outcome read = ReadInputs(source); read != Outcome::Done) return read;
+  if (!WriteWholeFile(WorkFile("temp.asm"), PlayerSourceText(source))) {
+    return Outcome::Failed;
+  }
+  return AssembleAndPack();
+}
+
+Form2::Outcome Form2::ReadInputs(PlayerSource& source) {
+  source.stereo = !opt_mono.checked;
+  if (txt_file1.caption.empty() || (source.stereo && txt_file2.caption.empty())) {
+    // What was generated so far stays in temp.asm.
+    WriteWholeFile(WorkFile("temp.asm"), PlayerSourceHead());
+    host_.messageBox(source.stereo ? "No file specified for the channel n°1 or for the channel n°2."
+                                   : "No file specified for the channel n°1.",
+                     Icon::Stop);
+    return Outcome::Stopped;
+  }
+  // The tempo is asked from the first line before the label line is looked for.
+  std::optional<std::vector<std::string>> first = ReadChannelFile(txt_file1.caption);
+  if (!first || first->empty()) return Outcome::Failed;
+  if (Outcome asked = AskTempo(first->front(), source.tempo); asked != Outcome::Done) return asked;
+  if (first->size() < kChannelHeaderLines) return Outcome::Failed;
+  source.channel1.assign(first->begin() + kChannelHeaderLines, first->end());
+  if (source.stereo) {
+    std::optional<std::vector<std::string>> second = ReadChannelFile(txt_file2.caption);
+    if (!second || second->size() < kChannelHeaderLines) return Outcome::Failed;
+    source.channel2.assign(second->begin() + kChannelHeaderLines, second->end());
+  }
+  source.texts = {txt_name.caption, txt_description.caption, txt_autor.caption, txt_compositor.caption,
+                  WithoutCarriageReturns(txt_commentaires.caption)};
+  return Outcome::Done;
+}
+
+Form2::Outcome Form2::AskTempo(const std::string& tempoLine, std::string& tempo) {
+  std::string suggestion = TempoText(tempoLine);
+  if (!opt_mono.checked) {
+    std::optional<std::string> whole = WholeTempo(suggestion);
+    if (!whole) return Outcome::Failed;
+    suggestion = *whole;
+  }
+  tempo = host_.inputBox("Tempo (bpm) for the song :", "Set tempo", suggestion);
+  if (tempo.empty()) return Outcome::Stopped;
+  if (!IsTempoAnswer(tempo)) {
+    host_.messageBox("The tempo must be a whole number from 1 to 65535.", Icon::Stop);
+    return Outcome::Stopped;
+  }
+  return Outcome::Done;
+}
+
+Form2::Outcome Form2::AssembleAndPack() {
+  const fs::path work = workFolder();
+  const fs::path packed = work / (txtfile.caption + "." + TitleExtension(title_));
+  const fs::path destination = folder_ + title_;
+  // Results of an earlier build must not pass for this one's. A packed file
+  // that is the destination itself is set aside and put back if this build fails.
+  std::error_code error;
+  const bool packedIsDestination = fs::equivalent(packed, destination, error);
+  const fs::path setAside = packed.string() + ".old";
+  RemoveIfPresent(work / "temp.bin");
+  if (packedIsDestination) {
+    fs::rename(packed, setAside, error);
+    if (error) return Outcome::Failed;
+  } else {
+    RemoveIfPresent(packed);
+  }
+  const Outcome outcome = BuildAndCopy(packed, destination);
+  if (packedIsDestination) {
+    if (outcome == Outcome::Done) RemoveIfPresent(setAside);
+    else fs::rename(setAside, packed, error);
+  }
+  return outcome;
+}
+
+Form2::Outcome Form2::BuildAndCopy(const fs::path& packed, const fs::path& destination) {
+  const std::string work = workFolder();
+  if (!host_.setCurrentFolder(work)) return Outcome::Failed;
+  if (!RunAndWait(host_, Command{"build.bat", {}}).started || !WaitForTempBin()) return Outcome::Failed;
+  host_.setCurrentFolder(work);
+  const Command pack{"vpack.exe",
+                     {"-" + CalculatorOption(title_), "-v", "-e", "mus", "mixlist.txt", txtfile.caption, "main"}};
+  if (!RunAndWait(host_, pack).started) return Outcome::Failed;
+
+  // The destination is replaced only once the new file is complete.
+  std::optional<std::string> bytes = ReadWholeFile(packed);
+  if (!bytes || !WriteWholeFile(destination.string(), *bytes)) return Outcome::Failed;
+  std::error_code error;
+  if (!fs::equivalent(packed, destination, error)) RemoveIfPresent(packed);
+  RemoveIfPresent(WorkFile("temp.bin"));
+  host_.messageBox("The file " + title_ +
+                       " is created. You must send file in the calculator and play with Tonkari Player.",
+                   Icon::Information, "File created...");
+  return Outcome::Done;
+}
+
+bool Form2::WaitForTempBin() {
+  const fs::path tempBin = WorkFile("temp.bin");
+  const auto deadline = std::chrono::steady_clock::now() + tempBinTimeout;
+  for (;;) {
+    std::error_code missing;
+    const std::uintmax_t size = fs::file_size(tempBin, missing);
+    if (missing) return false;
+    if (size > 0) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    host_.yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
+
+}  // namespace tonkari

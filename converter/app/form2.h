@@ -1,0 +1,86 @@
+// Model of the player dialog `Form2`: its controls and the build of a
+// calculator player file from one or two assembler channel files. The Qt
+// dialog is a view of it; the command-line front end drives it directly.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "app/controls.h"
+#include "host/host.h"
+
+namespace tonkari {
+
+struct PlayerSource;
+
+// A text box of the dialog: its text in `caption`, its label in `label`.
+struct TextBox : Control {
+  std::size_t maxLength = 0;  // characters; 0 for no limit
+};
+
+class Form2 : public ModalForm {
+ public:
+  Form2(Host& host, std::string programFolder);
+  std::string_view formName() const override { return "Form2"; }
+
+  // --- event handlers ---
+  void Form_Load();
+  void opt_mono_Click();
+  void opt_stereo_Click();
+  void cmd_file1_Click();
+  void cmd_file2_Click();
+  void Command1_Click();  // "Created": builds the player file
+  void Command2_Click();  // "Close"
+
+  // Called after handlers change controls so that a view can refresh.
+  std::function<void()> onChanged;
+  // Set by Close: the view should close the dialog.
+  bool closed() const { return closed_; }
+  // Whether the last build created the player file.
+  bool created() const { return created_; }
+  // How long the build waits for a non-empty temp.bin.
+  std::chrono::milliseconds tempBinTimeout{30000};
+
+  std::string workFolder() const;
+  // File name and folder of the last build's destination (folder keeps its
+  // final separator).
+  const std::string& chosenTitle() const { return title_; }
+  const std::string& chosenFolder() const { return folder_; }
+
+  // --- controls ---
+  std::string caption = VersionCaption();
+  Control lblheading{"Made file for Tonkari Player"};
+  TextBox txtfile, txt_name, txt_description, txt_autor, txt_compositor;
+  TextBox txt_commentaires;  // multi-line, in the frame "Comments :"
+  Control opt_mono{"Mono"}, opt_stereo{"Stereo"};
+  Control cmd_file1{"Channel n°1"}, cmd_file2{"Channel n°2"};
+  TextBox txt_file1, txt_file2;  // read-only: set by the open dialogs
+  Control Command1{"Created"}, Command2{"Close"};
+
+ private:
+  enum class Outcome { Done, Stopped, Failed };
+
+  Outcome Build();
+  Outcome ReadInputs(PlayerSource& source);
+  Outcome AskTempo(const std::string& tempoLine, std::string& tempo);
+  Outcome AssembleAndPack();
+  Outcome BuildAndCopy(const std::filesystem::path& packed, const std::filesystem::path& destination);
+  bool WaitForTempBin();
+  std::string WorkFile(std::string_view name) const;
+  void ChooseChannelFile(TextBox& target);
+  void SetBuilding(bool building);
+  void Changed();
+
+  Host& host_;
+  std::string programFolder_;
+  std::string title_, folder_;
+  bool building_ = false;  // a build yields to the window system: no second one meanwhile
+  bool closed_ = false;
+  bool created_ = false;
+};
+
+}  // namespace tonkari

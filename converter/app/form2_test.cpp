@@ -1,0 +1,351 @@
+#include "app/form2.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <tuple>
+
+#include "app/form1.h"
+#include "testing/scripted_host.h"
+
+namespace tonkari {
+namespace {
+namespace fs = std::filesystem;
+
+// Also records the title and suggestion of every input box.
+class RecordingHost : public ScriptedHost {
+ public:
+  using ScriptedHost::ScriptedHost;
+  std::vector<std::tuple<std::string, std::string, std::string>> inputs;
+  std::string inputBox(std::string_view prompt, std::string_view title, std::string_view text) override {
+    inputs.emplace_back(prompt, title, text);
+    return ScriptedHost::inputBox(prompt, title, text);
+  }
+};
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::string Hex(const std::string& bytes) {
+  std::string out;
+  char digits[3];
+  for (unsigned char c : bytes) {
+    std::snprintf(digits, sizeof digits, "%02X", c);
+    out += digits;
+  }
+  return out;
+}
+
+auto Fields(const Message& m) { return std::tie(m.text, m.title, m.icon); }
+
+const Message kErrorPath{"Error creating file, want try again.", "Process aborded", Icon::Stop};
+
+// A program folder whose bin/ is a copy of the real work folder, two
+// channel files saved by the converter, and a stereo dialog filled in.
+class Form2Test : public ::testing::Test {
+ public:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("form2_test_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(work());
+    fs::create_directories(dir_ / "out");
+    for (const char* file : {"build.sh", "asm", "vpack", "notes.h", "mixlist.txt"}) {
+      fs::copy_file(fs::path(TONKARI_WORK_DIR) / file, work() / file);
+    }
+    host_ = std::make_unique<RecordingHost>(dir_.string());
+    SaveChannel("ch1.asm", "120", {{"_c4", 12}, {"pause", 3}});
+    SaveChannel("ch2.asm", "96", {{"_a4", 1}});
+    form_ = std::make_unique<Form2>(*host_, dir_.string());
+    form_->Form_Load();
+    form_->txt_file1.caption = (dir_ / "ch1.asm").string();
+    form_->txt_file2.caption = (dir_ / "ch2.asm").string();
+    SaveAs("song.89y");
+    host_->inputAnswers = {"150"};
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path work() const { return dir_ / "bin"; }
+  // A channel file written by the main window's File > Save.
+  void SaveChannel(const std::string& name, const std::string& tempo, const std::vector<std::pair<std::string, int>>& pairs) {
+    Form1 main(*host_);
+    main.txttempo2.caption = tempo;
+    for (const auto& [note, duration] : pairs) main.List3.add(note, duration);
+    host_->saveAnswers = {FileChoice{(dir_ / name).string(), name}};
+    main.mnuSave_Click();
+    ASSERT_EQ(host_->messages.size(), 1u);
+    ASSERT_EQ(host_->messages[0].icon, Icon::Information);
+    host_->messages.clear();
+    host_->saveRequests.clear();
+  }
+  fs::path destination(const std::string& title) const { return dir_ / "out" / title; }
+  void SaveAs(const std::string& title) {
+    host_->saveAnswers = {FileChoice{destination(title).string(), title}};
+  }
+  // The single message shown, or a note that there was none or more.
+  Message OnlyMessage() const {
+    if (host_->messages.size() != 1) return {std::to_string(host_->messages.size()) + " messages", "", Icon::None};
+    return host_->messages[0];
+  }
+
+  fs::path dir_;
+  std::unique_ptr<RecordingHost> host_;
+  std::unique_ptr<Form2> form_;
+};
+
+TEST_F(Form2Test, DialogControlsAndFileChoice) {
+  Form2& f = *form_;
+  EXPECT_EQ(f.caption, "Tonkari MIDI Converter v3.2");
+  EXPECT_EQ(f.lblheading.caption, "Made file for Tonkari Player");
+  const std::tuple<TextBox*, const char*, const char*, std::size_t> boxes[] = {
+      {&f.txtfile, "File name in calculator :", "Myfile", 8}, {&f.txt_name, "Name of the song :", "", 24},
+      {&f.txt_description, "Description :", "", 24},          {&f.txt_autor, "Author :", "", 24},
+      {&f.txt_compositor, "Compositor :", "", 24},            {&f.txt_commentaires, "Comments :", "", 0},
+  };
+  for (const auto& [box, label, text, length] : boxes) {
+    EXPECT_EQ(box->label, label);
+    EXPECT_EQ(box->caption, text) << label;
+    EXPECT_EQ(box->maxLength, length) << label;
+  }
+  EXPECT_EQ(std::tie(f.cmd_file1.caption, f.cmd_file2.caption, f.Command1.caption, f.Command2.caption),
+            std::make_tuple("Channel n°1", "Channel n°2", "Created", "Close"));
+  EXPECT_TRUE(f.opt_stereo.checked && !f.opt_mono.checked && f.cmd_file2.enabled && f.txt_file2.enabled);
+  f.opt_mono_Click();
+  EXPECT_TRUE(f.opt_mono.checked && !f.opt_stereo.checked && !f.cmd_file2.enabled && !f.txt_file2.enabled);
+  f.opt_stereo_Click();
+  EXPECT_TRUE(f.opt_stereo.checked && f.cmd_file2.enabled && f.txt_file2.enabled);
+
+  host_->openAnswers = {FileChoice{"/music/song.asm", "song.asm"}, std::nullopt};
+  f.cmd_file2_Click();
+  f.cmd_file2_Click();  // cancelled: nothing changes
+  EXPECT_EQ(f.txt_file2.caption, "/music/song.asm");
+  ASSERT_EQ(host_->openRequests.size(), 2u);
+  const FileDialogRequest& open = host_->openRequests[0];
+  EXPECT_EQ(std::tie(open.title, open.defaultExt, open.filter, open.initialFolder),
+            std::make_tuple("Open Assembly File", "asm", "Assembly files (*.asm)|*.asm|All files (*.*)|*.*",
+                            dir_.string()));
+  EXPECT_TRUE(host_->messages.empty());
+
+  EXPECT_FALSE(f.closed());
+  f.Command2_Click();
+  EXPECT_TRUE(f.closed());
+}
+
+TEST_F(Form2Test, MainWindowButtonShowsTheDialogModally) {
+  Form1 main(*host_);
+  main.cmdplayer_Click();
+  EXPECT_EQ(host_->modalForms, std::vector<std::string>{"Form2"});
+}
+
+TEST_F(Form2Test, SaveDialogAndPackCommand) {
+  form_->Command1_Click();
+  ASSERT_EQ(host_->saveRequests.size(), 1u);
+  const FileDialogRequest& save = host_->saveRequests[0];
+  EXPECT_EQ(std::tie(save.title, save.defaultExt, save.filter, save.initialFolder, save.fileName),
+            std::make_tuple("Save a file 9xy ou 89y", "9xy",
+                     "Files TI-92 Plus (*.9xy)|*.9xy|Files TI-89 (*.89y)|*.89y|All files (*.*)|*.*",
+                     dir_.string(), "Myfile"));
+  EXPECT_EQ(host_->spawned,
+            (std::vector<std::string>{"build.bat", "vpack.exe -89 -v -e mus mixlist.txt Myfile main"}));
+  EXPECT_EQ(form_->chosenTitle(), "song.89y");
+  EXPECT_EQ(form_->chosenFolder(), (dir_ / "out").string() + "/");
+  EXPECT_EQ(Fields(OnlyMessage()),
+            Fields({"The file song.89y is created. You must send file in the calculator and play with Tonkari Player.",
+                    "File created...", Icon::Information}));
+  // Work files: temp.asm stays, the rest is cleaned up.
+  EXPECT_TRUE(fs::exists(work() / "temp.asm"));
+  EXPECT_FALSE(fs::exists(work() / "temp.bin"));
+  EXPECT_FALSE(fs::exists(work() / "Myfile.89y"));
+  EXPECT_TRUE(form_->Command1.enabled && form_->Command2.enabled);
+}
+
+// Saving over the packer's own output keeps the file it just copied.
+TEST_F(Form2Test, DestinationMayBeThePackedFileItself) {
+  const fs::path packed = work() / "Myfile.89y";
+  Write(packed, "old");
+  host_->saveAnswers = {FileChoice{packed.string(), "Myfile.89y"}};
+  form_->Command1_Click();
+  EXPECT_EQ(OnlyMessage().title, "File created...");
+  EXPECT_EQ(Read(packed).substr(0, 8), "**TI89**");
+  EXPECT_FALSE(fs::exists(work() / "Myfile.89y.old"));
+}
+
+// A failed build keeps an earlier player file that is the destination itself.
+TEST_F(Form2Test, FailedBuildKeepsADestinationThatIsThePackedFile) {
+  const fs::path packed = work() / "Myfile.89y";
+  Write(packed, "old");
+  Write(work() / "build.sh", "#!/bin/sh\nexit 1\n");
+  host_->saveAnswers = {FileChoice{packed.string(), "Myfile.89y"}};
+  form_->Command1_Click();
+  EXPECT_EQ(OnlyMessage().title, "Process aborded");
+  EXPECT_EQ(Read(packed), "old");
+}
+
+TEST_F(Form2Test, TempoSuggestionAndAnswer) {
+  // Stereo: the whole-number part of the first channel's tempo text.
+  Write(dir_ / "ch1.asm", ";Tempo for this channel: 120.7\r\nchannel:\r\n\tdc.b\t255\r\n");
+  form_->Command1_Click();
+  using Input = std::tuple<std::string, std::string, std::string>;
+  ASSERT_EQ(host_->inputs.size(), 1u);
+  EXPECT_EQ(host_->inputs[0], Input("Tempo (bpm) for the song :", "Set tempo", "120"));
+
+  // Mono: the text as it stands, leading blank included, and accepted so.
+  form_->opt_mono_Click();
+  form_->txt_file2.caption = "/not/read/in/mono.asm";
+  Write(dir_ / "ch1.asm", ";Tempo for this channel: 120\r\nchannel:\r\n\tdc.b\t255\r\n");
+  SaveAs("song.89y");
+  host_->inputAnswers = {" 120"};
+  host_->messages.clear();
+  form_->Command1_Click();
+  ASSERT_EQ(host_->inputs.size(), 2u);
+  EXPECT_EQ(host_->inputs[1], Input("Tempo (bpm) for the song :", "Set tempo", " 120"));
+  EXPECT_EQ(OnlyMessage().title, "File created...");
+  EXPECT_NE(Read(work() / "temp.asm").find("\tdc.b    1\r\n\tdc.w\t 120\r\n"), std::string::npos);
+}
+
+struct StopCase {
+  const char* what;
+  std::function<void(Form2Test&, Form2&, RecordingHost&)> arrange;
+  Message message;  // empty text: no message at all
+};
+
+// Every way a build stops: its message, and the destination is untouched.
+TEST_F(Form2Test, EachStopShowsItsMessageAndKeepsTheDestination) {
+  auto script = [](Form2Test& t, const std::string& body) {
+    Write(t.work() / "build.sh", "#!/bin/sh\n" + body + "\n");
+  };
+  const Message tempo{"The tempo must be a whole number from 1 to 65535.", "Tonkari MIDI Converter", Icon::Stop};
+  const StopCase cases[] = {
+      {"calculator name", [](auto&, Form2& f, auto&) { f.txtfile.caption = "1song"; },
+       {"The file name in calculator must have 1 to 8 characters: a letter first, then letters, digits or \"_\".",
+        "Tonkari MIDI Converter", Icon::Stop}},
+      {"save cancelled", [](auto&, auto&, RecordingHost& h) { h.saveAnswers = {std::nullopt}; }, kErrorPath},
+      {"mono without file", [](auto&, Form2& f, auto&) { f.opt_mono_Click(); f.txt_file1.caption.clear(); },
+       {"No file specified for the channel n°1.", "Tonkari MIDI Converter", Icon::Stop}},
+      {"stereo without second file", [](auto&, Form2& f, auto&) { f.txt_file2.caption.clear(); },
+       {"No file specified for the channel n°1 or for the channel n°2.", "Tonkari MIDI Converter", Icon::Stop}},
+      {"missing channel file", [](Form2Test& t, Form2& f, auto&) { f.txt_file1.caption = (t.dir_ / "no.asm").string(); },
+       kErrorPath},
+      {"one-line channel file", [](Form2Test& t, auto&, auto&) { Write(t.dir_ / "ch2.asm", ";Tempo for this channel: 9\r\n"); },
+       kErrorPath},
+      {"empty first channel file", [](Form2Test& t, auto&, auto&) { Write(t.dir_ / "ch1.asm", ""); }, kErrorPath},
+      // The tempo is asked from the first line before the second is looked for.
+      {"one-line first channel file, tempo cancelled",
+       [](Form2Test& t, auto&, RecordingHost& h) {
+         Write(t.dir_ / "ch1.asm", ";Tempo for this channel: 9\r\n");
+         h.inputAnswers.clear();
+       },
+       {}},
+      {"stereo tempo not a number",
+       [](Form2Test& t, auto&, auto&) { Write(t.dir_ / "ch1.asm", ";Tempo for this channel: fast\r\nchannel:\r\n"); },
+       kErrorPath},
+      {"tempo cancelled", [](auto&, auto&, RecordingHost& h) { h.inputAnswers.clear(); }, {}},
+      {"tempo not a whole number", [](auto&, auto&, RecordingHost& h) { h.inputAnswers = {"12.5"}; }, tempo},
+      {"tempo out of range", [](auto&, auto&, RecordingHost& h) { h.inputAnswers = {"70000"}; }, tempo},
+      {"build step missing", [](Form2Test& t, auto&, auto&) { fs::remove(t.work() / "build.sh"); }, kErrorPath},
+      {"assembler fails", [](Form2Test& t, auto&, auto&) { Write(t.dir_ / "ch1.asm", "t: 1\nchannel:\n\tdc.b\t_x9,1\n"); },
+       kErrorPath},
+      {"stale temp.bin and a build that writes none",
+       [&](Form2Test& t, auto&, auto&) { script(t, "exit 0"); Write(t.work() / "temp.bin", "old"); }, kErrorPath},
+      {"temp.bin stays empty",
+       [&](Form2Test& t, Form2& f, auto&) {
+         script(t, ": > temp.bin");
+         f.tempBinTimeout = std::chrono::milliseconds(300);
+       },
+       kErrorPath},
+      {"packer missing", [](Form2Test& t, auto&, auto&) { fs::remove(t.work() / "vpack"); }, kErrorPath},
+      {"packer writes nothing, stale packed file",
+       [](Form2Test& t, auto&, auto&) {
+         Write(t.work() / "vpack", "#!/bin/sh\nexit 0\n");
+         Write(t.work() / "Myfile.89y", "stale");
+       },
+       kErrorPath},
+  };
+  for (const StopCase& c : cases) {
+    SetUp();
+    Write(destination("song.89y"), "old");
+    c.arrange(*this, *form_, *host_);
+    form_->Command1_Click();
+    if (c.message.text.empty()) EXPECT_TRUE(host_->messages.empty()) << c.what;
+    else EXPECT_EQ(Fields(OnlyMessage()), Fields(c.message)) << c.what;
+    EXPECT_EQ(Read(destination("song.89y")), "old") << c.what;
+    EXPECT_TRUE(form_->Command1.enabled) << c.what;
+    TearDown();
+  }
+}
+
+TEST_F(Form2Test, StoppingForAMissingFileKeepsTheSourceWrittenSoFar) {
+  form_->txt_file1.caption.clear();
+  form_->Command1_Click();
+  EXPECT_EQ(Read(work() / "temp.asm"),
+            "\tinclude \"notes.h\"\r\n\t_ti89: xdef _ti89\r\n\t_nostub: xdef _nostub\r\n\r\n"
+            "\tdc.b    'beginmarker'\r\n\r\n");
+  EXPECT_TRUE(host_->spawned.empty());
+  EXPECT_TRUE(host_->inputs.empty());
+}
+
+// song.9XY is not "9xy": built for the TI-89, and the copy then looks for
+// Myfile.9XY, which the packer did not write.
+TEST_F(Form2Test, UpperCaseExtensionBuildsForTheTi89) {
+  SaveAs("song.9XY");
+  form_->Command1_Click();
+  EXPECT_EQ(host_->spawned.back(), "vpack.exe -89 -v -e mus mixlist.txt Myfile main");
+  EXPECT_EQ(Fields(OnlyMessage()), Fields(kErrorPath));
+  EXPECT_FALSE(fs::exists(destination("song.9XY")));
+}
+
+struct Checked {
+  int exitCode;
+  std::string report;
+};
+
+Checked TifilesCheck(const fs::path& file) {
+  const fs::path report = file.string() + ".report";
+  const std::string command = std::string(TIFILES_CHECK) + " '" + file.string() + "' >'" + report.string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(report)};
+}
+
+// From two channel files saved by the converter to a file the calculator
+// link software reads back, for each calculator; an older file is replaced.
+TEST_F(Form2Test, BuildsAFileTheCalculatorLibraryAccepts) {
+  form_->txt_name.caption = "Song \"one\"; caf\xC3\xA9";
+  form_->txt_description.caption = "Desc";
+  form_->txt_autor.caption = "Me";
+  form_->txt_compositor.caption = "";
+  form_->txt_commentaires.caption = "line one\r\nline two";
+  using namespace std::string_literals;
+  const std::string data = "beginmarker\x02\x00\x96"s +  // two channels, tempo 150
+                           "\x31\x0C\x00\x03\xFF"s +        // _c4 = 49 for 12; pause for 3; end
+                           "\x3A\x01\xFF\x00"s +             // _a4 = 58 for 1; end; the texts follow
+                           "Song \"one\"; caf\xE9\x00"s + "Desc\x00Me\x00\x00"s + "line one\nline two\x00"s +
+                           "endmarker";
+  for (const char* title : {"song.89y", "song.9xy"}) {
+    SCOPED_TRACE(title);
+    Write(destination(title), "old");
+    SaveAs(title);
+    host_->inputAnswers = {"150"};
+    host_->messages.clear();
+    form_->Command1_Click();
+    EXPECT_EQ(OnlyMessage().title, "File created...");
+    const Checked checked = TifilesCheck(destination(title));
+    EXPECT_EQ(checked.exitCode, 0) << checked.report;
+    EXPECT_NE(checked.report.find("checksum ok"), std::string::npos) << checked.report;
+    EXPECT_NE(checked.report.find("folder main\n"), std::string::npos) << checked.report;
+    EXPECT_NE(checked.report.find(Hex(data)), std::string::npos) << checked.report;
+  }
+}
+
+}  // namespace
+}  // namespace tonkari

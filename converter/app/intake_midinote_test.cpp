@@ -1,0 +1,82 @@
+// Open through the real MIDI-to-text tool: the tracks it lists, and its
+// listing read back into the note table.
+
+#include <gtest/gtest.h>
+
+#include "core/numbers.h"
+#include "testing/model_fixture.h"
+
+namespace tonkari::testing {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+class MidinoteTest : public ModelTest {
+ protected:
+  void SetUp() override { fs::copy_file(MIDINOTE_PATH, work() / "midinote"); }
+
+  void open(const std::string& file) {
+    const fs::path path = fs::path(TONKARI_MIDI_DIR) / file;
+    host->openAnswers.push_back(FileChoice{path.string(), file});
+    form->mnuOpen_Click();
+  }
+
+  // Moves every listed track to the conversion list and builds list2 as Convert does.
+  void buildNoteTable() {
+    while (!form->lsttracks.empty()) {
+      form->lsttracks.select(0);
+      form->cmdAdd_Click();
+    }
+    form->Combo1.clear();
+    for (const auto& t : form->lsttracks2.items()) form->Combo1.add(t);
+    form->ClearTrackList();
+    form->ChangeDataFormat();
+    form->CreateTrackList();
+  }
+
+  // "start name length" of each note row, the name being its action and octave.
+  Texts notes() const {
+    Texts out;
+    for (const NoteRow& row : form->list2.rows)
+      if (row.isNote())
+        out.push_back(PlainDecimal(row.start) + " " + std::string(form->list2.action(row)) + PlainDecimal(row.octave) +
+                      " " + PlainDecimal(row.length));
+    return out;
+  }
+};
+
+TEST_F(MidinoteTest, TwoTrackFileListsBothTracksAndMergesThemByTime) {
+  open("test-2-tracks-type-1.mid");
+  ASSERT_TRUE(host->messages.empty());
+  EXPECT_EQ(form->lsttracks.items(), (Texts{"1", "2"}));
+  EXPECT_EQ(form->caption, "Tonkari MIDI Converter (test-2-tracks-type-1)");
+  buildNoteTable();
+  ASSERT_FALSE(form->list2.empty());
+  EXPECT_TRUE(form->list2.rows[0].isTempo());
+  EXPECT_EQ(form->list2.rows[0].octave, 120);  // a tempo row's beats per minute
+  // C major on track 1 against C-sharp major on track 2, 500 ms apart, each
+  // note 500 ms; at equal times track 1 comes first.
+  EXPECT_EQ(notes(), (Texts{"500 _c4 500", "500 _cd4 500", "1000 _d4 500", "1000 _dd4 500", "1500 _e4 500",
+                            "1500 _f4 500", "2000 _f4 500", "2000 _fd4 500", "2500 _g4 500", "2500 _gd4 500",
+                            "3000 _a4 500", "3000 _ad4 500", "3500 _b4 500", "3500 _c5 500", "4000 _c5 500",
+                            "4000 _cd5 500"}));
+}
+
+TEST_F(MidinoteTest, ScaleReadsBackAsTheNotesOfTheFile) {
+  open("test-c-major-scale.mid");
+  EXPECT_EQ(form->lsttracks.items(), (Texts{"1"}));
+  buildNoteTable();
+  EXPECT_EQ(notes(), (Texts{"0 _c4 500", "500 _d4 500", "1000 _e4 500", "1500 _f4 500", "2000 _g4 500",
+                            "2500 _a4 500", "3000 _b4 500", "3500 _c5 500"}));
+}
+
+TEST_F(MidinoteTest, FileTheToolRejectsShowsTheMessage) {
+  open("test-not-a-midi-file.mid");
+  ASSERT_EQ(host->messages.size(), 1u);
+  EXPECT_EQ(host->messages[0].text, "The selected file is not valid, want try again.");
+  EXPECT_TRUE(form->lsttracks.empty());
+  EXPECT_FALSE(form->cmdAdd.enabled);
+}
+
+}  // namespace
+}  // namespace tonkari::testing

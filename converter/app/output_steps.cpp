@@ -1,0 +1,76 @@
+// The channel source of the main window: shown in the text viewer after
+// Convert (CreateOutputData) and saved by File > Save.
+#include <algorithm>
+
+#include "app/convert_command.h"
+#include "app/form1.h"
+#include "output/channel_emitter.h"
+#include "output/source_file.h"
+
+namespace tonkari {
+namespace {
+
+// The format chosen by the data type option ("ASM" unless "C" is selected).
+ChannelFormat ChosenFormat(const Form1& form) { return form.opt_asm.checked ? ChannelFormat::kAsm : ChannelFormat::kC; }
+
+// Writes the source of List3 in the chosen format into `path`, whole or not
+// at all; `afterRow(i)` runs after every channel row i first.
+bool WriteChannelSource(const Form1& form, const std::string& path, const std::function<void(int row)>& afterRow) {
+  const int rows = static_cast<int>(form.List3.size());
+  for (int i = 1; i <= rows; ++i) afterRow(i);
+  WholeFileWriter file(path);
+  BlockWriter out([&](std::string_view block) { return file.write(block); });
+  EmitterFor(ChosenFormat(form))({form.txttempo2.caption, form.List3}, out);
+  return out.finish() && file.commit();
+}
+
+}  // namespace
+
+void Form1::CreateOutputData() {
+  beginProgress("Create data in output file...", 0, std::max(2, static_cast<int>(List3.size())), 1);
+  const std::string path = ShownSource::pathIn(workFolder(), midiBaseName + ExtensionFor(ChosenFormat(*this)));
+  const bool written = WriteChannelSource(*this, path, [&](int row) { stepProgress(std::max(row, progressBar.min)); });
+  endProgress();
+  if (!written) {
+    host().messageBox(WriteFailureMessage(path), Icon::Stop);
+    return;
+  }
+  // The file stays until the next source replaces it (or the window goes),
+  // so the viewer never opens a missing file.
+  shownSource.replace(path);
+  const StartResult viewer = host().startProgram(Command{"notepad.exe", {path}});
+  if (!viewer.started) {
+    shownSource.discard();
+    host().messageBox("The text viewer could not be started to show the file '" + path + "'.", Icon::Stop);
+  }
+}
+
+void Form1::mnuSave_Click() {
+  const ChannelFormat format = ChosenFormat(*this);
+  const bool assembler = format == ChannelFormat::kAsm;
+  FileDialogRequest request;
+  request.title = "Save data in file...";
+  request.filter = "Assembly files (*.asm)|*.asm|Header files (*.h)|*.h|All files (*.*)|*.*";
+  request.filterIndex = assembler ? 1 : 2;
+  request.defaultExt = assembler ? "asm" : "h";
+  request.initialFolder = programFolder();
+  request.fileName = midiBaseName + ExtensionFor(format);
+  const std::optional<FileChoice> choice = host().saveFileDialog(request);
+  if (!choice) return;
+
+  bool written = false;
+  {
+    // Rows are written with events processed in between: no other command may start.
+    CommandLock lock(*this);
+    beginProgress("Create data in output file...", 1, static_cast<int>(List3.size()), 1);
+    written = WriteChannelSource(*this, choice->path, [&](int row) { stepProgress(row); });
+    endProgress();
+  }
+  if (!written) {
+    host().messageBox(WriteFailureMessage(choice->path), Icon::Stop);
+    return;
+  }
+  host().messageBox("Data as correctly save in file '" + choice->name + "'.", Icon::Information);
+}
+
+}  // namespace tonkari

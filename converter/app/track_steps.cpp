@@ -1,0 +1,49 @@
+// The steps from the listing to the note table: the tracks of the listing
+// (SeekTracks) and the note table of the chosen tracks (ChangeDataFormat,
+// CreateTrackList).
+#include <algorithm>
+
+#include "app/form1.h"
+#include "engine/listing_fields.h"
+
+namespace tonkari {
+
+std::string Form1::ExtractData(int16_t debut, std::string_view text_) {
+  if (debut < 1) return {};
+  return std::string(Token(static_cast<size_t>(debut), text_));
+}
+
+void Form1::SeekTracks() {
+  if (list1.empty()) return;
+  beginProgress("Seek number of tracks available...", 0, static_cast<int>(list1.size()), 0);
+  FormProgress progress(*this);
+  for (std::string& track : ListTracks(list1, progress)) {
+    const auto& listed = Combo1.items();
+    if (std::find(listed.begin(), listed.end(), track) == listed.end()) Combo1.add(std::move(track));
+  }
+  endProgress();
+}
+
+void Form1::ChangeDataFormat() {
+  lblprogress.caption = "Change of the format of processing data...";
+  progressBar.min = 0;
+  progressBar.value = 0;
+  progressBar.max = Combo1.count();
+  ClearTrackList();
+  FormProgress progress(*this);
+  list2 = CollectNoteRows(list1, Combo1.items(), progress);
+  endProgress();
+}
+
+void Form1::ClearTrackList() { list2 = {}; }
+
+void Form1::CreateTrackList() {
+  if (list1.empty()) return;
+  const int rows = static_cast<int>(list2.size());
+  beginProgress("Create the list of the data tracks...", 0, rows, 0);
+  SortNoteTable(list2);
+  stepProgress(rows);
+  endProgress();
+}
+
+}  // namespace tonkari

@@ -1,0 +1,53 @@
+#include "cli/stage_clock.h"
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+namespace tonkari {
+namespace {
+
+// Of this process and of the tools it waited for (midinote).
+long PageFaults() {
+  long faults = 0;
+  for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+    rusage usage{};
+    getrusage(who, &usage);
+    faults += usage.ru_minflt + usage.ru_majflt;
+  }
+  return faults;
+}
+
+void PrintStage(std::string_view name, double seconds, long faults) {
+  std::fprintf(stderr, "time %-16.*s %9.3f s %8ld page faults\n", static_cast<int>(name.size()), name.data(),
+               seconds, faults);
+}
+
+}  // namespace
+
+void StageClock::begin(std::string_view name) {
+  end();
+  name_ = name;
+  start_ = Clock::now();
+  faults_ = PageFaults();
+}
+
+void StageClock::end() {
+  if (!name_.empty()) {
+    stages_.push_back({name_, std::chrono::duration<double>(Clock::now() - start_).count(), PageFaults() - faults_});
+  }
+  name_.clear();
+}
+
+void StageClock::print() const {
+  double seconds = 0;
+  long faults = 0;
+  for (const Stage& stage : stages_) {
+    PrintStage(stage.name, stage.seconds, stage.faults);
+    seconds += stage.seconds;
+    faults += stage.faults;
+  }
+  PrintStage("total", seconds, faults);
+}
+
+}  // namespace tonkari

@@ -1,0 +1,44 @@
+// The event listing that the MIDI-to-text tool writes: its event lines, and
+// the tracks they belong to.
+#pragma once
+
+#include <cstddef>
+#include <istream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/progress.h"
+#include "engine/result.h"
+
+namespace tonkari {
+
+// The event lines of a listing (its two header lines dropped), in file
+// order, kept in one buffer: a listing may hold millions of short lines.
+class Listing {
+ public:
+  void append(std::string_view line);
+  size_t size() const { return ends_.size(); }
+  bool empty() const { return ends_.empty(); }
+  // Line `index`, from 0, without its line end.
+  std::string_view line(size_t index) const;
+  void clear();
+
+ private:
+  std::string text_;
+  std::vector<size_t> ends_;  // end of each line in text_
+};
+
+// Reads one line ended by CR LF (or LF alone) without its line end; false at
+// the end of the file.
+bool ReadListingLine(std::istream& in, std::string& line);
+
+// Reads a listing: two header lines, dropped, then every event line. An
+// error when the text has fewer than two lines or cannot be read to its end.
+Result<Listing> ReadListing(std::istream& in);
+
+// The text of every track of the listing once, in order of first
+// appearance ("3", "1", "2"); advances `progress` after every line (from 1).
+std::vector<std::string> ListTracks(const Listing& listing, Progress& progress = Unwatched());
+
+}  // namespace tonkari

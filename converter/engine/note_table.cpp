@@ -1,0 +1,95 @@
+#include "engine/note_table.h"
+
+#include <unordered_map>
+
+#include "core/numbers.h"
+#include "engine/listing_fields.h"
+#include "engine/sort_order.h"
+
+namespace tonkari {
+namespace {
+
+// Field X of an event record read as a number, as its cell text reads back.
+double FieldNumber(std::string_view record, char tag) {
+  return RoundTo15Digits(LeadingNumber(RecordField(record, tag)));
+}
+
+// Gives every distinct action text one index in the table.
+class ActionIndex {
+ public:
+  explicit ActionIndex(NoteTable& table) : table_(table) {
+    for (size_t i = 0; i < table.actions.size(); ++i) known_.emplace(table.actions[i], i);
+  }
+  uint32_t operator()(std::string_view action) {
+    const auto found = known_.find(std::string(action));
+    if (found != known_.end()) return found->second;
+    const auto index = static_cast<uint32_t>(table_.actions.size());
+    table_.actions.emplace_back(action);
+    known_.emplace(action, index);
+    return index;
+  }
+
+ private:
+  NoteTable& table_;
+  std::unordered_map<std::string, uint32_t> known_;
+};
+
+// The row of an event record. A record with an uppercase "T" anywhere is a
+// tempo row, whatever else it holds.
+NoteRow RowOfRecord(std::string_view record, ActionIndex& actions) {
+  NoteRow row;
+  if (record.find('T') != std::string_view::npos) {
+    row.kind = RowKind::kTempo;
+    row.start = FieldNumber(record, 'P');
+    row.octave = FieldNumber(record, 'B');
+    return row;
+  }
+  row.kind = RowKind::kNote;
+  row.start = FieldNumber(record, 'P');
+  row.length = FieldNumber(record, 'U');
+  row.action = actions(RecordField(record, 'A'));
+  row.octave = FieldNumber(record, 'o');
+  row.end = RoundTo15Digits(row.start + row.length);
+  return row;
+}
+
+}  // namespace
+
+NoteTable CollectNoteRows(const Listing& listing, const std::vector<std::string>& tracks, Progress& progress) {
+  NoteTable table;
+  ActionIndex actions(table);
+  // Track number of every line, read once for all chosen tracks.
+  std::vector<double> trackOfLine(listing.size());
+  for (size_t i = 0; i < listing.size(); ++i) trackOfLine[i] = TrackOfLine(listing.line(i));
+  std::string record;  // reused for every line
+  for (size_t k = 0; k < tracks.size(); ++k) {
+    const double track = LeadingNumber(tracks[k]);
+    for (size_t i = 0; i < listing.size(); ++i) {
+      if (trackOfLine[i] != track) continue;
+      if (EventRecord(listing.line(i), record)) table.rows.push_back(RowOfRecord(record, actions));
+    }
+    progress.advance(static_cast<int>(k));
+  }
+  return table;
+}
+
+void SortNoteTable(NoteTable& table) {
+  // Two stable passes, as the rows were sorted by one column and then by
+  // another: by length first, then by start.
+  StableSortByNumber(table.rows, [](const NoteRow& row) {
+    return row.isTempo() ? NumberSortKey::None() : NumberSortKey::Of(row.length);
+  });
+  StableSortByNumber(table.rows, [](const NoteRow& row) { return NumberSortKey::Of(row.start); });
+}
+
+NoteTable BuildNoteTable(const Listing& listing, const std::vector<std::string>& tracks) {
+  NoteTable table = CollectNoteRows(listing, tracks);
+  SortNoteTable(table);
+  return table;
+}
+
+std::string FirstOctaveText(const NoteTable& table) {
+  return table.empty() ? std::string() : PlainDecimal(table.rows.front().octave);
+}
+
+}  // namespace tonkari

@@ -1,0 +1,66 @@
+// The note table of the tracks being converted: one typed row per note and
+// per tempo change, in time order.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/listing.h"
+#include "engine/progress.h"
+
+namespace tonkari {
+
+enum class RowKind : uint8_t { kNote, kTempo };
+
+// One row of the note table. Every value is what the row's decimal text
+// reads back as (15 significant digits): milliseconds of the listing until
+// the timeline is prepared, steps afterwards. A tempo row has no length,
+// action or end; they read as 0 and "".
+struct NoteRow {
+  RowKind kind = RowKind::kNote;
+  uint32_t action = 0;  // index into NoteTable::actions
+  double start = 0;     // "Debut"
+  double length = 0;    // "Durée"
+  double octave = 0;    // "Octave": the octave, or a tempo row's beats per minute
+  double end = 0;       // "Fin": start plus length as the listing gave them
+
+  bool isNote() const { return kind == RowKind::kNote; }
+  bool isTempo() const { return kind == RowKind::kTempo; }
+};
+
+struct NoteTable {
+  std::vector<NoteRow> rows;
+  // The distinct "Action" texts; a row holds the index of its own. Entry 0
+  // is the empty text of tempo rows.
+  std::vector<std::string> actions{""};
+
+  bool empty() const { return rows.empty(); }
+  size_t size() const { return rows.size(); }
+  std::string_view action(const NoteRow& row) const { return actions[row.action]; }
+};
+
+// The rows of the note and tempo lines of `tracks` (track texts, in the
+// order of the conversion list): grouped by track in that order and, within
+// a track, in listing order; not yet sorted. Lines without a place for the
+// name ("Vel") or the tempo ("bpm") give no row. Advances `progress` after
+// every track (from 0).
+NoteTable CollectNoteRows(const Listing& listing, const std::vector<std::string>& tracks,
+                          Progress& progress = Unwatched());
+
+// Puts the rows in time order: by start, then by length with tempo rows
+// before the notes of their start, stably (so equal rows keep the order of
+// their tracks and lines). Starts and lengths compare as their decimal
+// texts' values rounded to 10 decimals; a value written with an exponent
+// counts as a number.
+void SortNoteTable(NoteTable& table);
+
+// CollectNoteRows, then SortNoteTable.
+NoteTable BuildNoteTable(const Listing& listing, const std::vector<std::string>& tracks);
+
+// The text of row 1's "Octave" cell: the song's opening tempo, or an
+// octave when no tempo row has the smallest start. Empty for an empty table.
+std::string FirstOctaveText(const NoteTable& table);
+
+}  // namespace tonkari

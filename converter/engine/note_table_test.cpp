@@ -1,0 +1,86 @@
+#include "engine/note_table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "testing/note_table_rows.h"
+
+namespace tonkari::testing {
+namespace {
+
+using Row = std::vector<std::string>;
+
+// The note table of these listing lines for the chosen tracks, as Convert builds it.
+NoteTable Build(const std::vector<std::string>& lines, const std::vector<std::string>& tracks) {
+  Listing listing;
+  for (const std::string& line : lines) listing.append(line);
+  return BuildNoteTable(listing, tracks);
+}
+
+TEST(NoteTable, RecordsBecomeRows) {
+  const NoteTable table = Build({"Note\t1500ms\tT01\tC 250ms\tc#4\tVel 100", "Tempo\t0ms\tT01\t120.0 bpm"}, {"1"});
+  ASSERT_EQ(table.size(), 2u);
+  EXPECT_EQ(Cells(table, table.rows[0]), (Row{"T", "0", "", "", "120", ""}));
+  EXPECT_EQ(Cells(table, table.rows[1]), (Row{"N", "1500", "250", "_cd", "4", "1750"}));
+  EXPECT_EQ(FirstOctaveText(table), "120");
+}
+
+TEST(NoteTable, RowsAreMergedInTimeOrder) {
+  const NoteTable table = Build({"Note\t500ms\tT02\tC 10ms\te4\tVel 1",  // track 2 comes first in the conversion list
+                                 "Tempo\t0ms\tT01\t120.0 bpm",
+                                 "Note\t0ms\tT01\tC 10ms\tc4\tVel 1",
+                                 "Note\t900ms\tT01\tC 10ms\tc4\tVel 1",
+                                 "Note\t90ms\tT01\tC 10ms\tc4\tVel 1",
+                                 "Note\t100ms\tT01\tC 10ms\tc4\tVel 1"},
+                                {"2", "1"});
+  EXPECT_EQ(CellColumn(table, 0), (Row{"T", "N", "N", "N", "N", "N"}));
+  EXPECT_EQ(CellColumn(table, 1), (Row{"0", "0", "90", "100", "500", "900"}));  // as numbers
+}
+
+TEST(NoteTable, EqualStartsShortestFirstThenConversionListThenListingOrder) {
+  const NoteTable table = Build({"Note\t0ms\tT01\tC 300ms\ta4\tVel 1",
+                                 "Note\t0ms\tT01\tC 100ms\tb4\tVel 1",
+                                 "Note\t0ms\tT02\tC 100ms\tc4\tVel 1",
+                                 "Note\t0ms\tT01\tC 100ms\td4\tVel 1",
+                                 "Tempo\t0ms\tT02\t 60.0 bpm"},
+                                {"2", "1"});
+  EXPECT_EQ(CellColumn(table, 3), (Row{"", "_c", "_b", "_d", "_a"}));
+}
+
+TEST(NoteTable, OddRecords) {
+  // A note record whose name holds a capital T is taken as a tempo row; a note
+  // whose duration reads 0 ends where it starts.
+  const NoteTable table =
+      Build({"Note\t10ms\tT01\tC 5ms\tT4\tVel 1", "Note\t20ms\tT01\tno duration\tc4\tVel 1"}, {"1"});
+  ASSERT_EQ(table.size(), 2u);
+  EXPECT_EQ(Cells(table, table.rows[0]), (Row{"T", "10", "", "", "0", ""}));
+  EXPECT_EQ(Cells(table, table.rows[1]), (Row{"N", "20", "0", "_c", "4", "20"}));
+}
+
+TEST(NoteTable, WithoutATempoAtTheStartTheFirstRowIsANote) {
+  const NoteTable table = Build({"Tempo\t100ms\tT01\t120.0 bpm", "Note\t0ms\tT01\tC 10ms\tc5\tVel 1"}, {"1"});
+  EXPECT_EQ(CellColumn(table, 0), (Row{"N", "T"}));
+  EXPECT_EQ(FirstOctaveText(table), "5");
+}
+
+TEST(NoteTable, AnEmptyListingGivesAnEmptyTable) {
+  const NoteTable table = Build({}, {"1"});
+  EXPECT_TRUE(table.empty());
+  EXPECT_EQ(FirstOctaveText(table), "");
+}
+
+TEST(SortNoteTable, StartsCompareAsNumbersToTenDecimals) {
+  // Starts equal to 10 decimals keep their order; a start written with an
+  // exponent is a number; a tempo row comes before every note of its start,
+  // even one of negative length.
+  NoteTable table = MakeNoteTable({NoteRow(1.00000000002, 1, "_a"), NoteRow(1.00000000001, 1, "_b"),
+                                   NoteRow(1e15, 1, "_c"), NoteRow(5, 1, "_d"), NoteRow(2.5e20, 1, "_e"),
+                                   NoteRow(-5, 1, "_f"), NoteRow(5, -1, "_g"), TempoRow(5, 90)});
+  SortNoteTable(table);
+  EXPECT_EQ(CellColumn(table, 3), (Row{"_f", "_a", "_b", "", "_g", "_d", "_c", "_e"}));
+}
+
+}  // namespace
+}  // namespace tonkari::testing

@@ -1,0 +1,113 @@
+#include "engine/timeline.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "core/numbers.h"
+
+namespace tonkari {
+namespace {
+
+// A channel lives in a calculator variable of at most 65512 bytes:
+// (65512 - 1) / 2 pairs of at most 255 steps each.
+constexpr int kMaxChannelSteps = (65512 - 1) / 2 * 255;
+
+struct Values {
+  double length, start, end;
+};
+
+// New values of one row from 2 on (row 1 is never changed). A tempo row
+// changes only its position and leaves `scale` with its tempo. Every value
+// written is read back from its text: only 15 significant digits carry over.
+Values PreparedValues(const NoteRow& row, TimelineScale& scale) {
+  const double start = RoundTo15Digits(scale.divided(row.start));
+  if (row.isTempo()) {
+    scale.tempoRow(row.octave);
+    return {row.length, start, row.end};
+  }
+  return {RoundTo15Digits(scale.rescaled(RoundTo15Digits(scale.divided(row.length)))),
+          RoundTo15Digits(scale.rescaled(start)),
+          RoundTo15Digits(scale.rescaled(RoundTo15Digits(scale.divided(row.end))))};
+}
+
+bool IsLost(const NoteRow& row, double length) { return row.isNote() && length == 0; }
+
+bool IsUsableTempo(double tempo) {
+  const double rounded = RoundHalfEven(tempo);
+  return rounded != 0 && rounded >= std::numeric_limits<int16_t>::min() &&
+         rounded <= std::numeric_limits<int16_t>::max();
+}
+
+}  // namespace
+
+void TimelineScale::tempoRow(double tempo) { current_ = RoundHalfEven(tempo); }
+
+double TimelineScale::divided(double ms) const { return Truncate(ms / divisor_); }
+
+double TimelineScale::rescaled(double value) const { return Truncate(value / (current_ / reference_)); }
+
+double ReferenceTempo(const NoteTable& table) { return RoundHalfEven(table.rows.front().octave); }
+
+int PrepareTimeline(NoteTable& table, double divisor) {
+  if (table.empty()) return 0;
+  TimelineScale scale(divisor, ReferenceTempo(table));
+  for (size_t i = 1; i < table.rows.size(); ++i) {
+    NoteRow& row = table.rows[i];
+    const Values values = PreparedValues(row, scale);
+    row.start = values.start;
+    row.length = values.length;
+    row.end = values.end;
+  }
+  const size_t before = table.rows.size();
+  std::erase_if(table.rows, [](const NoteRow& row) { return IsLost(row, row.length); });
+  return static_cast<int>(before - table.rows.size());
+}
+
+double LastStepAfterTimeline(const NoteTable& table, double divisor) {
+  if (table.empty()) return 0;
+  TimelineScale scale(divisor, ReferenceTempo(table));
+  const NoteRow& first = table.rows.front();
+  double last = 0;
+  if (!IsLost(first, first.length)) last = first.isTempo() ? first.start : first.end;
+  for (size_t i = 1; i < table.rows.size(); ++i) {
+    const NoteRow& row = table.rows[i];
+    const Values values = PreparedValues(row, scale);
+    if (!IsLost(row, values.length)) last = row.isTempo() ? values.start : values.end;
+  }
+  return RoundHalfEven(last);
+}
+
+double LastStep(const NoteTable& table) {
+  const NoteRow& last = table.rows.back();
+  return RoundHalfEven(last.isTempo() ? last.start : last.end);
+}
+
+double TonkariTempo(double midiTempo, double division) { return RoundDown(midiTempo / (division / 3.0)); }
+
+std::optional<Error> CheckDivision(double division) {
+  if (!(division > 0)) return Error{"The division of duration must be a number greater than 0."};
+  return std::nullopt;
+}
+
+std::optional<Error> CheckNoteTable(const NoteTable& table, double division) {
+  if (table.empty()) return Error{"The chosen tracks hold no note and no tempo: there is nothing to convert."};
+  for (size_t i = 0; i < table.rows.size(); ++i) {
+    const NoteRow& row = table.rows[i];
+    if ((i == 0 || row.isTempo()) && !IsUsableTempo(row.octave)) {
+      return Error{
+          "A tempo of the chosen tracks is 0 or lies outside -32768 to 32767 beats per minute: "
+          "it cannot be converted."};
+    }
+  }
+  if (!std::isfinite(TonkariTempo(table.rows.front().octave, division)) ||
+      !(LastStepAfterTimeline(table, division) <= kMaxChannelSteps)) {
+    return Error{"The song is longer than a channel can hold (" + std::to_string(kMaxChannelSteps) +
+                 " steps) at this division of duration: choose a larger division."};
+  }
+  return std::nullopt;
+}
+
+}  // namespace tonkari

@@ -1,0 +1,72 @@
+// The step-by-step walk over a prepared note table: the notes sounding at
+// each step, reduced to one name per step by the PolyNotes mode.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/note_table.h"
+#include "engine/progress.h"
+#include "engine/result.h"
+
+namespace tonkari {
+
+// How several sounding notes become one.
+enum class PolyMode {
+  kAlternation,       // they take turns, one step each
+  kAverageFrequency,  // the table note just above their average frequency
+  kFirstNote,         // the one that started first
+  kLastNote,          // the one that started last
+};
+
+// One name per step, the names kept once each.
+struct StepTable {
+  static constexpr uint32_t kPause = 0;
+
+  std::vector<std::string> names{"pause"};  // distinct names; kPause is "pause"
+  std::vector<uint32_t> steps;              // the name of each step, step 1 first
+
+  size_t size() const { return steps.size(); }
+  bool empty() const { return steps.empty(); }
+  std::string_view name(size_t index) const { return names[steps[index]]; }  // index from 0
+};
+
+// A note still sounding: its note table row (from 0) and its age.
+struct ActiveNote {
+  size_t row;
+  double counter;
+};
+
+struct WalkResult {
+  StepTable steps;
+  // The notes sounding when the walk ended, in the order they entered.
+  std::vector<ActiveNote> sounding;
+  // The Average frequency mode met a note outside its table: the walk
+  // stopped there, and `steps` holds the steps before it.
+  std::optional<Error> stop;
+};
+
+// The message of the Average frequency mode's stop.
+inline constexpr std::string_view kOctaveMessage =
+    "Error, one octave is too long, you must specified correctly parameter!";
+
+// A counter after one step with `sounding` notes active:
+// old + 1 + 1/sounding, rounded to 15 significant digits.
+double AgeCounter(double counter, int sounding);
+
+// The last step of the walk over a prepared table (its LastStep), or
+// nothing when the walk does not start: an empty table, or a last step that
+// does not fit 32 bits.
+std::optional<int> WalkLastStep(const NoteTable& table);
+
+// Walks the steps 0 to the last step of the table (LastStep): ages and
+// ends the sounding notes, emits one name per step from step 1 on (the
+// note's action and its octave plus `addOctaves`, or "pause"), and enters
+// the notes starting at the step. Advances `progress` after every step t.
+// A walk that does not start (WalkLastStep) gives no step.
+WalkResult Walk(const NoteTable& table, PolyMode mode, double addOctaves, Progress& progress = Unwatched());
+
+}  // namespace tonkari

@@ -1,0 +1,199 @@
+#include "engine/walk.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/numbers.h"
+#include "testing/note_table_rows.h"
+
+namespace tonkari::testing {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// Rows as the timeline preparation leaves them: positions and lengths in steps.
+const TableRow kOpening = TempoRow(0, 120);
+const TableRow A = NoteRow(0, 6, "_c");
+const TableRow B = NoteRow(0, 6, "_e");
+
+WalkResult WalkOver(const std::vector<TableRow>& rows, PolyMode mode, double addOctaves = 2) {
+  return Walk(MakeNoteTable(rows), mode, addOctaves);
+}
+
+Strings Names(const StepTable& steps) {
+  Strings names;
+  for (size_t i = 0; i < steps.size(); ++i) names.emplace_back(steps.name(i));
+  return names;
+}
+
+// The step names of a walk that must not stop.
+Strings StepsOf(const std::vector<TableRow>& rows, PolyMode mode, double addOctaves = 2) {
+  const WalkResult walk = WalkOver(rows, mode, addOctaves);
+  EXPECT_FALSE(walk.stop) << walk.stop->message;
+  return Names(walk.steps);
+}
+
+TEST(Walk, ModesOnTwoNotesStartingTogether) {
+  struct Case {
+    const char* mode_name;
+    PolyMode mode;
+    Strings steps;
+  };
+  const std::vector<Case> cases = {
+      {"Alternation", PolyMode::kAlternation, {"_c5", "_e5", "_c5", "_e5", "pause", "pause"}},
+      {"first note", PolyMode::kFirstNote, {"_c5", "_c5", "_c5", "_c5", "pause", "pause"}},
+      {"Last note", PolyMode::kLastNote, {"_e5", "_e5", "_e5", "_e5", "pause", "pause"}},
+      {"Average frequency", PolyMode::kAverageFrequency, {"_dd5", "_dd5", "_dd5", "_dd5", "pause", "pause"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(StepsOf({kOpening, A, B}, c.mode), c.steps) << c.mode_name;
+}
+
+TEST(Walk, LoneNotesAndTheAgeingRule) {
+  struct Case {
+    const char* what;
+    std::vector<TableRow> rows;
+    Strings steps;
+  };
+  const std::vector<Case> cases = {
+      {"length 4 sounds 2 steps", {kOpening, NoteRow(0, 4)}, {"_c5", "_c5", "pause", "pause"}},
+      {"length 1 never sounds", {kOpening, NoteRow(0, 1)}, {"pause"}},
+      {"three notes of length 3 sound 2 steps",
+       {kOpening, NoteRow(0, 3, "_c"), NoteRow(0, 3, "_d"), NoteRow(0, 3, "_e")},
+       {"_c5", "_d5", "pause"}},
+      {"late start begins with pauses", {kOpening, NoteRow(2, 2)}, {"pause", "pause", "_c5", "pause"}},
+      {"the last row's end cuts longer notes", {kOpening, NoteRow(0, 40), NoteRow(0, 3, "_d")}, {"_c5", "_d5", "_c5"}},
+      {"a tempo row as last row gives the last step", {kOpening, NoteRow(0, 40), TempoRow(2, 90)}, {"_c5", "_c5"}},
+      {"a negative last step gives no step", {kOpening, NoteRow(0, -5)}, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(StepsOf(c.rows, PolyMode::kAlternation), c.steps) << c.what;
+}
+
+TEST(Walk, CountersAreRoundedTo15DigitsAfterEveryUpdate) {
+  // m = 2, 6, 6, 6: the length-5 note's counter reaches 5.00000000000001 at the
+  // fourth ageing and the note ends (without the rounding it would be 5 and stay).
+  std::vector<TableRow> rows = {kOpening, NoteRow(0, 1, "_a"), NoteRow(0, 5, "_c")};
+  for (int i = 0; i < 5; ++i) rows.push_back(NoteRow(1, 50, "_e"));
+  rows.push_back(TempoRow(4, 120));
+  const WalkResult walk = WalkOver(rows, PolyMode::kFirstNote);
+  EXPECT_EQ(Names(walk.steps), (Strings{"_c5", "_c5", "_c5", "_e5"}));
+  // The notes still sounding at the end, in the order they entered, with their counters.
+  std::vector<size_t> sounding;
+  Strings counters;
+  for (const ActiveNote& note : walk.sounding) {
+    sounding.push_back(note.row);
+    counters.push_back(PlainDecimal(note.counter));
+  }
+  EXPECT_EQ(sounding, (std::vector<size_t>{3, 4, 5, 6, 7}));
+  EXPECT_EQ(counters, Strings(5, "3.50000000000001"));
+}
+
+TEST(Walk, AlternationPointerWrapsWhenNotesEnd) {
+  // A, B and C take turns; A ends before the third emission, k = 3 wraps to 1
+  // and B plays again, so C loses its turn.
+  const std::vector<TableRow> rows = {kOpening, NoteRow(0, 3, "_c"), NoteRow(0, 10, "_e"), NoteRow(0, 10, "_g"),
+                                      TempoRow(4, 120)};
+  EXPECT_EQ(StepsOf(rows, PolyMode::kAlternation), (Strings{"_c5", "_e5", "_e5", "_g5"}));
+}
+
+TEST(Walk, StartSearchNeverGoesBack) {
+  // After a tempo change a row may start before the current step: the
+  // search stops there for good and no later row is entered.
+  const std::vector<TableRow> rows = {kOpening, NoteRow(1, 4, "_c"), NoteRow(0, 4, "_d"), NoteRow(3, 4, "_e"),
+                                      TempoRow(6, 120)};
+  EXPECT_EQ(StepsOf(rows, PolyMode::kAlternation), (Strings{"pause", "_c5", "_c5", "pause", "pause", "pause"}));
+}
+
+TEST(Walk, OctaveShiftWithoutRangeCheck) {
+  EXPECT_EQ(StepsOf({kOpening, NoteRow(0, 4, "_c", 0)}, PolyMode::kAlternation, -1).front(), "_c-1");
+  EXPECT_EQ(StepsOf({kOpening, NoteRow(0, 4, "_cd", 3)}, PolyMode::kLastNote, 2.5).front(), "_cd5.5");
+  EXPECT_EQ(StepsOf({kOpening, NoteRow(0, 4, "_a", 8)}, PolyMode::kAlternation).front(), "_a10");
+}
+
+TEST(Walk, AverageFrequency) {
+  struct Case {
+    const char* what;
+    std::vector<TableRow> notes;  // all start at 0 with length 4
+    std::string name;
+  };
+  const std::vector<Case> cases = {
+      {"a lone note comes out one step higher", {NoteRow(0, 4, "_c")}, "_cd5"},
+      {"_c and _e average 1252", {NoteRow(0, 4, "_c"), NoteRow(0, 4, "_e")}, "_dd5"},
+      {"_c and _g average 1384", {NoteRow(0, 4, "_c"), NoteRow(0, 4, "_g")}, "_e5"},
+      {"_e of octave 1 is 349 Hz", {NoteRow(0, 4, "_e", 1)}, "_f3"},
+      {"flat token", {NoteRow(0, 4, "_eb", 1)}, "_e3"},
+      {"an unknown letter keeps the semitone", {NoteRow(0, 4, "_g"), NoteRow(0, 4, "_x")}, "_gd5"},
+      {"nothing above the average gives the top name", {NoteRow(0, 4, "_ad", 7)}, "_b9"},
+  };
+  for (const Case& c : cases) {
+    std::vector<TableRow> rows = {kOpening};
+    rows.insert(rows.end(), c.notes.begin(), c.notes.end());
+    const Strings steps = StepsOf(rows, PolyMode::kAverageFrequency);
+    ASSERT_FALSE(steps.empty()) << c.what;
+    EXPECT_EQ(steps.front(), c.name) << c.what;
+  }
+}
+
+TEST(Walk, AverageFrequencyStopsOnNotesOutsideTheTable) {
+  const std::vector<std::pair<const char*, TableRow>> cases = {
+      {"octave 10", NoteRow(2, 4, "_c", 8)},
+      {"negative octave", NoteRow(2, 4, "_c", -3)},
+      {"_b of octave 9 has no entry", NoteRow(2, 4, "_b", 7)},
+      {"octave beyond 16 bits", NoteRow(2, 4, "_c", 99999)},
+  };
+  for (const auto& [what, note] : cases) {
+    // The note sounds from step 3: steps 1 and 2 are written, then the walk stops.
+    const WalkResult walk =
+        WalkOver({kOpening, NoteRow(0, 2, "_c"), note, TempoRow(9, 120)}, PolyMode::kAverageFrequency);
+    EXPECT_EQ(Names(walk.steps), (Strings{"_cd5", "pause"})) << what;
+    ASSERT_TRUE(walk.stop) << what;
+    EXPECT_EQ(walk.stop->message, "Error, one octave is too long, you must specified correctly parameter!");
+  }
+}
+
+TEST(Walk, EmptyTableDoesNotStart) {
+  const WalkResult walk = Walk(NoteTable{}, PolyMode::kAlternation, 2);
+  EXPECT_TRUE(walk.steps.empty());
+  EXPECT_TRUE(walk.sounding.empty());
+  EXPECT_FALSE(walk.stop);
+}
+
+TEST(WalkLastStep, TakenFromTheLastRowOnly) {
+  struct Case {
+    const char* what;
+    std::vector<TableRow> rows;
+    std::optional<int> last;
+  };
+  const std::vector<Case> cases = {
+      {"the end of a last note", {kOpening, NoteRow(0, 40), NoteRow(0, 3)}, 3},
+      {"the position of a last tempo row", {kOpening, NoteRow(0, 40), TempoRow(2, 90)}, 2},
+      {"rounded half to even", {kOpening, NoteRow(0, 2.5)}, 2},
+      {"an empty table does not start", {}, std::nullopt},
+      {"beyond 32 bits does not start", {kOpening, NoteRow(0, 3e9)}, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WalkLastStep(MakeNoteTable(c.rows)), c.last) << c.what;
+  EXPECT_TRUE(WalkOver({kOpening, NoteRow(0, 3e9)}, PolyMode::kAlternation).steps.empty());
+}
+
+Strings CounterTexts(const std::vector<int>& soundingPerStep) {
+  Strings texts;
+  double counter = 0;
+  for (int m : soundingPerStep) {
+    counter = AgeCounter(counter, m);
+    texts.push_back(PlainDecimal(counter));
+  }
+  return texts;
+}
+
+TEST(AgeCounter, RoundsAfterEveryUpdate) {
+  // Without the rounding the fourth value would be exactly 5.
+  EXPECT_EQ(CounterTexts({2, 6, 6, 6}), (Strings{"1.5", "2.66666666666667", "3.83333333333334", "5.00000000000001"}));
+  EXPECT_EQ(CounterTexts({3, 3, 3}), (Strings{"1.33333333333333", "2.66666666666666", "3.99999999999999"}));
+  EXPECT_EQ(CounterTexts({1, 1}), (Strings{"2", "4"}));
+}
+
+}  // namespace
+}  // namespace tonkari::testing
