@@ -72,11 +72,10 @@ void Form1::LoadMidiFile() {
     list1.clear();
     listing.open(work / "temp.txt", std::ios::binary);
     if (!listing) return Intake::Failed;
-    std::string line;
-    if (!ReadListingLine(listing, line) || !ReadListingLine(listing, line)) return Intake::Failed;
     setBusyPointer(pointerSet = true);
-    while (ReadListingLine(listing, line)) list1.append(line);
-    if (listing.bad()) return Intake::Failed;
+    Result<Listing> lines = ReadListing(listing);
+    if (!lines) return Intake::Failed;
+    list1 = std::move(*lines);
     listing.close();
     setBusyPointer(pointerSet = false);
     if (!RemoveIfFile(work / "temp.mid")) return Intake::Failed;

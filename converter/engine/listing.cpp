@@ -8,34 +8,34 @@
 namespace tonkari {
 
 void Listing::append(std::string_view line) {
+  lines_.push_back({text_.size(), line.size()});
   text_ += line;
-  ends_.push_back(text_.size());
-}
-
-std::string_view Listing::line(size_t index) const {
-  const size_t begin = index == 0 ? 0 : ends_[index - 1];
-  return std::string_view(text_).substr(begin, ends_[index] - begin);
 }
 
 void Listing::clear() {
   text_.clear();
-  ends_.clear();
-}
-
-bool ReadListingLine(std::istream& in, std::string& line) {
-  if (!std::getline(in, line)) return false;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return true;
+  lines_.clear();
 }
 
 Result<Listing> ReadListing(std::istream& in) {
-  std::string line;
-  if (!ReadListingLine(in, line) || !ReadListingLine(in, line)) {
-    return Error{"the listing has fewer than two lines"};
-  }
+  // The whole text at once, then its lines where they lie.
+  // Read in blocks: istream::read turns a failing buffer into the bad bit.
   Listing listing;
-  while (ReadListingLine(in, line)) listing.append(line);
+  char block[1 << 16];
+  while (in.read(block, sizeof block) || in.gcount() > 0) listing.text_.append(block, static_cast<size_t>(in.gcount()));
   if (in.bad()) return Error{"the listing could not be read to its end"};
+  const std::string_view text = listing.text_;
+  size_t headers = 0;
+  for (size_t begin = 0; begin < text.size();) {
+    size_t end = text.find('\n', begin);
+    const size_t next = end == std::string_view::npos ? text.size() : end + 1;
+    if (end == std::string_view::npos) end = text.size();
+    if (end > begin && text[end - 1] == '\r') --end;
+    if (headers < 2) ++headers;
+    else listing.lines_.push_back({begin, end - begin});
+    begin = next;
+  }
+  if (headers < 2) return Error{"the listing has fewer than two lines"};
   return listing;
 }
 

@@ -18,23 +18,24 @@ namespace tonkari {
 class Listing {
  public:
   void append(std::string_view line);
-  size_t size() const { return ends_.size(); }
-  bool empty() const { return ends_.empty(); }
+  size_t size() const { return lines_.size(); }
+  bool empty() const { return lines_.empty(); }
   // Line `index`, from 0, without its line end.
-  std::string_view line(size_t index) const;
+  std::string_view line(size_t index) const { return std::string_view(text_).substr(lines_[index].begin, lines_[index].size); }
   void clear();
 
  private:
+  friend Result<Listing> ReadListing(std::istream& in);
+  struct Span {
+    size_t begin, size;
+  };
   std::string text_;
-  std::vector<size_t> ends_;  // end of each line in text_
+  std::vector<Span> lines_;  // where each line lies in text_
 };
 
-// Reads one line ended by CR LF (or LF alone) without its line end; false at
-// the end of the file.
-bool ReadListingLine(std::istream& in, std::string& line);
-
-// Reads a listing: two header lines, dropped, then every event line. An
-// error when the text has fewer than two lines or cannot be read to its end.
+// Reads a listing: two header lines, dropped, then every event line; lines
+// end with CR LF or LF alone. An error when the text has fewer than two
+// lines or cannot be read to its end.
 Result<Listing> ReadListing(std::istream& in);
 
 // The text of every track of the listing once, in order of first

@@ -17,6 +17,7 @@ Channel MergeRuns(const StepTable& steps, Progress& progress) {
   Channel channel;
   channel.names = steps.names;
   if (steps.empty()) return channel;
+  channel.pairs.reserve(steps.size());  // at most one pair per step
   uint32_t current = steps.steps.front();
   int length = 1;
   for (size_t i = 1; i < steps.size(); ++i) {

@@ -61,6 +61,7 @@ NoteTable CollectNoteRows(const Listing& listing, const std::vector<std::string>
   // Track number of every line, read once for all chosen tracks.
   std::vector<double> trackOfLine(listing.size());
   for (size_t i = 0; i < listing.size(); ++i) trackOfLine[i] = TrackOfLine(listing.line(i));
+  table.rows.reserve(listing.size());
   std::string record;  // reused for every line
   for (size_t k = 0; k < tracks.size(); ++k) {
     const double track = LeadingNumber(tracks[k]);
@@ -74,12 +75,17 @@ NoteTable CollectNoteRows(const Listing& listing, const std::vector<std::string>
 }
 
 void SortNoteTable(NoteTable& table) {
-  // Two stable passes, as the rows were sorted by one column and then by
-  // another: by length first, then by start.
-  StableSortByNumber(table.rows, [](const NoteRow& row) {
-    return row.isTempo() ? NumberSortKey::None() : NumberSortKey::Of(row.length);
-  });
-  StableSortByNumber(table.rows, [](const NoteRow& row) { return NumberSortKey::Of(row.start); });
+  // By start, then by length (a tempo row's empty length first), then in
+  // the order the rows came: what a stable sort by length and then a stable
+  // sort by start give.
+  std::vector<SortCells> cells;
+  cells.reserve(table.rows.size());
+  for (const NoteRow& row : table.rows) cells.push_back({row.start, row.length, row.isTempo()});
+  const std::vector<uint32_t> order = StableNumberOrder(cells);
+  std::vector<NoteRow> sorted;
+  sorted.reserve(order.size());
+  for (uint32_t index : order) sorted.push_back(table.rows[index]);
+  table.rows = std::move(sorted);
 }
 
 NoteTable BuildNoteTable(const Listing& listing, const std::vector<std::string>& tracks) {

@@ -1,7 +1,10 @@
 #include "engine/sort_order.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <numeric>
+#include <optional>
 
 #include "core/numbers.h"
 
@@ -42,7 +45,71 @@ u128 Scaled(double magnitude) {
   return value;
 }
 
+// The usual keys in 64 bits: whole values below 10^15 in magnitude (exact
+// in 15 digits) order like their key texts as 2^62 plus the value, after 0
+// for "not a number".
+std::optional<uint64_t> CompactKey(double value) {
+  if (value != std::trunc(value) || !(std::fabs(value) < 1e15)) return std::nullopt;
+  return static_cast<uint64_t>((int64_t{1} << 62) + static_cast<int64_t>(value));
+}
+
+// The order by compact keys, when every key has one.
+std::optional<std::vector<uint32_t>> CompactOrder(const std::vector<SortCells>& rows) {
+  struct Entry {
+    uint64_t primary, secondary;
+    uint32_t index;
+  };
+  std::vector<Entry> entries;
+  entries.reserve(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const std::optional<uint64_t> primary = CompactKey(rows[i].primary);
+    const std::optional<uint64_t> secondary =
+        rows[i].secondaryEmpty ? std::optional<uint64_t>(0) : CompactKey(rows[i].secondary);
+    if (!primary || !secondary) return std::nullopt;
+    entries.push_back({*primary, *secondary, static_cast<uint32_t>(i)});
+  }
+  // The index breaks ties, which makes the sort stable.
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    if (a.primary != b.primary) return a.primary < b.primary;
+    if (a.secondary != b.secondary) return a.secondary < b.secondary;
+    return a.index < b.index;
+  });
+  std::vector<uint32_t> order;
+  order.reserve(entries.size());
+  for (const Entry& entry : entries) order.push_back(entry.index);
+  return order;
+}
+
+// Stably sorts `order` by the keys of one column.
+void StableSortBy(std::vector<uint32_t>& order, const std::vector<NumberSortKey>& keys) {
+  const bool narrow = std::all_of(keys.begin(), keys.end(), [](const NumberSortKey& key) { return key.narrow(); });
+  if (narrow) {
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t a, uint32_t b) { return keys[a].ordinal() < keys[b].ordinal(); });
+    return;
+  }
+  std::vector<std::string> texts;
+  texts.reserve(keys.size());
+  for (const NumberSortKey& key : keys) texts.push_back(key.text());
+  std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return texts[a] < texts[b]; });
+}
+
 }  // namespace
+
+std::vector<uint32_t> StableNumberOrder(const std::vector<SortCells>& rows) {
+  if (std::optional<std::vector<uint32_t>> order = CompactOrder(rows)) return std::move(*order);
+  // Fractions, exponents or huge values: the full keys, column by column.
+  std::vector<uint32_t> order(rows.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::vector<NumberSortKey> keys;
+  keys.reserve(rows.size());
+  for (const SortCells& row : rows) keys.push_back(row.secondaryEmpty ? NumberSortKey::None() : NumberSortKey::Of(row.secondary));
+  StableSortBy(order, keys);
+  keys.clear();
+  for (const SortCells& row : rows) keys.push_back(NumberSortKey::Of(row.primary));
+  StableSortBy(order, keys);
+  return order;
+}
 
 NumberSortKey NumberSortKey::Of(double value) {
   // Whole values of the usual size are written without an exponent; their

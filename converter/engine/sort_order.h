@@ -3,8 +3,7 @@
 // for a negative value, 20.10 zero-padded digits for the others).
 #pragma once
 
-#include <algorithm>
-#include <numeric>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,31 +44,17 @@ std::string InvertDigits(std::string_view text);
 // "." and fraction, an optional exponent, blanks.
 bool IsNumberText(std::string_view text);
 
-// Sorts `items` stably, ascending by the key `keyOf(item)`.
-template <class T, class KeyOf>
-void StableSortByNumber(std::vector<T>& items, KeyOf keyOf) {
-  std::vector<NumberSortKey> keys;
-  keys.reserve(items.size());
-  bool narrow = true;
-  for (const T& item : items) {
-    keys.push_back(keyOf(item));
-    narrow = narrow && keys.back().narrow();
-  }
-  std::vector<size_t> order(items.size());
-  std::iota(order.begin(), order.end(), size_t{0});
-  if (narrow) {
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return keys[a].ordinal() < keys[b].ordinal(); });
-  } else {
-    std::vector<std::string> texts;
-    texts.reserve(keys.size());
-    for (const NumberSortKey& key : keys) texts.push_back(key.text());
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return texts[a] < texts[b]; });
-  }
-  std::vector<T> sorted;
-  sorted.reserve(items.size());
-  for (size_t index : order) sorted.push_back(std::move(items[index]));
-  items = std::move(sorted);
-}
+// The two sort cells of a row: a number, and a number or an empty cell.
+struct SortCells {
+  double primary;
+  double secondary;
+  bool secondaryEmpty;
+};
+
+// The order (indices into `rows`) that sorts the rows stably by their
+// primary cell, and rows with equal primary keys by their secondary cell:
+// the order of a stable sort by the secondary cell followed by a stable
+// sort by the primary one.
+std::vector<uint32_t> StableNumberOrder(const std::vector<SortCells>& rows);
 
 }  // namespace tonkari

@@ -19,6 +19,7 @@ struct Active {
   size_t row;
   double counter;
   double lengthFloor;  // the row's length rounded down, kept for the ageing of every step
+  int entered;         // the step the note entered at
 };
 
 // Gives every distinct name one index in the step table.
@@ -49,11 +50,19 @@ class NoteWalk {
 
   // Ageing and ending in one pass: every counter grows by 1 + 1/m (m counted
   // before any removal), and a note whose length is below its counter ends.
+  // Notes that entered at the same step (a chord) stand together and have
+  // had the same updates, so their new counter is worked out once.
   void ageAndEnd() {
     const int sounding = static_cast<int>(active_.size());
     size_t kept = 0;
+    int group = -1;
+    double aged = 0;
     for (Active& note : active_) {
-      note.counter = AgeCounter(note.counter, sounding);
+      if (note.entered != group) {
+        group = note.entered;
+        aged = AgeCounter(note.counter, sounding);
+      }
+      note.counter = aged;
       if (!(note.lengthFloor < note.counter)) active_[kept++] = note;
     }
     active_.resize(kept);
@@ -83,7 +92,7 @@ class NoteWalk {
     const std::vector<NoteRow>& rows = table_.rows;
     size_t j = resume_;
     for (; j < rows.size() && rows[j].start == t; ++j) {
-      if (rows[j].isNote()) active_.push_back({j, 0, RoundDown(rows[j].length)});
+      if (rows[j].isNote()) active_.push_back({j, 0, RoundDown(rows[j].length), t});
     }
     resume_ = j;
   }
