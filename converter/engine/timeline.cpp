@@ -1,10 +1,12 @@
 #include "engine/timeline.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "core/numbers.h"
 
@@ -39,6 +41,30 @@ bool IsUsableTempo(double tempo) {
   const double rounded = RoundHalfEven(tempo);
   return rounded != 0 && rounded >= std::numeric_limits<int16_t>::min() &&
          rounded <= std::numeric_limits<int16_t>::max();
+}
+
+// The first time (in the listing's ms) at which more than
+// kMostSoundingNotes notes sound, a note sounding from its start up to its end.
+std::optional<double> CrowdedTime(const NoteTable& table) {
+  if (table.size() <= static_cast<size_t>(kMostSoundingNotes)) return std::nullopt;
+  struct Edge {
+    double ms;
+    int change;  // +1 a note starts, -1 one ends; ends come first at equal times
+  };
+  std::vector<Edge> edges;
+  for (const NoteRow& row : table.rows) {
+    if (!row.isNote() || !(row.length > 0)) continue;
+    edges.push_back({row.start, +1});
+    edges.push_back({row.start + row.length, -1});
+  }
+  std::sort(edges.begin(), edges.end(),
+            [](const Edge& a, const Edge& b) { return a.ms < b.ms || (a.ms == b.ms && a.change < b.change); });
+  int sounding = 0;
+  for (const Edge& edge : edges) {
+    sounding += edge.change;
+    if (sounding > kMostSoundingNotes) return edge.ms;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -101,6 +127,10 @@ std::optional<Error> CheckNoteTable(const NoteTable& table, double division) {
           "A tempo of the chosen tracks is 0 or lies outside -32768 to 32767 beats per minute: "
           "it cannot be converted."};
     }
+  }
+  if (const std::optional<double> ms = CrowdedTime(table)) {
+    return Error{"More than " + std::to_string(kMostSoundingNotes) + " notes sound at once at " + PlainDecimal(*ms) +
+                 " ms of the song: it cannot be converted."};
   }
   if (!std::isfinite(TonkariTempo(table.rows.front().octave, division)) ||
       !(LastStepAfterTimeline(table, division) <= kMaxChannelSteps)) {

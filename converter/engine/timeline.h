@@ -56,9 +56,13 @@ double TonkariTempo(double midiTempo, double division);
 // Why a division of duration cannot be used, if it cannot.
 std::optional<Error> CheckDivision(double division);
 
+// The most notes that may sound at once: MIDI tells no more notes apart
+// (16 channels of 128 keys), and the walk's work grows with them.
+inline constexpr int kMostSoundingNotes = 2048;
+
 // Why a note table cannot be converted with this division, if it cannot:
-// no rows, a tempo of 0 or outside 16 bits, or a song longer than a
-// channel can hold.
+// no rows, a tempo of 0 or outside 16 bits, more than kMostSoundingNotes
+// notes sounding at once, or a song longer than a channel can hold.
 std::optional<Error> CheckNoteTable(const NoteTable& table, double division);
 
 }  // namespace tonkari

@@ -180,5 +180,20 @@ TEST(CheckNoteTable, AcceptsTheLimits) {
   }
 }
 
+TEST(CheckNoteTable, RefusesMoreNotesAtOnceThanMidiTellsApart) {
+  // `held` notes overlap in the middle of the song; a note ending where the
+  // next starts does not overlap it.
+  const auto song = [](int held) {
+    std::vector<TableRow> rows = {TempoRow(0, 120)};
+    for (int i = 0; i < 3000; ++i) rows.push_back(NoteRow(10 * i, 10));  // one after the other
+    for (int i = 0; i < held; ++i) rows.push_back(NoteRow(5000 + i, 10000));
+    return MakeNoteTable(rows);
+  };
+  EXPECT_FALSE(CheckNoteTable(song(kMostSoundingNotes - 1), 3.0));  // with the running note: 2048 at once
+  const std::optional<Error> refusal = CheckNoteTable(song(kMostSoundingNotes), 3.0);
+  ASSERT_TRUE(refusal);
+  EXPECT_EQ(refusal->message, "More than 2048 notes sound at once at 7047 ms of the song: it cannot be converted.");
+}
+
 }  // namespace
 }  // namespace tonkari::testing
