@@ -1,8 +1,14 @@
 #include "assembler.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "statement.h"
@@ -15,6 +21,7 @@ constexpr int kMaxIncludeDepth = 16;
 struct Place {
   std::string file;
   int line = 0;
+  bool included = false;  // a line of an included file: its text is not quoted
 };
 
 // A symbol value to patch in once every label is known.
@@ -27,18 +34,21 @@ struct Fixup {
 
 class Assembler {
  public:
-  void File(const std::filesystem::path& path, int depth, const Place& from);
+  explicit Assembler(std::filesystem::path include_folder) : include_folder_(std::move(include_folder)) {}
+  void Source(const std::filesystem::path& path);
   AssemblyResult Finish();
 
  private:
-  void Line(std::string_view text, const Place& place, const std::filesystem::path& folder,
-            int depth);
+  void Include(const std::string& name, int depth, const Place& from);
+  void Lines(const std::string& text, Place place, int depth);
+  void Line(std::string_view text, const Place& place, int depth);
   void Define(const std::string& name, std::int64_t value, const Place& place);
   void Data(const Statement& st, int size, const Place& place);
   void Emit(std::int64_t value, int size);
   void Store(std::size_t at, std::int64_t value, int size);
-  void Error(const Place& place, const std::string& message);
+  void Error(const Place& place, const Fault& fault);
 
+  std::filesystem::path include_folder_;
   std::vector<std::uint8_t> bytes_;
   std::map<std::string, std::int64_t> symbols_;
   std::vector<Fixup> fixups_;
@@ -52,44 +62,100 @@ bool FitsIn(std::int64_t value, int size) {
   return size == 1 ? value >= -128 && value <= 255 : value >= -32768 && value <= 65535;
 }
 
-void Assembler::Error(const Place& place, const std::string& message) {
-  errors_.push_back(Where(place) + ": " + message);
+void Assembler::Error(const Place& place, const Fault& fault) {
+  errors_.push_back(Where(place) + ": " + (place.included ? fault.plain : fault.text));
 }
 
-void Assembler::File(const std::filesystem::path& path, int depth, const Place& from) {
+// Up to `size` bytes of an open file (fewer when it shrank meanwhile).
+std::optional<std::string> ReadUpTo(int fd, std::size_t size) {
+  std::string text(size, '\0');
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t got = ::read(fd, text.data() + done, size - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::nullopt;
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  text.resize(done);
+  return text;
+}
+
+// The contents of an included file, read without waiting on a device or FIFO
+// and without reading more than kMaxIncludeBytes; nothing after a fault.
+std::optional<std::string> ReadIncluded(const std::filesystem::path& path, Fault& fault) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0 && (errno == ELOOP || errno == ENXIO)) {
+    fault = FaultAbout("cannot include, not a regular file:", path.filename().string());
+    return std::nullopt;
+  }
+  if (fd < 0) {
+    fault = {"cannot open '" + path.string() + "'", "cannot open an included file"};
+    return std::nullopt;
+  }
+  struct stat info {};
+  std::optional<std::string> text;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    fault = FaultAbout("cannot include, not a regular file:", path.filename().string());
+  } else if (static_cast<std::uintmax_t>(info.st_size) > kMaxIncludeBytes) {
+    fault = FaultAbout("cannot include, larger than " + std::to_string(kMaxIncludeBytes >> 20) + " MiB:",
+                       path.filename().string());
+  } else {
+    text = ReadUpTo(fd, static_cast<std::size_t>(info.st_size));
+    if (!text) fault = {"cannot read '" + path.string() + "'", "cannot read an included file"};
+  }
+  ::close(fd);
+  return text;
+}
+
+void Assembler::Source(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    std::string message = "cannot open '" + path.string() + "'";
-    if (depth == 0) errors_.push_back(message);
-    else Error(from, message);
+    errors_.push_back("cannot open '" + path.string() + "'");
     return;
   }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  Place place{path.string(), 0};
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Lines(text, Place{path.string(), 0, false}, 0);
+}
+
+void Assembler::Include(const std::string& name, int depth, const Place& from) {
+  if (name.empty() || name.find('/') != std::string::npos) {
+    Error(from, FaultAbout("include takes a file name without a folder:", name));
+    return;
+  }
+  const std::filesystem::path path = include_folder_ / name;
+  Fault fault;
+  if (std::optional<std::string> text = ReadIncluded(path, fault)) {
+    Lines(*text, Place{path.string(), 0, true}, depth);
+  } else {
+    Error(from, fault);
+  }
+}
+
+void Assembler::Lines(const std::string& text, Place place, int depth) {
   std::istringstream lines(text);
   std::string line;
   while (std::getline(lines, line)) {
     ++place.line;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    Line(line, place, path.parent_path(), depth);
+    Line(line, place, depth);
   }
 }
 
-void Assembler::Line(std::string_view text, const Place& place,
-                     const std::filesystem::path& folder, int depth) {
+void Assembler::Line(std::string_view text, const Place& place, int depth) {
   Statement st;
-  if (std::string error = ParseStatement(text, st); !error.empty()) {
-    Error(place, error);
+  if (std::optional<Fault> fault = ParseStatement(text, st)) {
+    Error(place, *fault);
     return;
   }
   const std::string& dir = st.directive;
   if (dir == "equ") {
     if (st.label.empty()) {
-      Error(place, "equ needs a name");
+      Error(place, PlainFault("equ needs a name"));
       return;
     }
     if (st.operands.size() != 1 || st.operands[0].kind != Operand::Kind::Number) {
-      Error(place, "equ needs one number");
+      Error(place, PlainFault("equ needs one number"));
       return;
     }
     Define(st.label, st.operands[0].number, place);
@@ -97,37 +163,39 @@ void Assembler::Line(std::string_view text, const Place& place,
   }
   if (!st.label.empty()) Define(st.label, static_cast<std::int64_t>(bytes_.size()), place);
   if (dir.empty()) {
-    if (!st.operands.empty()) Error(place, "bad line");
+    if (!st.operands.empty()) Error(place, PlainFault("bad line"));
   } else if (dir == "dc.b") {
     Data(st, 1, place);
   } else if (dir == "dc.w") {
     Data(st, 2, place);
   } else if (dir == "xdef") {
     for (const Operand& op : st.operands) {
-      if (op.kind != Operand::Kind::Symbol) Error(place, "xdef needs symbol names");
+      if (op.kind != Operand::Kind::Symbol) Error(place, PlainFault("xdef needs symbol names"));
       else exports_.push_back({op.text, place});
     }
-    if (st.operands.empty()) Error(place, "xdef needs symbol names");
+    if (st.operands.empty()) Error(place, PlainFault("xdef needs symbol names"));
   } else if (dir == "include") {
     if (st.operands.size() != 1 || st.operands[0].kind != Operand::Kind::String) {
-      Error(place, "include needs one quoted file name");
+      Error(place, PlainFault("include needs one quoted file name"));
     } else if (depth + 1 >= kMaxIncludeDepth) {
-      Error(place, "includes nested too deeply");
+      Error(place, PlainFault("includes nested too deeply"));
     } else {
-      File(folder / st.operands[0].text, depth + 1, place);
+      Include(st.operands[0].text, depth + 1, place);
     }
   } else {
-    Error(place, "unknown directive '" + dir + "'");
+    Error(place, FaultAbout("unknown directive", dir));
   }
 }
 
 void Assembler::Define(const std::string& name, std::int64_t value, const Place& place) {
-  if (!symbols_.emplace(name, value).second) Error(place, "symbol '" + name + "' defined twice");
+  if (!symbols_.emplace(name, value).second) {
+    Error(place, {"symbol '" + name + "' defined twice", "symbol defined twice"});
+  }
 }
 
 void Assembler::Data(const Statement& st, int size, const Place& place) {
   if (st.operands.empty()) {
-    Error(place, "missing value");
+    Error(place, PlainFault("missing value"));
     return;
   }
   // Words sit on even addresses on the 68000.
@@ -136,7 +204,7 @@ void Assembler::Data(const Statement& st, int size, const Place& place) {
     switch (op.kind) {
       case Operand::Kind::String:
         if (size != 1) {
-          Error(place, "strings are allowed in dc.b only");
+          Error(place, PlainFault("strings are allowed in dc.b only"));
           break;
         }
         bytes_.insert(bytes_.end(), op.text.begin(), op.text.end());
@@ -147,7 +215,8 @@ void Assembler::Data(const Statement& st, int size, const Place& place) {
         break;
       case Operand::Kind::Number:
         if (!FitsIn(op.number, size)) {
-          Error(place, "value " + std::to_string(op.number) + " does not fit in " + st.directive);
+          Error(place, {"value " + std::to_string(op.number) + " does not fit in " + st.directive,
+                        "value does not fit in " + st.directive});
           break;
         }
         Emit(op.number, size);
@@ -171,16 +240,17 @@ AssemblyResult Assembler::Finish() {
   for (const Fixup& fix : fixups_) {
     auto it = symbols_.find(fix.symbol);
     if (it == symbols_.end()) {
-      Error(fix.place, "undefined symbol '" + fix.symbol + "'");
+      Error(fix.place, FaultAbout("undefined symbol", fix.symbol));
     } else if (!FitsIn(it->second, fix.size)) {
-      Error(fix.place, "value of '" + fix.symbol + "' does not fit in " +
-                           (fix.size == 1 ? "dc.b" : "dc.w"));
+      const std::string directive = fix.size == 1 ? "dc.b" : "dc.w";
+      Error(fix.place, {"value of '" + fix.symbol + "' does not fit in " + directive,
+                        "value of a symbol does not fit in " + directive});
     } else {
       Store(fix.offset, it->second, fix.size);
     }
   }
   for (const auto& [name, place] : exports_) {
-    if (!symbols_.count(name)) Error(place, "undefined symbol '" + name + "'");
+    if (!symbols_.count(name)) Error(place, FaultAbout("undefined symbol", name));
   }
   AssemblyResult result;
   result.errors = std::move(errors_);
@@ -190,9 +260,9 @@ AssemblyResult Assembler::Finish() {
 
 }  // namespace
 
-AssemblyResult AssembleFile(const std::filesystem::path& source) {
-  Assembler assembler;
-  assembler.File(source, 0, Place{});
+AssemblyResult AssembleFile(const std::filesystem::path& source, const std::filesystem::path& include_folder) {
+  Assembler assembler(include_folder);
+  assembler.Source(source);
   return assembler.Finish();
 }
 

@@ -17,8 +17,13 @@ struct AssemblyResult {
   bool ok() const { return errors.empty(); }
 };
 
-// Assembles the file at source; include names are read relative to the
-// folder of the file that includes them.
-AssemblyResult AssembleFile(const std::filesystem::path& source);
+// Largest file that an include reads.
+inline constexpr std::uintmax_t kMaxIncludeBytes = 4u << 20;
+
+// Assembles the file at source. An include names a regular file of
+// `include_folder` (a bare name: no folder part, no symbolic link) of at most
+// kMaxIncludeBytes. Faults on lines of included files never quote their text.
+AssemblyResult AssembleFile(const std::filesystem::path& source,
+                            const std::filesystem::path& include_folder);
 
 }  // namespace tasm

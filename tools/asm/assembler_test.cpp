@@ -1,6 +1,7 @@
 #include "assembler.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -21,7 +22,7 @@ class AssemblerTest : public ::testing::Test {
     return dir_ / name;
   }
   tasm::AssemblyResult Assemble(const std::string& text) {
-    return tasm::AssembleFile(Write("t.asm", text));
+    return tasm::AssembleFile(Write("t.asm", text), dir_);
   }
   std::string At(int line) const { return (dir_ / "t.asm").string() + ":" + std::to_string(line) + ": "; }
 
@@ -93,14 +94,67 @@ TEST_F(AssemblerTest, NamesTheIncludedFileAndTheIncludeLine) {
   Write("inner.h", "ok equ 1\n\tbogus\n");
   tasm::AssemblyResult result = Assemble("\n\tinclude \"inner.h\"\n\tinclude \"gone.h\"\n");
   EXPECT_EQ(result.errors,
-            (std::vector<std::string>{(dir_ / "inner.h").string() + ":2: unknown directive 'bogus'",
+            (std::vector<std::string>{(dir_ / "inner.h").string() + ":2: unknown directive",
                                       At(3) + "cannot open '" + (dir_ / "gone.h").string() + "'"}));
+}
+
+// Faults on lines of an included file name its line but never quote its text.
+TEST_F(AssemblerTest, FaultsOfAnIncludedFileQuoteNothingOfIt) {
+  Write("inner.h",
+        "\t1secret\n"
+        "\tsecret 1\n"
+        "\tdc.b 12secret\n"
+        "secret:\n"
+        "secret: dc.b 999999\n"
+        "\tdc.b nowhere_secret\n"
+        "\txdef secret_export\n"
+        "\tinclude \"secret.h\"\n");
+  const std::string inner = (dir_ / "inner.h").string() + ":";
+  EXPECT_EQ(Assemble("\tinclude \"inner.h\"\n").errors,
+            (std::vector<std::string>{inner + "1: bad line", inner + "2: unknown directive", inner + "3: bad number",
+                                      inner + "5: symbol defined twice", inner + "5: value does not fit in dc.b",
+                                      inner + "8: cannot open an included file", inner + "6: undefined symbol",
+                                      inner + "7: undefined symbol"}));
+}
+
+// Only a bounded regular file of the include folder, named without a folder,
+// is read: no device, FIFO, link, folder or file elsewhere, so nothing waits
+// or reads without end.
+TEST_F(AssemblerTest, IncludesOnlyBoundedRegularFilesOfItsFolder) {
+  ASSERT_EQ(::mkfifo((dir_ / "pipe.h").c_str(), 0600), 0);
+  fs::create_symlink(dir_ / "notes.h", dir_ / "link.h");
+  fs::create_directory(dir_ / "folder.h");
+  Write("big.h", "");
+  fs::resize_file(dir_ / "big.h", tasm::kMaxIncludeBytes + 1);
+  const std::pair<const char*, const char*> cases[] = {
+      {"/dev/zero", "include takes a file name without a folder: '/dev/zero'"},
+      {"../t.asm", "include takes a file name without a folder: '../t.asm'"},
+      {"", "include takes a file name without a folder: ''"},
+      {"pipe.h", "cannot include, not a regular file: 'pipe.h'"},
+      {"link.h", "cannot include, not a regular file: 'link.h'"},
+      {"folder.h", "cannot include, not a regular file: 'folder.h'"},
+      {"..", "cannot include, not a regular file: '..'"},
+      {"big.h", "cannot include, larger than 4 MiB: 'big.h'"},
+  };
+  for (const auto& [name, message] : cases) {
+    EXPECT_EQ(Assemble("\tinclude \"" + std::string(name) + "\"\n").errors, std::vector<std::string>{At(1) + message});
+  }
 }
 
 TEST_F(AssemblerTest, IncludingItselfStopsWithAnError) {
   tasm::AssemblyResult result = Assemble("\tinclude \"t.asm\"\n");
   ASSERT_FALSE(result.ok());
   EXPECT_EQ(result.errors.back(), At(1) + "includes nested too deeply");
+}
+
+// The program reads includes from its own folder, not from the source's.
+TEST_F(AssemblerTest, ProgramIncludesFromItsOwnFolder) {
+  Write("notes.h", "_c4 equ 200\n");
+  const fs::path out = dir_ / "temp.bin";
+  const tivar::testing::ToolRun run = tivar::testing::RunTool(
+      ASM_PROGRAM, {Write("t.asm", "\tinclude \"notes.h\"\n\tdc.b _c4\n").string(), out.string()}, dir_);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(tivar::testing::ReadFile(out), "\x31");  // notes.h beside the program: c4 is 49
 }
 
 // The program as build.sh runs it: output only on success, never a stale one.

@@ -41,7 +41,7 @@ void SkipBlanks(std::string_view line, std::size_t& pos) {
 }
 
 // Decimal, or hexadecimal after "$", with an optional sign.
-std::string ParseNumber(std::string_view text, std::int64_t& value) {
+std::optional<Fault> ParseNumber(std::string_view text, std::int64_t& value) {
   std::string_view digits = text;
   bool negative = false;
   if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
@@ -53,47 +53,47 @@ std::string ParseNumber(std::string_view text, std::int64_t& value) {
     base = 16;
     digits.remove_prefix(1);
   }
-  if (digits.empty()) return "bad number '" + std::string(text) + "'";
+  if (digits.empty()) return FaultAbout("bad number", text);
   std::int64_t result = 0;
   for (char c : digits) {
     int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
                 : (base == 16 && std::isxdigit(static_cast<unsigned char>(c)))
                     ? std::tolower(static_cast<unsigned char>(c)) - 'a' + 10
                     : -1;
-    if (digit < 0) return "bad number '" + std::string(text) + "'";
+    if (digit < 0) return FaultAbout("bad number", text);
     result = result * base + digit;
-    if (result > 0xFFFFFFFFLL) return "number too large '" + std::string(text) + "'";
+    if (result > 0xFFFFFFFFLL) return FaultAbout("number too large", text);
   }
   value = negative ? -result : result;
-  return {};
+  return std::nullopt;
 }
 
-std::string ParseOperand(std::string_view text, Operand& out) {
+std::optional<Fault> ParseOperand(std::string_view text, Operand& out) {
   text = Trim(text);
-  if (text.empty()) return "missing value";
+  if (text.empty()) return PlainFault("missing value");
   char first = text.front();
   if (first == '"' || first == '\'') {
     std::size_t close = text.find(first, 1);
-    if (close == std::string_view::npos) return "unterminated string";
-    if (close != text.size() - 1) return "unexpected text after string";
+    if (close == std::string_view::npos) return PlainFault("unterminated string");
+    if (close != text.size() - 1) return PlainFault("unexpected text after string");
     out.kind = Operand::Kind::String;
     out.text = std::string(text.substr(1, close - 1));
-    return {};
+    return std::nullopt;
   }
   if (IsIdentStart(first)) {
     std::size_t pos = 0;
     std::string_view name = ReadIdent(text, pos);
-    if (pos != text.size()) return "bad value '" + std::string(text) + "'";
+    if (pos != text.size()) return FaultAbout("bad value", text);
     out.kind = Operand::Kind::Symbol;
     out.text = std::string(name);
-    return {};
+    return std::nullopt;
   }
   out.kind = Operand::Kind::Number;
   return ParseNumber(text, out.number);
 }
 
 // Splits the operand field at commas outside quotes, up to a comment.
-std::string ParseOperands(std::string_view field, std::vector<Operand>& out) {
+std::optional<Fault> ParseOperands(std::string_view field, std::vector<Operand>& out) {
   std::size_t start = 0;
   char quote = 0;
   for (std::size_t i = 0; i <= field.size(); ++i) {
@@ -107,33 +107,32 @@ std::string ParseOperands(std::string_view field, std::vector<Operand>& out) {
     }
     if (c == ',' || c == ';' || i == field.size()) {
       Operand operand;
-      std::string error = ParseOperand(field.substr(start, i - start), operand);
-      if (!error.empty()) return error;
+      if (std::optional<Fault> fault = ParseOperand(field.substr(start, i - start), operand)) return fault;
       out.push_back(std::move(operand));
       if (c != ',') break;
       start = i + 1;
     }
   }
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace
 
-std::string ParseStatement(std::string_view line, Statement& out) {
+std::optional<Fault> ParseStatement(std::string_view line, Statement& out) {
   out = Statement{};
   std::size_t pos = 0;
   SkipBlanks(line, pos);
-  if (pos == line.size() || line[pos] == ';') return {};
+  if (pos == line.size() || line[pos] == ';') return std::nullopt;
 
   std::string_view word = ReadIdent(line, pos);
-  if (word.empty()) return "bad line";
+  if (word.empty()) return PlainFault("bad line");
   if (pos < line.size() && line[pos] == ':') {
     out.label = std::string(word);
     ++pos;
     SkipBlanks(line, pos);
-    if (pos == line.size() || line[pos] == ';') return {};
+    if (pos == line.size() || line[pos] == ';') return std::nullopt;
     word = ReadIdent(line, pos);
-    if (word.empty()) return "bad line";
+    if (word.empty()) return PlainFault("bad line");
   } else {
     // "NAME equ VALUE" defines NAME without a colon.
     std::size_t after = pos;
@@ -146,9 +145,9 @@ std::string ParseStatement(std::string_view line, Statement& out) {
     }
   }
   out.directive = Lower(word);
-  if (pos < line.size() && !IsBlank(line[pos]) && line[pos] != ';') return "bad line";
+  if (pos < line.size() && !IsBlank(line[pos]) && line[pos] != ';') return PlainFault("bad line");
   SkipBlanks(line, pos);
-  if (pos == line.size() || line[pos] == ';') return {};
+  if (pos == line.size() || line[pos] == ';') return std::nullopt;
   return ParseOperands(line.substr(pos), out.operands);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,8 +25,23 @@ struct Statement {
   std::vector<Operand> operands;
 };
 
-// Parses one source line (no line end). Returns an empty text on success,
+// What is wrong with a line, in two wordings: `text` may quote the source
+// text it is about; `plain` never does, for lines of included files, whose
+// contents are not shown.
+struct Fault {
+  std::string text;
+  std::string plain;
+};
+
+// A fault that quotes no source text.
+inline Fault PlainFault(std::string message) { return {message, message}; }
+// "MESSAGE 'SUBJECT'", and MESSAGE alone as the plain wording.
+inline Fault FaultAbout(std::string message, std::string_view subject) {
+  return {message + " '" + std::string(subject) + "'", message};
+}
+
+// Parses one source line (no line end). Returns nothing on success,
 // otherwise what is wrong with the line.
-std::string ParseStatement(std::string_view line, Statement& out);
+std::optional<Fault> ParseStatement(std::string_view line, Statement& out);
 
 }  // namespace tasm
