@@ -110,6 +110,12 @@ int RunConvertCommandLine(const std::vector<std::string>& args, const std::strin
   }
   std::error_code ec;
   if (!fs::is_regular_file(options->song, ec)) return Fail("cannot read the MIDI file " + options->song);
+  if (options->output) {
+    if (options->output->empty()) return Fail("-o needs a file name");
+    if (fs::equivalent(*options->output, options->song, ec)) {
+      return Fail("the output file " + *options->output + " is the MIDI file itself");
+    }
+  }
 
   StageClock clock;
   try {
@@ -133,14 +139,20 @@ int RunConvertCommandLine(const std::vector<std::string>& args, const std::strin
     const Result<Conversion> conversion =
         Convert(*listing, settings, [&](std::string_view stage) { clock.begin(stage); });
     if (!conversion) return Fail(conversion.error().message);
-    if (conversion->stop) Fail(conversion->stop->message);
+    // A run that fails writes nothing: the window shows what was converted
+    // before the stop, but a file or a pipe must not take it for a channel.
+    if (conversion->stop) {
+      Fail(conversion->stop->message);
+      PrintFigures(*conversion);
+      return 1;
+    }
     clock.begin("output");
     const bool written = WriteSource(*conversion, *options);
     clock.end();
     PrintFigures(*conversion);
     if (options->times) clock.print();
     if (!written) return options->output ? 1 : Fail("could not write the channel source to standard output");
-    return conversion->stop ? 1 : 0;
+    return 0;
   } catch (const std::bad_alloc&) {
     return Fail(kNoMemory);
   }

@@ -108,6 +108,42 @@ TEST_F(ConvertCommandLineTest, ErrorsExitNonZeroWithAMessage) {
   }
 }
 
+// A run that fails leaves its output as it was and prints no channel; an
+// output that is the song itself or has no name is refused before anything.
+TEST_F(ConvertCommandLineTest, AFailedRunWritesNothing) {
+  const fs::path song = dir() / "song.mid";
+  fs::copy_file(Song(kChords), song);
+  const std::string before = ReadFile(song);
+  const fs::path kept = dir() / "kept.asm";
+  std::ofstream(kept) << "an earlier channel";
+  const std::vector<std::string> octaveStop = {song.string(), "--tracks", "1", "--octaves", "8", "--mode", "average"};
+  const std::vector<std::string> plain = {song.string(), "--tracks", "1"};
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::vector<std::string> extra;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"the octave stop, to standard output", octaveStop, {}, "ERROR: Error, one octave is too long"},
+      {"the octave stop, to a file", octaveStop, {"-o", kept.string()}, "ERROR: Error, one octave is too long"},
+      {"the song itself", plain, {"-o", song.string()},
+       "ERROR: the output file " + song.string() + " is the MIDI file itself"},
+      {"the song by another name", plain, {"-o", (dir() / "." / "song.mid").string()}, "is the MIDI file itself"},
+      {"no name", plain, {"-o", ""}, "ERROR: -o needs a file name"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const Outcome failed = run(args);
+    EXPECT_EQ(failed.status, 1) << c.what;
+    EXPECT_TRUE(failed.out.empty()) << c.what;
+    EXPECT_NE(failed.err.find(c.error), std::string::npos) << c.what << ": " << failed.err;
+    EXPECT_EQ(ReadFile(song), before) << c.what;
+    EXPECT_EQ(ReadFile(kept), "an earlier channel") << c.what;
+  }
+}
+
 TEST_F(ConvertCommandLineTest, Help) {
   const Outcome help = run({"--help"});
   EXPECT_EQ(help.status, 0);
