@@ -1,5 +1,6 @@
 #include "engine/listing.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "core/numbers.h"
@@ -21,10 +22,19 @@ Result<Listing> ReadListing(std::istream& in) {
   // The whole text at once, then its lines where they lie.
   // Read in blocks: istream::read turns a failing buffer into the bad bit.
   Listing listing;
+  // A file says its size: the text then takes its memory once.
+  const std::istream::pos_type start = in.tellg();
+  if (start != std::istream::pos_type(-1) && in.seekg(0, std::ios::end)) {
+    const std::istream::pos_type end = in.tellg();
+    if (end > start) listing.text_.reserve(static_cast<size_t>(end - start));
+    in.seekg(start);
+  }
+  in.clear(in.rdstate() & std::ios::badbit);
   char block[1 << 16];
   while (in.read(block, sizeof block) || in.gcount() > 0) listing.text_.append(block, static_cast<size_t>(in.gcount()));
   if (in.bad()) return Error{"the listing could not be read to its end"};
   const std::string_view text = listing.text_;
+  listing.lines_.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   size_t headers = 0;
   for (size_t begin = 0; begin < text.size();) {
     size_t end = text.find('\n', begin);

@@ -1,5 +1,6 @@
 #include "engine/note_table.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "core/numbers.h"
@@ -53,6 +54,21 @@ NoteRow RowOfRecord(std::string_view record, ActionIndex& actions) {
   return row;
 }
 
+// How many rows the chosen tracks can give at most: their note and tempo
+// lines, once for every time the track is chosen.
+size_t RowsAtMost(const Listing& listing, const std::vector<double>& trackOfLine,
+                  const std::vector<std::string>& tracks) {
+  std::vector<double> chosen;
+  for (const std::string& track : tracks) chosen.push_back(LeadingNumber(track));
+  size_t rows = 0;
+  for (size_t i = 0; i < listing.size(); ++i) {
+    const std::string_view line = listing.line(i);
+    if (!line.starts_with("Note") && !line.starts_with("Tempo")) continue;
+    rows += static_cast<size_t>(std::count(chosen.begin(), chosen.end(), trackOfLine[i]));
+  }
+  return rows;
+}
+
 }  // namespace
 
 NoteTable CollectNoteRows(const Listing& listing, const std::vector<std::string>& tracks, Progress& progress) {
@@ -61,7 +77,7 @@ NoteTable CollectNoteRows(const Listing& listing, const std::vector<std::string>
   // Track number of every line, read once for all chosen tracks.
   std::vector<double> trackOfLine(listing.size());
   for (size_t i = 0; i < listing.size(); ++i) trackOfLine[i] = TrackOfLine(listing.line(i));
-  table.rows.reserve(listing.size());
+  table.rows.reserve(RowsAtMost(listing, trackOfLine, tracks));
   std::string record;  // reused for every line
   for (size_t k = 0; k < tracks.size(); ++k) {
     const double track = LeadingNumber(tracks[k]);

@@ -1,7 +1,8 @@
 #include "engine/timeline.h"
 
-#include <algorithm>
 #include <array>
+#include <functional>
+#include <queue>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -44,25 +45,17 @@ bool IsUsableTempo(double tempo) {
 }
 
 // The first time (in the listing's ms) at which more than
-// kMostSoundingNotes notes sound, a note sounding from its start up to its end.
+// kMostSoundingNotes notes sound, a note sounding from its start up to its
+// end. The rows come in order of their starts.
 std::optional<double> CrowdedTime(const NoteTable& table) {
   if (table.size() <= static_cast<size_t>(kMostSoundingNotes)) return std::nullopt;
-  struct Edge {
-    double ms;
-    int change;  // +1 a note starts, -1 one ends; ends come first at equal times
-  };
-  std::vector<Edge> edges;
+  // The ends of the notes sounding, soonest on top.
+  std::priority_queue<double, std::vector<double>, std::greater<>> ends;
   for (const NoteRow& row : table.rows) {
     if (!row.isNote() || !(row.length > 0)) continue;
-    edges.push_back({row.start, +1});
-    edges.push_back({row.start + row.length, -1});
-  }
-  std::sort(edges.begin(), edges.end(),
-            [](const Edge& a, const Edge& b) { return a.ms < b.ms || (a.ms == b.ms && a.change < b.change); });
-  int sounding = 0;
-  for (const Edge& edge : edges) {
-    sounding += edge.change;
-    if (sounding > kMostSoundingNotes) return edge.ms;
+    while (!ends.empty() && ends.top() <= row.start) ends.pop();
+    ends.push(row.start + row.length);
+    if (ends.size() > static_cast<size_t>(kMostSoundingNotes)) return row.start;
   }
   return std::nullopt;
 }
