@@ -1,5 +1,7 @@
 #include "qt_host.h"
 
+#include <time.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -91,8 +93,17 @@ void QtHost::showModal(ModalForm& form) {
   view->second(form, mainWindow_);
 }
 
+// The coarse clock: steps yield once per item, and reading the precise
+// clock that often costs more than the steps themselves on some machines.
+// Its few milliseconds of grain do not matter to a 10 ms interval.
+std::chrono::steady_clock::time_point QtHost::Now() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return std::chrono::steady_clock::time_point(std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec));
+}
+
 void QtHost::yield() {
-  const auto now = std::chrono::steady_clock::now();
+  const auto now = Now();
   if (now - lastYield_ < yieldInterval) return;
   lastYield_ = now;
   if (beforeYield) beforeYield();

@@ -60,6 +60,7 @@ class QtHost : public PosixHost {
   QWidget* mainWindow_ = nullptr;
   std::string startFolder_;
   std::map<std::string, FormView, std::less<>> formViews_;
+  static std::chrono::steady_clock::time_point Now();
   std::chrono::steady_clock::time_point lastYield_{};
   bool ending_ = false;
   int yieldDepth_ = 0;  // yields in progress: a step is running
