@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "host/command.h"
 #include "host/run_and_wait.h"
@@ -102,6 +103,58 @@ TEST(RunAndWait, MissingProgramIsAFailureWithoutWaiting) {
   EXPECT_FALSE(result.started);
   EXPECT_NE(result.error.find("midinote.exe"), std::string::npos);
   EXPECT_EQ(host.yields, 0);
+}
+
+TEST(RunAndWaitAtMost, ToolThatEndsInTimeOrCannotStart) {
+  TempFolder dir;
+  dir.script("quick", "exit 3");
+  ScriptedHost host(dir.path().string());
+  ASSERT_TRUE(host.setCurrentFolder(dir.path().string()));
+  EXPECT_EQ(RunAndWaitAtMost(host, {"quick", {}}, std::chrono::seconds(60)), RunEnd::kEnded);
+  EXPECT_EQ(RunAndWaitAtMost(host, {"missing", {}}, std::chrono::seconds(60)), RunEnd::kNotStarted);
+  EXPECT_EQ(host.spawned, (std::vector<std::string>{"quick", "missing"}));
+}
+
+// Whether a process has ended: gone, or a zombie waiting for its parent.
+bool Ended(const std::string& pid) {
+  std::ifstream stat("/proc/" + pid + "/stat");
+  std::string text;
+  std::getline(stat, text);
+  const std::size_t name_end = text.rfind(')');
+  return text.empty() || (name_end != std::string::npos && text.substr(name_end + 2, 1) == "Z");
+}
+
+// A killed process may take a moment to end; waits for that, boundedly.
+bool EndsSoon(const std::string& pid) {
+  for (int pass = 0; pass < 500 && !Ended(pid); ++pass) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return Ended(pid);
+}
+
+// A tool still running at the limit is ended, and so is the process group it
+// leads with a helper in it. Each script names in `pid` the process to watch.
+TEST(RunAndWaitAtMost, EndsAToolThatOutlivesTheLimit) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"in our group", "echo $$ > pid.tmp && mv pid.tmp pid && exec sleep 60"},
+      {"leading its own group, the helper",
+       "exec setsid sh -c 'sleep 60 & echo $! > pid.tmp && mv pid.tmp pid && wait'"},
+  };
+  for (const auto& [what, body] : cases) {
+    TempFolder dir;
+    dir.script("slow", body);
+    ScriptedHost host(dir.path().string());
+    ASSERT_TRUE(host.setCurrentFolder(dir.path().string()));
+    // The limit is over at once; the first pass waits until the tool is set up.
+    host.onYield = [&] {
+      for (int pass = 0; pass < 1000 && !fs::exists(dir.path() / "pid"); ++pass) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    };
+    EXPECT_EQ(RunAndWaitAtMost(host, {"slow", {}}, std::chrono::milliseconds(0)), RunEnd::kTimedOut) << what;
+    std::string pid;
+    std::ifstream(dir.path() / "pid") >> pid;
+    ASSERT_FALSE(pid.empty()) << what;
+    EXPECT_TRUE(EndsSoon(pid)) << what;
+  }
 }
 
 TEST(PosixHost, CurrentFolderMustExist) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -99,6 +100,17 @@ void PosixHost::reapDetached() {
     int status = 0;
     return waitpid(static_cast<pid_t>(pid), &status, WNOHANG) != 0;
   });
+}
+
+void EndProcess(ProcessId id) {
+  const auto pid = static_cast<pid_t>(id);
+  // A child that leads its own group may have started helpers in it; a child
+  // in our group is ended alone.
+  if (::getpgid(pid) == pid) ::kill(-pid, SIGKILL);
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
 }
 
 std::string RunningProgramFolder() {

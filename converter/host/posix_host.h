@@ -38,4 +38,8 @@ class PosixHost : public Host {
 // Folder of the running executable.
 std::string RunningProgramFolder();
 
+// Ends a process started by `spawnProgram` at once, with the process group it
+// leads if it made one of its own, and reaps it.
+void EndProcess(ProcessId pid);
+
 }  // namespace tonkari

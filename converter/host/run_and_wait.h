@@ -1,6 +1,8 @@
 #pragma once
 // Runs a command and waits for it while the window stays alive.
 
+#include <chrono>
+
 #include "host/host.h"
 
 namespace tonkari {
@@ -9,5 +11,12 @@ namespace tonkari {
 // to end, yielding to the window system and then waiting up to 100 ms per
 // pass (less when the program ends sooner). The exit code is not read. The result says whether the program could start.
 StartResult RunAndWait(Host& host, const Command& command);
+
+// How a program run with a time limit ended.
+enum class RunEnd { kEnded, kNotStarted, kTimedOut };
+
+// Runs `command` as RunAndWait does, but ends it at once (with the process
+// group it leads, if any) when it still runs after `limit`.
+RunEnd RunAndWaitAtMost(Host& host, const Command& command, std::chrono::milliseconds limit);
 
 }  // namespace tonkari
