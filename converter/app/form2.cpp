@@ -10,6 +10,7 @@
 #include "output/player_input.h"
 #include "output/player_source.h"
 #include "output/source_file.h"
+#include "tivar/file_write.h"
 
 namespace tonkari {
 namespace fs = std::filesystem;
@@ -140,6 +141,8 @@ Form2::Outcome Form2::Build() {
   title_ = choice->name;
   folder_ = choice->path.substr(0, choice->path.size() - std::min(title_.size(), choice->path.size()));
 
+  if (RefusesPackedName()) return Outcome::Stopped;
+
   PlayerSource source;
   if (Outcome read = ReadInputs(source); read != Outcome::Done) return read;
   if (!WriteWholeFile(WorkFile("temp.asm"), PlayerSourceText(source))) {
@@ -190,26 +193,52 @@ Form2::Outcome Form2::AskTempo(const std::string& tempoLine, std::string& tempo)
   return Outcome::Done;
 }
 
+fs::path Form2::PackedFile() const {
+  return fs::path(workFolder()) / (txtfile.caption + "." + TitleExtension(title_));
+}
+
+// The packer writes its file into the work folder under the calculator name
+// and the title's extension; that must never be a file of the program.
+bool Form2::RefusesPackedName() {
+  const std::string packed = PackedFile().filename().string();
+  if (!IsProgramWorkFile(packed)) return false;
+  host_.messageBox("The file name in calculator and the extension give " + packed +
+                       ", a file of the program's work folder: choose another name or extension.",
+                   Icon::Stop);
+  return true;
+}
+
 Form2::Outcome Form2::AssembleAndPack() {
-  const fs::path work = workFolder();
-  const fs::path packed = work / (txtfile.caption + "." + TitleExtension(title_));
+  const fs::path tempBin = WorkFile("temp.bin");
+  const fs::path packed = PackedFile();
   const fs::path destination = folder_ + title_;
   // Results of an earlier build must not pass for this one's. A packed file
   // that is the destination itself is set aside and put back if this build fails.
   std::error_code error;
   const bool packedIsDestination = fs::equivalent(packed, destination, error);
-  const fs::path setAside = packed.string() + ".old";
-  RemoveIfPresent(work / "temp.bin");
+  fs::path setAside;
+  RemoveIfPresent(tempBin);
   if (packedIsDestination) {
+    setAside = tivar::CreateSideFile(packed);
+    if (setAside.empty()) return Outcome::Failed;
     fs::rename(packed, setAside, error);
-    if (error) return Outcome::Failed;
+    if (error) {
+      RemoveIfPresent(setAside);
+      return Outcome::Failed;
+    }
   } else {
     RemoveIfPresent(packed);
   }
   const Outcome outcome = BuildAndCopy(packed, destination);
-  if (packedIsDestination) {
-    if (outcome == Outcome::Done) RemoveIfPresent(setAside);
-    else fs::rename(setAside, packed, error);
+  // The build's own files go, whatever came of it; temp.asm stays.
+  RemoveIfPresent(tempBin);
+  if (packedIsDestination && outcome == Outcome::Done) RemoveIfPresent(setAside);
+  else if (packedIsDestination) fs::rename(setAside, packed, error);
+  else RemoveIfPresent(packed);
+  if (outcome == Outcome::Done) {
+    host_.messageBox("The file " + title_ +
+                         " is created. You must send file in the calculator and play with Tonkari Player.",
+                     Icon::Information, "File created...");
   }
   return outcome;
 }
@@ -217,21 +246,17 @@ Form2::Outcome Form2::AssembleAndPack() {
 Form2::Outcome Form2::BuildAndCopy(const fs::path& packed, const fs::path& destination) {
   const std::string work = workFolder();
   if (!host_.setCurrentFolder(work)) return Outcome::Failed;
-  if (!RunAndWait(host_, Command{"build.bat", {}}).started || !WaitForTempBin()) return Outcome::Failed;
+  if (RunAndWaitAtMost(host_, Command{"build.bat", {}}, toolTimeout) != RunEnd::kEnded || !WaitForTempBin()) {
+    return Outcome::Failed;
+  }
   host_.setCurrentFolder(work);
   const Command pack{"vpack.exe",
                      {"-" + CalculatorOption(title_), "-v", "-e", "mus", "mixlist.txt", txtfile.caption, "main"}};
-  if (!RunAndWait(host_, pack).started) return Outcome::Failed;
+  if (RunAndWaitAtMost(host_, pack, toolTimeout) != RunEnd::kEnded) return Outcome::Failed;
 
   // The destination is replaced only once the new file is complete.
   std::optional<std::string> bytes = ReadWholeFile(packed);
   if (!bytes || !WriteWholeFile(destination.string(), *bytes)) return Outcome::Failed;
-  std::error_code error;
-  if (!fs::equivalent(packed, destination, error)) RemoveIfPresent(packed);
-  RemoveIfPresent(WorkFile("temp.bin"));
-  host_.messageBox("The file " + title_ +
-                       " is created. You must send file in the calculator and play with Tonkari Player.",
-                   Icon::Information, "File created...");
   return Outcome::Done;
 }
 

@@ -44,6 +44,8 @@ class Form2 : public ModalForm {
   bool created() const { return created_; }
   // How long the build waits for a non-empty temp.bin.
   std::chrono::milliseconds tempBinTimeout{30000};
+  // How long the build step and the packer may each run before they are ended.
+  std::chrono::milliseconds toolTimeout{30000};
 
   std::string workFolder() const;
   // File name and folder of the last build's destination (folder keeps its
@@ -67,6 +69,8 @@ class Form2 : public ModalForm {
   Outcome Build();
   Outcome ReadInputs(PlayerSource& source);
   Outcome AskTempo(const std::string& tempoLine, std::string& tempo);
+  std::filesystem::path PackedFile() const;
+  bool RefusesPackedName();
   Outcome AssembleAndPack();
   Outcome BuildAndCopy(const std::filesystem::path& packed, const std::filesystem::path& destination);
   bool WaitForTempBin();

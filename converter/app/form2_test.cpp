@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <tuple>
 
 #include "app/form1.h"
@@ -50,6 +51,9 @@ auto Fields(const Message& m) { return std::tie(m.text, m.title, m.icon); }
 
 const Message kErrorPath{"Error creating file, want try again.", "Process aborded", Icon::Stop};
 
+// The files of the program in the work folder, copied from the real one.
+const char* const kProgramFiles[] = {"build.sh", "asm", "vpack", "notes.h", "mixlist.txt"};
+
 // A program folder whose bin/ is a copy of the real work folder, two
 // channel files saved by the converter, and a stereo dialog filled in.
 class Form2Test : public ::testing::Test {
@@ -61,9 +65,7 @@ class Form2Test : public ::testing::Test {
     fs::remove_all(dir_);
     fs::create_directories(work());
     fs::create_directories(dir_ / "out");
-    for (const char* file : {"build.sh", "asm", "vpack", "notes.h", "mixlist.txt"}) {
-      fs::copy_file(fs::path(TONKARI_WORK_DIR) / file, work() / file);
-    }
+    for (const char* file : kProgramFiles) fs::copy_file(fs::path(TONKARI_WORK_DIR) / file, work() / file);
     host_ = std::make_unique<RecordingHost>(dir_.string());
     SaveChannel("ch1.asm", "120", {{"_c4", 12}, {"pause", 3}});
     SaveChannel("ch2.asm", "96", {{"_a4", 1}});
@@ -77,6 +79,15 @@ class Form2Test : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   fs::path work() const { return dir_ / "bin"; }
+  // The names in the work folder that are neither a program file nor temp.asm,
+  // which a build keeps: what a build left behind.
+  std::set<std::string> leftInWork() const {
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(work())) left.insert(entry.path().filename().string());
+    for (const char* kept : kProgramFiles) left.erase(kept);
+    left.erase("temp.asm");
+    return left;
+  }
   // A channel file written by the main window's File > Save.
   void SaveChannel(const std::string& name, const std::string& tempo, const std::vector<std::pair<std::string, int>>& pairs) {
     Form1 main(*host_);
@@ -178,7 +189,7 @@ TEST_F(Form2Test, DestinationMayBeThePackedFileItself) {
   form_->Command1_Click();
   EXPECT_EQ(OnlyMessage().title, "File created...");
   EXPECT_EQ(Read(packed).substr(0, 8), "**TI89**");
-  EXPECT_FALSE(fs::exists(work() / "Myfile.89y.old"));
+  EXPECT_EQ(leftInWork(), std::set<std::string>{"Myfile.89y"});
 }
 
 // A failed build keeps an earlier player file that is the destination itself.
@@ -190,6 +201,40 @@ TEST_F(Form2Test, FailedBuildKeepsADestinationThatIsThePackedFile) {
   form_->Command1_Click();
   EXPECT_EQ(OnlyMessage().title, "Process aborded");
   EXPECT_EQ(Read(packed), "old");
+  EXPECT_EQ(leftInWork(), std::set<std::string>{"Myfile.89y"});
+}
+
+// The packed file is named by the calculator name and the title's extension;
+// a name that would make it one of the program's files is refused before
+// anything runs, and the work folder stays usable.
+TEST_F(Form2Test, NeverReplacesAFileOfTheProgram) {
+  std::vector<std::string> before;
+  for (const char* file : kProgramFiles) before.push_back(Read(work() / file));
+  const std::pair<const char*, const char*> cases[] = {
+      {"mixlist", "out.txt"}, {"temp", "song.asm"}, {"Temp", "song.BIN"}, {"temp", "song.mid"}};
+  for (const auto& [name, title] : cases) {
+    form_->txtfile.caption = name;
+    SaveAs(title);
+    host_->messages.clear();
+    form_->Command1_Click();
+    const std::string packed = std::string(name) + "." + fs::path(title).extension().string().substr(1);
+    EXPECT_EQ(Fields(OnlyMessage()),
+              Fields({"The file name in calculator and the extension give " + packed +
+                          ", a file of the program's work folder: choose another name or extension.",
+                      "Tonkari MIDI Converter", Icon::Stop}))
+        << name;
+    EXPECT_TRUE(host_->spawned.empty()) << name;
+    EXPECT_FALSE(fs::exists(destination(title))) << name;
+  }
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    EXPECT_TRUE(Read(work() / kProgramFiles[i]) == before[i]) << kProgramFiles[i] << " changed";
+  }
+
+  form_->txtfile.caption = "Myfile";
+  SaveAs("song.89y");
+  host_->messages.clear();
+  form_->Command1_Click();
+  EXPECT_EQ(OnlyMessage().title, "File created...");
 }
 
 TEST_F(Form2Test, TempoSuggestionAndAnswer) {
@@ -271,6 +316,24 @@ TEST_F(Form2Test, EachStopShowsItsMessageAndKeepsTheDestination) {
          Write(t.work() / "Myfile.89y", "stale");
        },
        kErrorPath},
+      // A tool that never ends is ended at the time limit.
+      {"build step hangs",
+       [&](Form2Test& t, Form2& f, auto&) {
+         script(t, "exec sleep 600");
+         f.toolTimeout = std::chrono::milliseconds(200);
+       },
+       kErrorPath},
+      {"packer hangs",
+       [](Form2Test& t, Form2& f, auto&) {
+         Write(t.work() / "vpack", "#!/bin/sh\nexec sleep 600\n");
+         f.toolTimeout = std::chrono::milliseconds(200);
+       },
+       kErrorPath},
+      {"copy to a missing folder",
+       [](Form2Test& t, auto&, RecordingHost& h) {
+         h.saveAnswers = {FileChoice{(t.dir_ / "gone" / "song.89y").string(), "song.89y"}};
+       },
+       kErrorPath},
   };
   for (const StopCase& c : cases) {
     SetUp();
@@ -280,6 +343,7 @@ TEST_F(Form2Test, EachStopShowsItsMessageAndKeepsTheDestination) {
     if (c.message.text.empty()) EXPECT_TRUE(host_->messages.empty()) << c.what;
     else EXPECT_EQ(Fields(OnlyMessage()), Fields(c.message)) << c.what;
     EXPECT_EQ(Read(destination("song.89y")), "old") << c.what;
+    EXPECT_EQ(leftInWork(), std::set<std::string>{}) << c.what;
     EXPECT_TRUE(form_->Command1.enabled) << c.what;
     TearDown();
   }

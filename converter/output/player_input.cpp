@@ -1,5 +1,6 @@
 #include "output/player_input.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -69,6 +70,22 @@ bool IsCalculatorName(std::string_view name) {
     if (!IsLetter(c) && !IsDigit(c) && c != '_') return false;
   }
   return true;
+}
+
+bool IsProgramWorkFile(std::string_view name) {
+  static constexpr std::string_view kWorkFiles[] = {
+      "asm",      "build.sh", "midinote", "mixlist.txt", "notepad",  "notes.h",
+      "shown",    "temp.asm", "temp.bin", "temp.mid",    "temp.txt", "vpack",
+  };
+  for (std::string_view file : kWorkFiles) {
+    if (file.size() == name.size() &&
+        std::equal(file.begin(), file.end(), name.begin(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        })) {
+      return true;
+    }
+  }
+  return false;
 }
 
 std::string TitleExtension(std::string_view title) {

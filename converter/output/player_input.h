@@ -33,6 +33,11 @@ bool IsTempoAnswer(std::string_view answer);
 // first, then letters, digits or "_".
 bool IsCalculatorName(std::string_view name);
 
+// Whether `name` is one of the files the program keeps in its work folder
+// (its tools, their data, and the build's and the import's work files),
+// letter case aside.
+bool IsProgramWorkFile(std::string_view name);
+
 // "92" for the TI-92 Plus when the title ends exactly in "9xy", else "89".
 std::string CalculatorOption(std::string_view title);
 
