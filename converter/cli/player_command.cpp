@@ -132,6 +132,20 @@ bool FillForm(Form2& form, const PlayerOptions& options, std::string& error) {
   return true;
 }
 
+// The save dialog only ever gives a file: an empty -o, or one that names a
+// folder (an existing one, or any path ending in a folder separator, "." or
+// ".."), is refused before anything is written. Empty when -o is good.
+std::string OutputFault(const std::string& output) {
+  if (output.empty()) return "-o needs a file name";
+  const std::filesystem::path path(output);
+  const std::filesystem::path name = path.filename();
+  std::error_code error;
+  if (name.empty() || name == "." || name == ".." || std::filesystem::is_directory(path, error)) {
+    return "-o names a folder, not a file: " + output;
+  }
+  return {};
+}
+
 // The save dialog adds its default extension to a name without one.
 std::string WithDefaultExtension(const std::string& output) {
   return std::filesystem::path(output).has_extension() ? output : output + ".9xy";
@@ -153,6 +167,7 @@ int RunPlayerCommand(const std::vector<std::string>& args, const std::string& pr
     return 0;
   }
   if (options->tempo && options->tempo->empty()) return Fail("--tempo needs a number");
+  if (const std::string fault = OutputFault(*options->output); !fault.empty()) return Fail(fault);
 
   PlayerHost host(programFolder, options->tempo);
   Form2 form(host, programFolder);

@@ -88,6 +88,9 @@ TEST_F(PlayerCommandTest, RefusesWhatTheDialogRefuses) {
        "ERROR: The file name in calculator must have 1 to 8 characters: a letter first, then letters, "
        "digits or \"_\".\n"},
       {{"--mono", "none.asm", "-o", "x.89y"}, "ERROR: Error creating file, want try again.\n"},
+      {{"--mono", "ch1.asm", "-o", "x.txt", "--var", "mixlist"},
+       "ERROR: The file name in calculator and the extension give mixlist.txt, a file of the program's work "
+       "folder: choose another name or extension.\n"},
   };
   for (const auto& [args, err] : cases) {
     const Outcome run = Player(args);
@@ -96,6 +99,32 @@ TEST_F(PlayerCommandTest, RefusesWhatTheDialogRefuses) {
     EXPECT_EQ(run.err, err) << shown;
     EXPECT_FALSE(fs::exists(dir_ / "x.89y")) << shown;
   }
+}
+
+// -o must name a file: nothing is built for an empty name or a folder, and no
+// hidden ".9xy" appears in it.
+TEST_F(PlayerCommandTest, RefusesAnOutputThatIsNoFile) {
+  fs::create_directory(dir_ / "songs");
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "ERROR: -o needs a file name\n"},
+      {"./", "ERROR: -o names a folder, not a file: ./\n"},
+      {"songs/", "ERROR: -o names a folder, not a file: songs/\n"},
+      {"new/", "ERROR: -o names a folder, not a file: new/\n"},
+      {".", "ERROR: -o names a folder, not a file: .\n"},
+      {"songs/..", "ERROR: -o names a folder, not a file: songs/..\n"},
+      {"songs", "ERROR: -o names a folder, not a file: songs\n"},
+  };
+  for (const auto& [output, err] : cases) {
+    const Outcome run = Player({"--mono", "ch1.asm", "-o", output});
+    EXPECT_EQ(run.exitCode, 1) << output;
+    EXPECT_EQ(run.err, err) << output;
+  }
+  for (const fs::path& folder : {dir_, dir_ / "songs", dir_ / "bin"}) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+    }
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "bin" / "temp.asm")) << "no build was started";
 }
 
 TEST_F(PlayerCommandTest, HelpDescribesTheCommand) {
