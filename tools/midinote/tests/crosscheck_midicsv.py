@@ -1,22 +1,22 @@
 #!/usr/bin/env python3
 """Cross-checks the notes midinote lists against Debian's midicsv.
 
-For every MIDI file in a folder, midicsv's CSV events are paired into notes
-here (per track, channel and key, first in first out), their ticks turned into
-exact milliseconds with the file's tempo map, and compared as (track, key,
-start ms, end ms) with the "Note" lines (and "Unlisted note" Info lines) of
-midinote's listing. Exits 77 (skipped) when midicsv is not installed.
+For every MIDI file in a folder, the notes that midicsv shows (paired and
+timed exactly in midicsv_notes) are compared as (track, key, start ms, end
+ms) with the "Note" lines (and "Unlisted note" Info lines) of midinote's
+listing. Exits 77 (skipped) when midicsv is not installed.
 """
 
 import argparse
 import collections
-import csv
 import os
 import re
 import subprocess
 import sys
 import tempfile
 from fractions import Fraction
+
+from midicsv_notes import Song, read_csv
 
 SKIPPED = 77
 # Files midicsv cannot read; the corpus test checks them against SOURCES.md.
@@ -26,75 +26,6 @@ MIDINOTE_REJECTS = {"MIDIBadHeaderSMTPE.mid": "invalid frame rate"}
 NAMES = ["c", "c#", "d", "d#", "e", "f", "f#", "g", "g#", "a", "a#", "b"]
 NOTE_LINE = re.compile(r"^Note\t(\d+)ms\tT(\d\d)\tC (\d+)ms\t([a-g]#?)(\d)\tVel \d+$")
 UNLISTED_LINE = re.compile(r"^Info\t(\d+)ms\tT(\d\d)\tUnlisted note\tkey (\d+)\tlength (\d+)ms\t")
-
-
-def read_csv(midicsv, path):
-    """midicsv's rows for a file, or None when midicsv rejects it."""
-    run = subprocess.run([midicsv, path], capture_output=True)
-    if run.returncode != 0:
-        return None
-    text = run.stdout.decode("latin-1")
-    return [[field.strip() for field in row] for row in csv.reader(text.splitlines(), skipinitialspace=True)]
-
-
-class TempoMap:
-    """Exact milliseconds of ticks for one sequence."""
-
-    def __init__(self, division, tempos):
-        if division < 0:
-            raw = division & 0xFFFF
-            fps, ticks_per_frame = 256 - (raw >> 8), raw & 0xFF
-            frame_ms = Fraction(1001, 30) if fps == 29 else Fraction(1000, fps)
-            self.segments = [(0, Fraction(0), frame_ms / ticks_per_frame)]
-            return
-        self.segments = [(0, Fraction(0), Fraction(500000, 1000 * division))]
-        for tick, us in sorted(tempos, key=lambda t: t[0]):
-            start, ms, per_tick = self.segments[-1]
-            new_per_tick = Fraction(us, 1000 * division)
-            if tick == start:
-                self.segments[-1] = (start, ms, new_per_tick)
-            else:
-                self.segments.append((tick, ms + (tick - start) * per_tick, new_per_tick))
-
-    def ms(self, tick):
-        start, ms, per_tick = [s for s in self.segments if s[0] <= tick][-1]
-        return ms + (tick - start) * per_tick
-
-
-def reference_notes(rows):
-    """(track, key, start ms, end ms) of every note in midicsv's rows."""
-    header = next(row for row in rows if row[2] == "Header")
-    file_format, division = int(header[3]), int(header[5])
-    tracks = collections.defaultdict(list)
-    for row in rows:
-        if int(row[0]) > 0:
-            tracks[int(row[0])].append(row)
-    by_channel = file_format == 0 and len(tracks) == 1
-    tempos = {number: [(int(r[1]), int(r[3])) for r in events if r[2] == "Tempo"]
-              for number, events in tracks.items()}
-    shared = TempoMap(division, [t for number in sorted(tempos) for t in tempos[number]])
-    notes = []
-    for number, events in tracks.items():
-        tempo_map = TempoMap(division, tempos[number]) if file_format == 2 else shared
-        sounding = collections.defaultdict(collections.deque)
-        end_tick = 0
-        for row in events:
-            tick, kind = int(row[1]), row[2]
-            end_tick = tick
-            if kind not in ("Note_on_c", "Note_off_c"):
-                continue
-            channel, key, velocity = int(row[3]), int(row[4]), int(row[5])
-            queue = sounding[(channel, key)]
-            if kind == "Note_on_c" and velocity > 0:
-                queue.append([channel, key, tick])
-            elif queue:
-                channel, key, start = queue.popleft()
-                notes.append((number, channel, key, start, tick, tempo_map))
-        for queue in sounding.values():
-            for channel, key, start in queue:
-                notes.append((number, channel, key, start, end_tick, tempo_map))
-    return [(channel + 1 if by_channel else number, key, tempo_map.ms(start), tempo_map.ms(end))
-            for number, channel, key, start, end, tempo_map in notes]
 
 
 def listed_notes(listing):
@@ -152,7 +83,7 @@ def check_file(args, name, scratch):
     if run.returncode != 0:
         return f"midinote failed: {run.stderr.strip()}"
     with open(output, newline="", encoding="ascii") as listing:
-        return compare(reference_notes(rows), listed_notes(listing.read()))
+        return compare(Song(rows).notes, listed_notes(listing.read()))
 
 
 def main():
