@@ -40,6 +40,14 @@ void AppendBpm(std::string& line, long long tenths, std::size_t width) {
   line += " bpm";
 }
 
+// W, the whole bpm that the converter reads from the opening "Tempo" line.
+// A line reading 0 (a tempo below 1 bpm, which no file can set) would stop
+// the time base; times stay real then.
+long TimeBaseBpm(long long opening_tenths) {
+  long whole = static_cast<long>(opening_tenths / 10);
+  return whole > 0 ? whole : kTimeBaseBpm;
+}
+
 }  // namespace
 
 void ListingWriter::Header(const SongInfo& info, std::string_view source_name) {
@@ -67,10 +75,12 @@ void ListingWriter::Track(const ListedTrack& track, const std::vector<std::strin
     return;
   }
   track_ = track.number;
-  OpeningTempo(track.opening_bpm);
+  const long long opening_tenths = OpeningTenths(track.opening_bpm);
+  time_base_bpm_ = TimeBaseBpm(opening_tenths);
+  OpeningTempo(opening_tenths);
   for (const Record& record : track.records) {
     if (pending_.size() >= kBlockBytes) Flush();
-    if (record.start_ms > kMaxListedMs || record.end_ms > kMaxListedMs) {
+    if (ListedMs(record.start_ms) > kMaxListedMs || ListedMs(record.end_ms) > kMaxListedMs) {
       ++stats_.late_events;
     } else if (record.kind == RecordKind::kNote) {
       Note(record);
@@ -88,12 +98,17 @@ void ListingWriter::Track(const ListedTrack& track, const std::vector<std::strin
   Flush();
 }
 
-void ListingWriter::OpeningTempo(double bpm) {
+// The opening tempo in tenths of a bpm as the "Tempo" line shows it.
+long long ListingWriter::OpeningTenths(double bpm) {
   long long tenths = std::llround(bpm * 10);
   if (tenths > kMaxTenthsBpm) {
     ++stats_.clamped_tempos;
     tenths = 9990;
   }
+  return tenths;
+}
+
+void ListingWriter::OpeningTempo(long long tenths) {
   pending_ += "Tempo\t";
   AppendTimeAndTrack(pending_, 0, track_);
   pending_ += '\t';
@@ -104,15 +119,15 @@ void ListingWriter::OpeningTempo(double bpm) {
 // "Info", the time and track fields, and a TAB: what follows is free text.
 void ListingWriter::Info(double start_ms) {
   pending_ += "Info\t";
-  AppendTimeAndTrack(pending_, std::llround(start_ms), track_);
+  AppendTimeAndTrack(pending_, std::llround(ListedMs(start_ms)), track_);
   pending_ += '\t';
 }
 
 // Keys 0-11 lie below octave 0 and have no one-digit name; durations past six
 // digits cannot be read back. Both are listed as Info lines instead.
 void ListingWriter::Note(const Record& note) {
-  long long start = std::llround(note.start_ms);
-  long long duration = std::llround(note.end_ms) - start;
+  long long start = std::llround(ListedMs(note.start_ms));
+  long long duration = std::llround(ListedMs(note.end_ms)) - start;
   bool named = note.key >= 12;
   bool fits = duration <= kMaxListedDuration;
   if (!named || !fits) {

@@ -18,13 +18,23 @@ struct ListingStats {
   long high_tracks = 0;     // tracks numbered above 99, left out
 };
 
-constexpr double kMaxListedMs = 1e12;
+constexpr double kMaxListedMs = 1e12;  // in the listing's time base
 constexpr long kMaxListedDuration = 999999;  // six digits
+
+// Time base of the listing. The converter cuts the listing into steps of D
+// ms and plays them at the Tonkari tempo W / (D / 3), a step lasting
+// 360 / tempo ms, W being the whole bpm of the opening "Tempo" line: one
+// listing ms lasts 120 / W real ms. So the listing counts time at 120 bpm:
+// its times are the real ones times W / 120, and every song plays at its own
+// speed.
+constexpr long kTimeBaseBpm = 120;
 
 // Writes the event listing: two header lines, then per track a "Tempo" line at
 // 0 ms and its records, each line ended by CR LF. Notes become "Note" lines;
 // tempo changes, other events and notes that have no valid "Note" form become
-// "Info" lines, which carry the time and track fields like every line.
+// "Info" lines, which carry the time and track fields like every line. Every
+// time and duration is written in the listing's time base, rounded to whole
+// ms only then.
 class ListingWriter {
  public:
   explicit ListingWriter(std::ostream& out) : out_(out) {}
@@ -36,7 +46,9 @@ class ListingWriter {
   const ListingStats& stats() const { return stats_; }
 
  private:
-  void OpeningTempo(double bpm);
+  long long OpeningTenths(double bpm);
+  void OpeningTempo(long long tenths);
+  double ListedMs(double real_ms) const { return real_ms * time_base_bpm_ / kTimeBaseBpm; }
   void Note(const Record& note);
   void Info(double start_ms);
   void EndLine();
@@ -46,6 +58,7 @@ class ListingWriter {
   std::string pending_;  // lines not yet written out, handed over in large blocks
   ListingStats stats_;
   int track_ = 0;
+  long time_base_bpm_ = kTimeBaseBpm;  // W of the track being written
 };
 
 // The whole listing of a song at once.

@@ -103,15 +103,17 @@ std::string Transcribed(int key) {
   return std::string(kLetters[key % 12]) + "\to" + std::to_string(key / 12 - 1);
 }
 
-// The note and tempo lines the song should give, as the converter reads them.
+// The note and tempo lines the song should give, as the converter reads them:
+// times count at 120 bpm of the whole opening bpm W that the tempo line shows.
 std::vector<ReadBack> ExpectedReadBack(const Song& song) {
   std::vector<ReadBack> lines;
   for (const ListedTrack& track : song.tracks) {
     double number = track.number;
-    lines.push_back({number, 0, std::floor(std::min(track.opening_bpm, 999.0) + 0.05), ""});
+    double whole_bpm = std::floor(std::min(track.opening_bpm, 999.0) + 0.05);
+    lines.push_back({number, 0, whole_bpm, ""});
     for (const Record& record : track.records) {
-      long long start = std::llround(record.start_ms);
-      long long duration = std::llround(record.end_ms) - start;
+      long long start = std::llround(record.start_ms * whole_bpm / 120);
+      long long duration = std::llround(record.end_ms * whole_bpm / 120) - start;
       if (record.kind != RecordKind::kNote || record.key < 12 || duration > 999999) continue;
       lines.push_back({number, double(start), double(duration), Transcribed(record.key)});
     }

@@ -4,7 +4,10 @@
 For every MIDI file in a folder, the notes that midicsv shows (paired and
 timed exactly in midicsv_notes) are compared as (track, key, start ms, end
 ms) with the "Note" lines (and "Unlisted note" Info lines) of midinote's
-listing. Exits 77 (skipped) when midicsv is not installed.
+listing. The listing counts time at 120 beats per minute of the song's
+opening tempo: real ms times W / 120, W the whole bpm of its "Tempo" lines,
+which is worked out here from the file's opening tempo. Exits 77 (skipped)
+when midicsv is not installed.
 """
 
 import argparse
@@ -16,7 +19,7 @@ import sys
 import tempfile
 from fractions import Fraction
 
-from midicsv_notes import Song, read_csv
+from midicsv_notes import Song, listing_whole_bpm, read_csv
 
 SKIPPED = 77
 # Files midicsv cannot read; the corpus test checks them against SOURCES.md.
@@ -82,8 +85,11 @@ def check_file(args, name, scratch):
         return f"expected midinote to refuse it ({expected}), got: {run.returncode} {run.stderr!r}"
     if run.returncode != 0:
         return f"midinote failed: {run.stderr.strip()}"
+    song = Song(rows)
+    scale = Fraction(listing_whole_bpm(song.opening_us), 120)
+    reference = [(track, key, start * scale, end * scale) for track, key, start, end in song.notes]
     with open(output, newline="", encoding="ascii") as listing:
-        return compare(Song(rows).notes, listed_notes(listing.read()))
+        return compare(reference, listed_notes(listing.read()))
 
 
 def main():

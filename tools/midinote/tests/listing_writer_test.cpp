@@ -141,6 +141,91 @@ INSTANTIATE_TEST_SUITE_P(Tempos, OpeningTempoTest,
                                            TempoCase{60000000, "999.0", 1}),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
+struct TimeBaseCase {
+  std::string name;
+  double opening_bpm;
+  std::string events;
+};
+
+void PrintTo(const TimeBaseCase& c, std::ostream* out) { *out << c.name; }
+
+class ListingTimeBaseTest : public ::testing::TestWithParam<TimeBaseCase> {};
+
+// Every time and duration of every kind of line counts at 120 bpm of W, the
+// whole bpm that the tempo line shows: real ms times W / 120.
+TEST_P(ListingTimeBaseTest, TimesCountAt120BpmOfTheOpeningTempo) {
+  EXPECT_EQ(Events(OneTrackSong({Note(1000, 1600, 60), Info(2000, 0), TempoChange(2400, 90),
+                                 Note(2500, 2600, 11)},
+                                GetParam().opening_bpm)),
+            GetParam().events);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tempos, ListingTimeBaseTest,
+    ::testing::Values(
+        TimeBaseCase{"At120TimesAreReal", 120,
+                     "Tempo\t0ms\tT01\t120.0 bpm\r\n"
+                     "Note\t1000ms\tT01\tC 600ms\tc4\tVel 100\r\n"
+                     "Info\t2000ms\tT01\tTrack name\tPiano\r\n"
+                     "Info\t2400ms\tT01\tTempo change\t90.0 bpm\r\n"
+                     "Info\t2500ms\tT01\tUnlisted note\tkey 11\tlength 100ms\tvelocity 100\r\n"},
+        // 833333 us per quarter note.
+        TimeBaseCase{"At72TimesAreThreeFifths", 72.0000288,
+                     "Tempo\t0ms\tT01\t 72.0 bpm\r\n"
+                     "Note\t600ms\tT01\tC 360ms\tc4\tVel 100\r\n"
+                     "Info\t1200ms\tT01\tTrack name\tPiano\r\n"
+                     "Info\t1440ms\tT01\tTempo change\t90.0 bpm\r\n"
+                     "Info\t1500ms\tT01\tUnlisted note\tkey 11\tlength 60ms\tvelocity 100\r\n"},
+        // The fraction of the bpm is not read, so it is not counted: W = 99.
+        TimeBaseCase{"FractionOfTheBpmIsDropped", 99.94,
+                     "Tempo\t0ms\tT01\t 99.9 bpm\r\n"
+                     "Note\t825ms\tT01\tC 495ms\tc4\tVel 100\r\n"
+                     "Info\t1650ms\tT01\tTrack name\tPiano\r\n"
+                     "Info\t1980ms\tT01\tTempo change\t90.0 bpm\r\n"
+                     "Info\t2063ms\tT01\tUnlisted note\tkey 11\tlength 82ms\tvelocity 100\r\n"},
+        // The slowest tempo a file can set reads 3.
+        TimeBaseCase{"SlowestTempoCountsAsThree", 3.576,
+                     "Tempo\t0ms\tT01\t  3.6 bpm\r\n"
+                     "Note\t25ms\tT01\tC 15ms\tc4\tVel 100\r\n"
+                     "Info\t50ms\tT01\tTrack name\tPiano\r\n"
+                     "Info\t60ms\tT01\tTempo change\t90.0 bpm\r\n"
+                     "Info\t63ms\tT01\tUnlisted note\tkey 11\tlength 2ms\tvelocity 100\r\n"},
+        TimeBaseCase{"ClampedTempoCountsAs999", 60000000,
+                     "Tempo\t0ms\tT01\t999.0 bpm\r\n"
+                     "Note\t8325ms\tT01\tC 4995ms\tc4\tVel 100\r\n"
+                     "Info\t16650ms\tT01\tTrack name\tPiano\r\n"
+                     "Info\t19980ms\tT01\tTempo change\t90.0 bpm\r\n"
+                     "Info\t20813ms\tT01\tUnlisted note\tkey 11\tlength 832ms\tvelocity 100\r\n"},
+        // A line that reads 0 bpm would stop time: times stay real.
+        TimeBaseCase{"TempoReadingZeroKeepsRealTimes", 0.5,
+                     "Tempo\t0ms\tT01\t  0.5 bpm\r\n"
+                     "Note\t1000ms\tT01\tC 600ms\tc4\tVel 100\r\n"
+                     "Info\t2000ms\tT01\tTrack name\tPiano\r\n"
+                     "Info\t2400ms\tT01\tTempo change\t90.0 bpm\r\n"
+                     "Info\t2500ms\tT01\tUnlisted note\tkey 11\tlength 100ms\tvelocity 100\r\n"}),
+    [](const auto& info) { return info.param.name; });
+
+// The exact time is scaled and only then rounded: at W = 60, 0.9 and 3.1 ms
+// list as 0.45 and 1.55, so 0 and 2; rounded before scaling they would be
+// 1 and 3 halved, so 1 and 2.
+TEST(ListingWriterTest, ScalesExactTimesThenRounds) {
+  EXPECT_EQ(Events(OneTrackSong({Note(0.9, 3.1, 60)}, 60)),
+            "Tempo\t0ms\tT01\t 60.0 bpm\r\nNote\t0ms\tT01\tC 2ms\tc4\tVel 100\r\n");
+}
+
+// Durations past six digits and times past 10^12 ms are judged as listed.
+TEST(ListingWriterTest, LimitsApplyToListedTimes) {
+  ListingStats stats;
+  EXPECT_EQ(Events(OneTrackSong({Note(0, 1500000, 60), Note(1e12, 1e12 + 10, 60)}, 60), &stats),
+            "Tempo\t0ms\tT01\t 60.0 bpm\r\nNote\t0ms\tT01\tC 750000ms\tc4\tVel 100\r\n"
+            "Note\t500000000000ms\tT01\tC 5ms\tc4\tVel 100\r\n");
+  EXPECT_EQ(Events(OneTrackSong({Note(0, 600000, 60), Note(6e11, 6e11 + 10, 60)}, 240), &stats),
+            "Tempo\t0ms\tT01\t240.0 bpm\r\n"
+            "Info\t0ms\tT01\tUnlisted note\tkey 60\tlength 1200000ms\tvelocity 100\r\n");
+  EXPECT_EQ(stats.long_notes, 1);
+  EXPECT_EQ(stats.late_events, 1);
+}
+
 // Keys below c0 and durations past six digits have no valid "Note" form.
 TEST(ListingWriterTest, UnwritableNotesBecomeInfoLines) {
   ListingStats stats;

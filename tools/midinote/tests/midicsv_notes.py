@@ -8,6 +8,7 @@ midinote and by the playback length test of the converter.
 
 import collections
 import csv
+import math
 import subprocess
 from fractions import Fraction
 
@@ -24,10 +25,12 @@ def read_csv(midicsv, path):
 
 
 class TempoMap:
-    """Exact milliseconds of ticks for one sequence."""
+    """Exact milliseconds of ticks for one sequence, and its opening tempo."""
 
     def __init__(self, division, tempos):
         tempos = sorted(tempos, key=lambda t: t[0])
+        # Of several tempos at tick 0 the last one holds.
+        self.opening_us = ([us for tick, us in tempos if tick == 0] or [DEFAULT_US_PER_QUARTER])[-1]
         if division < 0:
             raw = division & 0xFFFF
             fps, ticks_per_frame = 256 - (raw >> 8), raw & 0xFF
@@ -49,7 +52,8 @@ class TempoMap:
 
 
 class Song:
-    """What the rows say: every note as (track, key, start ms, end ms)."""
+    """What the rows say: every note as (track, key, start ms, end ms), and
+    the song's opening tempo (of the first sequence) in us per quarter note."""
 
     def __init__(self, rows):
         header = next(row for row in rows if row[2] == "Header")
@@ -64,6 +68,7 @@ class Song:
         shared = TempoMap(division, [t for number in sorted(tempos) for t in tempos[number]])
         maps = {number: TempoMap(division, tempos[number]) if file_format == 2 else shared
                 for number in tracks}
+        self.opening_us = maps[min(maps)].opening_us if maps else DEFAULT_US_PER_QUARTER
         self.notes = []
         for number, events in tracks.items():
             tempo_map = maps[number]
@@ -92,3 +97,11 @@ def _paired_notes(events):
         for start in queue:
             yield channel, key, start, end_tick
 
+
+def listing_whole_bpm(opening_us):
+    """W, the whole beats per minute that midinote's "Tempo" lines show for
+    an opening tempo: tenths rounded half up, 1000 bpm and more shown as
+    999.0; a W of 0 would stop the time base, so it stays 120 then."""
+    tenths = math.floor(Fraction(600_000_000, opening_us) + Fraction(1, 2))
+    whole = 999 if tenths > 9999 else tenths // 10
+    return whole or 120
