@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "host/command.h"
+#include "host/error_capture.h"
 #include "host/run_and_wait.h"
 #include "testing/scripted_host.h"
 
@@ -154,6 +155,29 @@ TEST(RunAndWaitAtMost, EndsAToolThatOutlivesTheLimit) {
     std::ifstream(dir.path() / "pid") >> pid;
     ASSERT_FALSE(pid.empty()) << what;
     EXPECT_TRUE(EndsSoon(pid)) << what;
+  }
+}
+
+// What the tools run under a capture print on standard error is kept
+// (the capture's file leaves nothing in the folder), and its last line with
+// a prefix found.
+TEST(ErrorCapture, FindsTheLastErrorLineOfTheToolsRunMeanwhile) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"printf 'warning: odd\\nERROR: first\\r\\nnote\\nERROR: second\\r\\nmore\\n' >&2", "ERROR: second"},
+      {"head -c 200000 /dev/zero | tr '\\0' x >&2; printf '\\nERROR: at the end' >&2", "ERROR: at the end"},
+      {"echo 'all fine' >&2", ""},
+  };
+  for (const auto& [body, line] : cases) {
+    TempFolder dir;
+    dir.script("tool", body);
+    ScriptedHost host(dir.path().string());
+    ASSERT_TRUE(host.setCurrentFolder(dir.path().string()));
+    {
+      const ErrorCapture errors(dir.path().string());
+      ASSERT_TRUE(RunAndWait(host, {"tool", {}}).started);
+      EXPECT_EQ(errors.lastLineStartingWith("ERROR:"), line) << body;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1) << body;
   }
 }
 

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "host/error_capture.h"
+
 extern char** environ;
 
 namespace tonkari {
@@ -38,6 +40,8 @@ StartResult Spawn(const Command& command, const std::string& folder, Streams str
     // our standard output, or a pipeline reading it would wait for the viewer.
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  } else if (const int errors = ErrorCapture::ActiveDescriptor(); errors >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, errors, STDERR_FILENO);
   }
   pid_t pid = 0;
   const int rc = posix_spawn(&pid, path->c_str(), &actions, nullptr, argv.data(), environ);

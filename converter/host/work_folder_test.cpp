@@ -1,0 +1,189 @@
+// The work folder: its lock between windows, and the user's own folder that
+// stands in for a "bin" this user cannot write.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "host/run_and_wait.h"
+#include "host/temporary_folder.h"
+#include "host/work_folder.h"
+#include "host/work_folder_lock.h"
+#include "testing/scripted_host.h"
+#include "testing/unprivileged.h"
+
+namespace tonkari {
+namespace {
+
+namespace fs = std::filesystem;
+using Outcome = WorkFolderLock::Outcome;
+using std::chrono::milliseconds;
+
+TEST(WorkFolderLock, SecondHolderWaitsWithTheBusyPointerUntilTheFirstLetsGo) {
+  TemporaryFolder dir("tonkari-lock-");
+  ScriptedHost host(dir.path());
+  auto first = std::make_unique<WorkFolderLock>(dir.path());
+  ASSERT_EQ(first->take(host, milliseconds(0)), Outcome::kTaken);
+  EXPECT_EQ(host.yields, 0);  // a free lock is taken at once
+
+  WorkFolderLock second(dir.path());
+  bool busyWhileWaiting = true;
+  host.onYield = [&] {
+    busyWhileWaiting = busyWhileWaiting && host.busy;
+    if (host.yields == 2) first.reset();
+  };
+  EXPECT_EQ(second.take(host, kWorkFolderWait), Outcome::kTaken);
+  EXPECT_TRUE(second.held());
+  EXPECT_EQ(host.yields, 2);
+  EXPECT_TRUE(busyWhileWaiting);
+  EXPECT_FALSE(host.busy);
+}
+
+TEST(WorkFolderLock, GivesUpWhenTheHolderKeepsIt) {
+  TemporaryFolder dir("tonkari-lock-");
+  ScriptedHost host(dir.path());
+  WorkFolderLock first(dir.path());
+  ASSERT_EQ(first.take(host, milliseconds(0)), Outcome::kTaken);
+  struct Case {
+    const char* what;
+    milliseconds most;
+    bool stopAtFirstYield;
+  };
+  const Case cases[] = {
+      {"the bound passes", milliseconds(250), false},
+      {"the caller stops waiting", kWorkFolderWait, true},
+  };
+  for (const Case& c : cases) {
+    WorkFolderLock second(dir.path());
+    host.yields = 0;
+    EXPECT_EQ(second.take(host, c.most, [&] { return c.stopAtFirstYield; }), Outcome::kBusy) << c.what;
+    EXPECT_FALSE(second.held()) << c.what;
+    EXPECT_GE(host.yields, 1) << c.what;
+    EXPECT_FALSE(host.busy) << c.what;
+  }
+  WorkFolderLock third(dir.path());
+  third.take(host, kWorkFolderWait, [] { return true; });
+  EXPECT_EQ(third.message(Outcome::kBusy),
+            "The work folder " + dir.path() +
+                " is busy: another window of the converter is using it, and it was not freed within 30 seconds. "
+                "Try again when that window has finished.");
+}
+
+TEST(WorkFolderLock, FolderWithoutRoomForTheLockFileFails) {
+  TemporaryFolder dir("tonkari-lock-");
+  ScriptedHost host(dir.path());
+  const std::string missing = dir.path() + "/missing";
+  WorkFolderLock lock(missing);
+  EXPECT_EQ(lock.take(host, kWorkFolderWait), Outcome::kFailed);
+  EXPECT_FALSE(lock.held());
+  EXPECT_EQ(lock.message(Outcome::kFailed),
+            "The work folder " + missing + " cannot be locked: No such file or directory.");
+}
+
+// A tool started while the lock is held, and still running when the window
+// lets go of it, must not keep it.
+TEST(WorkFolderLock, ProgramsStartedMeanwhileDoNotKeepIt) {
+  TemporaryFolder dir("tonkari-lock-");
+  const fs::path tool = fs::path(dir.path()) / "helper";
+  std::ofstream(tool) << "#!/bin/sh\nsleep 30 </dev/null >/dev/null 2>&1 &\necho $! > helper.pid\n";
+  fs::permissions(tool, fs::perms::owner_all);
+  ScriptedHost host(dir.path());
+  ASSERT_TRUE(host.setCurrentFolder(dir.path()));
+  auto first = std::make_unique<WorkFolderLock>(dir.path());
+  ASSERT_EQ(first->take(host, milliseconds(0)), Outcome::kTaken);
+  ASSERT_TRUE(RunAndWait(host, {"helper", {}}).started);
+  first.reset();
+  WorkFolderLock second(dir.path());
+  EXPECT_EQ(second.take(host, milliseconds(0)), Outcome::kTaken);
+  pid_t helper = 0;
+  std::ifstream(fs::path(dir.path()) / "helper.pid") >> helper;
+  if (helper > 0) ::kill(helper, SIGKILL);
+}
+
+// A program folder with a bin of tools, and a cache folder for the user's own.
+class WorkFolderTest : public ::testing::Test {
+ protected:
+  WorkFolderTest() : bin_(fs::path(dir_.path()) / "bin"), cache_(fs::path(dir_.path()) / "cache") {
+    fs::create_directories(bin_ / "sub");
+    fs::create_directories(cache_);
+    for (const char* name : {"midinote", "build.sh", "notes.h", "temp.txt", ".lock"}) std::ofstream(bin_ / name) << name;
+    // An ordinary user must reach it all; the cache is theirs to write.
+    fs::permissions(dir_.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(cache_, fs::perms::all);
+    ::setenv("XDG_CACHE_HOME", cache_.c_str(), 1);
+  }
+  ~WorkFolderTest() override {
+    std::error_code gone;  // one test removes bin
+    fs::permissions(bin_, fs::perms::owner_all, fs::perm_options::add, gone);
+    ::unsetenv("XDG_CACHE_HOME");
+  }
+
+  TemporaryFolder dir_{"tonkari-work-"};
+  fs::path bin_, cache_;
+};
+
+TEST_F(WorkFolderTest, BinIsTheWorkFolderWhenWritableOrMissing) {
+  EXPECT_EQ(WorkFolder(dir_.path()), bin_.string());
+  fs::remove_all(bin_);
+  EXPECT_EQ(WorkFolder(dir_.path()), bin_.string());
+  EXPECT_TRUE(fs::is_empty(cache_));
+}
+
+TEST_F(WorkFolderTest, UserFolderNamesTheBinItStandsFor) {
+  const fs::path below = fs::path("tonkari-converter") / fs::canonical(bin_).relative_path();
+  EXPECT_EQ(UserWorkFolder(bin_.string()), (cache_ / below).string());
+  const char* home = std::getenv("HOME");
+  const std::string savedHome = home ? home : "";
+  ::unsetenv("XDG_CACHE_HOME");
+  ::setenv("HOME", "/home/someone", 1);
+  EXPECT_EQ(UserWorkFolder(bin_.string()), (fs::path("/home/someone/.cache") / below).string());
+  ::unsetenv("HOME");
+  EXPECT_EQ(UserWorkFolder(bin_.string()), "");
+  if (home) ::setenv("HOME", savedHome.c_str(), 1);
+}
+
+// An unwritable bin: the user's folder links the tools, mends a stale link,
+// keeps the user's own work file and links a tool added later.
+TEST_F(WorkFolderTest, UnwritableBinIsReplacedByTheUsersFolderOfLinks) {
+  const fs::path own = UserWorkFolder(bin_.string());
+  fs::create_directories(own);
+  fs::create_symlink("/nowhere/notes.h", own / "notes.h");
+  std::ofstream(own / "temp.txt") << "the user's listing";
+  fs::permissions(own, fs::perms::all);
+  fs::permissions(own.parent_path(), fs::perms::all);
+  fs::permissions(bin_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                            fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  const std::string problems = testing::AsOrdinaryUser([&]() -> std::string {
+    std::string found;
+    if (WorkFolder(dir_.path()) != own.string()) return "the work folder is " + WorkFolder(dir_.path());
+    for (const char* tool : {"midinote", "build.sh", "notes.h"}) {
+      std::error_code ec;
+      if (fs::read_symlink(own / tool, ec) != bin_ / tool) found += std::string(tool) + " is not linked; ";
+    }
+    for (const char* name : {".lock", "sub"}) {
+      if (fs::exists(fs::symlink_status(own / name))) found += std::string(name) + " was linked; ";
+    }
+    std::string text;
+    std::getline(std::ifstream(own / "temp.txt"), text);
+    if (fs::is_symlink(own / "temp.txt") || text != "the user's listing") found += "the user's work file is gone; ";
+    return found;
+  });
+  EXPECT_EQ(problems, "");
+
+  fs::permissions(bin_, fs::perms::owner_write, fs::perm_options::add);
+  std::ofstream(bin_ / "vpack") << "vpack";
+  fs::permissions(bin_, fs::perms::owner_write, fs::perm_options::remove);
+  EXPECT_EQ(testing::AsOrdinaryUser([&]() -> std::string {
+              WorkFolder(dir_.path());
+              std::error_code ec;
+              return fs::read_symlink(own / "vpack", ec) == bin_ / "vpack" ? "" : "vpack added later is not linked";
+            }),
+            "");
+}
+
+}  // namespace
+}  // namespace tonkari
