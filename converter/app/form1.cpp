@@ -1,9 +1,10 @@
 #include "app/form1.h"
 
-#include <filesystem>
+#include <new>
 
 #include "app/about.h"
 #include "app/form2.h"
+#include "host/work_folder.h"
 
 namespace tonkari {
 
@@ -19,7 +20,7 @@ Form1::Form1(Host& host)
   lblprogress.visible = false;
 }
 
-std::string Form1::workFolder() const { return (std::filesystem::path(programFolder_) / "bin").string(); }
+std::string Form1::workFolder() const { return WorkFolder(programFolder_); }
 
 void Form1::notifyChanged() {
   if (onChanged) onChanged();
@@ -71,28 +72,39 @@ PolyMode Form1::polyMode() const {
 }
 
 void Form1::mnuOpen_Click() {
-  // A second Open while the intake waits for its tool would delete the work
-  // files under the running tool; it is ignored.
+  // A second Open while the intake waits (for the work folder or its tool)
+  // would use the work files of the first; it is ignored.
   if (intakeRunning_) return;
-  Combo1.clear();
-  list1.clear();
-  ClearTrackList();
-  List3 = {};
-  list4.clear();
-  listnotes = {};
-  lsttracks.clear();
-  lsttracks2.clear();
+  const auto emptyTables = [this] {
+    Combo1.clear();
+    list1.clear();
+    ClearTrackList();
+    List3 = {};
+    list4.clear();
+    listnotes = {};
+    lsttracks.clear();
+    lsttracks2.clear();
+  };
+  emptyTables();
   cmdAdd.enabled = false;
   cmddel.enabled = false;
-  LoadMidiFile();
-  if (!list1.empty() && !ended_) {
-    // Track listing.
-    Frame1.enabled = true;
-    SeekTracks();
-    cmddel.enabled = false;
-    for (const auto& track : Combo1.items()) lsttracks.add(track);
-    cmdAdd.enabled = true;
-    caption = std::string(kAppTitle) + " (" + midiBaseName + ")";
+  try {
+    LoadMidiFile();
+    if (!list1.empty() && !ended_) {
+      // Track listing.
+      Frame1.enabled = true;
+      SeekTracks();
+      cmddel.enabled = false;
+      for (const auto& track : Combo1.items()) lsttracks.add(track);
+      cmdAdd.enabled = true;
+      caption = std::string(kAppTitle) + " (" + midiBaseName + ")";
+    }
+  } catch (const std::bad_alloc&) {
+    // Nothing of the file stays: the window goes on as after a failed Open.
+    emptyTables();
+    endProgress();
+    host_.messageBox("There is not enough memory to open this file.", Icon::Stop);
+    cmdconvert.enabled = mnuSave.enabled = cmddel.enabled = cmdAdd.enabled = Frame1.enabled = false;
   }
   notifyChanged();
 }

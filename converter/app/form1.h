@@ -21,6 +21,7 @@
 #include "engine/note_table.h"
 #include "engine/walk.h"
 #include "host/host.h"
+#include "host/work_folder_lock.h"
 #include "output/shown_source.h"
 
 namespace tonkari {
@@ -78,9 +79,11 @@ class Form1 {
   void notifyChanged();
 
   Host& host() { return host_; }
-  // Program folder, and its "bin" work folder.
+  // Program folder, and its work folder (WorkFolder of host/work_folder.h).
   const std::string& programFolder() const { return programFolder_; }
   std::string workFolder() const;
+  // How long Open waits for another window to free the work folder.
+  std::chrono::milliseconds workFolderWait = kWorkFolderWait;
   // Set by Quit and closing: the front end should end.
   bool ended() const { return ended_; }
 

@@ -5,9 +5,13 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "app/form1.h"
+#include "host/error_capture.h"
 #include "host/run_and_wait.h"
+#include "host/work_folder_lock.h"
 
 namespace tonkari {
 namespace {
@@ -16,7 +20,10 @@ namespace fs = std::filesystem;
 
 enum class Intake { Done, Cancelled, Failed };
 
-const Command kMidiTool{"midinote.exe", {"temp.mid", "temp.txt"}};
+constexpr std::string_view kNotValid = "The selected file is not valid, want try again.";
+constexpr std::string_view kMidiCopy = "temp.mid";
+constexpr std::string_view kListing = "temp.txt";
+const Command kMidiTool{"midinote.exe", {std::string(kMidiCopy), std::string(kListing)}};
 
 // The text without its last `n` characters (UTF-8 sequences count as one);
 // nothing when it has fewer than `n`.
@@ -37,60 +44,131 @@ bool RemoveIfFile(const fs::path& path) {
   return fs::remove(path, ec);
 }
 
+// Runs `action` when the scope ends, however it ends.
+template <class Action>
+class AtScopeEnd {
+ public:
+  explicit AtScopeEnd(Action action) : action_(std::move(action)) {}
+  ~AtScopeEnd() { action_(); }
+  AtScopeEnd(const AtScopeEnd&) = delete;
+  AtScopeEnd& operator=(const AtScopeEnd&) = delete;
+
+ private:
+  Action action_;
+};
+
+// Whether the file can be read: a regular file that opens.
+bool Readable(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec) && std::ifstream(path, std::ios::binary).is_open();
+}
+
+// The message for a file that gave no listing: the tool's last ERROR line
+// goes below it, naming the user's file instead of the copy it was given.
+std::string NotValidMessage(const ErrorCapture& toolErrors, const std::string& fileName) {
+  std::string message(kNotValid);
+  std::string error = toolErrors.lastLineStartingWith("ERROR:");
+  if (error.empty()) return message;
+  for (size_t at = 0; (at = error.find(kMidiCopy, at)) != std::string::npos; at += fileName.size()) {
+    error.replace(at, kMidiCopy.size(), fileName);
+  }
+  return message + "\n\n" + error;
+}
+
 }  // namespace
 
 void Form1::LoadMidiFile() {
   const fs::path work = workFolder();
+  const fs::path midiCopy = work / kMidiCopy;
+  const fs::path listingFile = work / kListing;
+  WorkFolderLock lock(work.string());
   std::ifstream listing;
   bool pointerSet = false;
+  bool listingIncomplete = false;
+  std::string failure(kNotValid);
+
+  // Ends the intake's use of the work folder: the work files of a failed
+  // intake go (the listing only when incomplete), then the lock. They are
+  // this window's only while it holds the lock.
+  bool done = false;
+  const auto leaveWorkFolder = [&] {
+    listing.close();
+    if (!done && lock.held()) {
+      RemoveIfFile(midiCopy);
+      if (listingIncomplete) RemoveIfFile(listingFile);
+    }
+    lock.release();
+  };
+  const AtScopeEnd leaveAnyway(leaveWorkFolder);
 
   const auto run = [&]() -> Intake {
     const auto choice = host_.openFileDialog(
         {"Open MIDI file", "MIDI files (*.mid)|*.mid|All files (*.*)|*.*", 1, "mid", programFolder_, ""});
     if (!choice) return Intake::Cancelled;
-    if (!RemoveIfFile(work / "temp.mid") || !RemoveIfFile(work / "temp.txt")) return Intake::Failed;
-    const auto base = DropLastCharacters(choice->name, 4);
-    if (!base) return Intake::Failed;
-    midiBaseName = *base;
-    std::error_code ec;
-    if (!fs::copy_file(choice->path, work / "temp.mid", fs::copy_options::overwrite_existing, ec))
-      return Intake::Failed;
-    if (!host_.setCurrentFolder(work.string())) return Intake::Failed;
 
-    // While the tool runs the window stays usable: commands that would read
-    // half-filled tables or leave stale results are held off meanwhile.
+    // While the intake waits, for the work folder and then for the tool,
+    // the window stays usable: commands that would read half-filled tables
+    // or leave stale results are held off meanwhile.
     const bool saveEnabled = mnuSave.enabled;
     cmdconvert.enabled = mnuSave.enabled = cmdAdd.enabled = cmddel.enabled = false;
     notifyChanged();
     intakeRunning_ = true;
+    const AtScopeEnd waited([&] {
+      intakeRunning_ = false;
+      mnuSave.enabled = saveEnabled;
+    });
+
+    std::error_code ec;
+    if (!fs::is_directory(work, ec)) return Intake::Failed;
+    const WorkFolderLock::Outcome taken = lock.take(host_, workFolderWait, [this] { return ended_; });
+    if (ended_) return Intake::Cancelled;  // the program is closing
+    if (taken != WorkFolderLock::Outcome::kTaken) {
+      failure = lock.message(taken);
+      return Intake::Failed;
+    }
+    if (!RemoveIfFile(midiCopy) || !RemoveIfFile(listingFile)) return Intake::Failed;
+    const auto base = DropLastCharacters(choice->name, 4);
+    if (!base) return Intake::Failed;
+    midiBaseName = *base;
+    if (!Readable(choice->path)) return Intake::Failed;
+    if (!fs::copy_file(choice->path, midiCopy, fs::copy_options::overwrite_existing, ec)) {
+      failure = "The file could not be copied into the work folder " + work.string() + ": " + ec.message() + ".";
+      return Intake::Failed;
+    }
+    if (!host_.setCurrentFolder(work.string())) return Intake::Failed;
+
+    const ErrorCapture toolErrors(work.string());
     const StartResult tool = RunAndWait(host_, kMidiTool);
-    intakeRunning_ = false;
-    mnuSave.enabled = saveEnabled;
     if (ended_) return Intake::Cancelled;  // the program is closing
     if (!tool.started) return Intake::Failed;
+    failure = NotValidMessage(toolErrors, choice->name);
 
     list1.clear();
-    listing.open(work / "temp.txt", std::ios::binary);
+    listing.open(listingFile, std::ios::binary);
     if (!listing) return Intake::Failed;
     setBusyPointer(pointerSet = true);
     Result<Listing> lines = ReadListing(listing);
-    if (!lines) return Intake::Failed;
+    if (!lines) {
+      listingIncomplete = true;
+      return Intake::Failed;
+    }
     list1 = std::move(*lines);
     listing.close();
     setBusyPointer(pointerSet = false);
-    if (!RemoveIfFile(work / "temp.mid")) return Intake::Failed;
+    if (!RemoveIfFile(midiCopy)) return Intake::Failed;
     cmdconvert.enabled = false;
     txtsize.caption = "0 octet";
     return Intake::Done;
   };
 
   const Intake result = run();
-  if (result == Intake::Done) return;
-  listing.close();
+  done = result == Intake::Done;
+  leaveWorkFolder();
+  if (done) return;
   // A listing cut short by a read error must not pass for a whole one.
   list1.clear();
   if (pointerSet) setBusyPointer(false);
-  if (result == Intake::Failed) host_.messageBox("The selected file is not valid, want try again.", Icon::Stop);
+  if (result == Intake::Failed) host_.messageBox(failure, Icon::Stop);
   cmdconvert.enabled = false;
   mnuSave.enabled = false;
   cmddel.enabled = false;

@@ -70,10 +70,13 @@ TEST_F(MidinoteTest, ScaleReadsBackAsTheNotesOfTheFile) {
                             "2500 _a4 500", "3000 _b4 500", "3500 _c5 500"}));
 }
 
-TEST_F(MidinoteTest, FileTheToolRejectsShowsTheMessage) {
+TEST_F(MidinoteTest, FileTheToolRejectsShowsTheMessageWithTheToolsReason) {
   open("test-not-a-midi-file.mid");
   ASSERT_EQ(host->messages.size(), 1u);
-  EXPECT_EQ(host->messages[0].text, "The selected file is not valid, want try again.");
+  EXPECT_EQ(host->messages[0].text,
+            "The selected file is not valid, want try again.\n\n"
+            "ERROR: test-not-a-midi-file.mid: not a Standard MIDI File: no MThd header (byte offset 0)");
+  EXPECT_FALSE(fs::exists(work() / "temp.mid"));
   EXPECT_TRUE(form->lsttracks.empty());
   EXPECT_FALSE(form->cmdAdd.enabled);
 }
