@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "host/run_and_wait.h"
+#include "host/work_folder.h"
 #include "output/player_input.h"
 #include "output/player_source.h"
 #include "output/source_file.h"
@@ -60,7 +61,7 @@ Form2::Form2(Host& host, std::string programFolder)
       host_(host),
       programFolder_(std::move(programFolder)) {}
 
-std::string Form2::workFolder() const { return (fs::path(programFolder_) / "bin").string(); }
+std::string Form2::workFolder() const { return WorkFolder(programFolder_); }
 
 std::string Form2::WorkFile(std::string_view name) const { return (fs::path(workFolder()) / name).string(); }
 
@@ -116,7 +117,12 @@ void Form2::Command1_Click() {
   SetBuilding(true);
   const Outcome outcome = Build();
   created_ = outcome == Outcome::Done;
-  if (outcome == Outcome::Failed) {
+  // The work folder is free again before a message waits for the user.
+  if (created_) {
+    host_.messageBox("The file " + title_ +
+                         " is created. You must send file in the calculator and play with Tonkari Player.",
+                     Icon::Information, "File created...");
+  } else if (outcome == Outcome::Failed) {
     host_.messageBox("Error creating file, want try again.", Icon::Stop, "Process aborded");
   }
   SetBuilding(false);
@@ -145,17 +151,29 @@ Form2::Outcome Form2::Build() {
 
   PlayerSource source;
   if (Outcome read = ReadInputs(source); read != Outcome::Done) return read;
+  WorkFolderLock lock(workFolder());
+  if (Outcome taken = TakeWorkFolder(lock); taken != Outcome::Done) return taken;
   if (!WriteWholeFile(WorkFile("temp.asm"), PlayerSourceText(source))) {
     return Outcome::Failed;
   }
   return AssembleAndPack();
 }
 
+Form2::Outcome Form2::TakeWorkFolder(WorkFolderLock& lock) {
+  const WorkFolderLock::Outcome taken = lock.take(host_, workFolderWait);
+  if (taken == WorkFolderLock::Outcome::kTaken) return Outcome::Done;
+  host_.messageBox(lock.message(taken), Icon::Stop);
+  return Outcome::Stopped;
+}
+
 Form2::Outcome Form2::ReadInputs(PlayerSource& source) {
   source.stereo = !opt_mono.checked;
   if (txt_file1.caption.empty() || (source.stereo && txt_file2.caption.empty())) {
     // What was generated so far stays in temp.asm.
+    WorkFolderLock lock(workFolder());
+    if (TakeWorkFolder(lock) != Outcome::Done) return Outcome::Stopped;
     WriteWholeFile(WorkFile("temp.asm"), PlayerSourceHead());
+    lock.release();
     host_.messageBox(source.stereo ? "No file specified for the channel n°1 or for the channel n°2."
                                    : "No file specified for the channel n°1.",
                      Icon::Stop);
@@ -235,11 +253,6 @@ Form2::Outcome Form2::AssembleAndPack() {
   if (packedIsDestination && outcome == Outcome::Done) RemoveIfPresent(setAside);
   else if (packedIsDestination) fs::rename(setAside, packed, error);
   else RemoveIfPresent(packed);
-  if (outcome == Outcome::Done) {
-    host_.messageBox("The file " + title_ +
-                         " is created. You must send file in the calculator and play with Tonkari Player.",
-                     Icon::Information, "File created...");
-  }
   return outcome;
 }
 

@@ -12,6 +12,7 @@
 
 #include "app/controls.h"
 #include "host/host.h"
+#include "host/work_folder_lock.h"
 
 namespace tonkari {
 
@@ -46,7 +47,10 @@ class Form2 : public ModalForm {
   std::chrono::milliseconds tempBinTimeout{30000};
   // How long the build step and the packer may each run before they are ended.
   std::chrono::milliseconds toolTimeout{30000};
+  // How long the build waits for another window to free the work folder.
+  std::chrono::milliseconds workFolderWait = kWorkFolderWait;
 
+  // The work folder (WorkFolder of host/work_folder.h).
   std::string workFolder() const;
   // File name and folder of the last build's destination (folder keeps its
   // final separator).
@@ -71,6 +75,9 @@ class Form2 : public ModalForm {
   Outcome AskTempo(const std::string& tempoLine, std::string& tempo);
   std::filesystem::path PackedFile() const;
   bool RefusesPackedName();
+  // Takes the work folder's lock for the files the build writes there;
+  // Stopped, with the reason shown, when it cannot.
+  Outcome TakeWorkFolder(WorkFolderLock& lock);
   Outcome AssembleAndPack();
   Outcome BuildAndCopy(const std::filesystem::path& packed, const std::filesystem::path& destination);
   bool WaitForTempBin();

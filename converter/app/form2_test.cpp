@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "app/form1.h"
+#include "host/work_folder_lock.h"
 #include "testing/scripted_host.h"
 
 namespace tonkari {
@@ -86,6 +87,7 @@ class Form2Test : public ::testing::Test {
     for (const auto& entry : fs::directory_iterator(work())) left.insert(entry.path().filename().string());
     for (const char* kept : kProgramFiles) left.erase(kept);
     left.erase("temp.asm");
+    left.erase(".lock");  // the work folder's lock file stays for the next one
     return left;
   }
   // A channel file written by the main window's File > Save.
@@ -357,6 +359,54 @@ TEST_F(Form2Test, StoppingForAMissingFileKeepsTheSourceWrittenSoFar) {
             "\tdc.b    'beginmarker'\r\n\r\n");
   EXPECT_TRUE(host_->spawned.empty());
   EXPECT_TRUE(host_->inputs.empty());
+}
+
+// While another window holds the work folder, a build waits for it and
+// gives up with the reason, writing nothing there; the source that a stop
+// for a missing channel file writes waits for it too.
+TEST_F(Form2Test, BuildWaitsForTheWorkFolderAndGivesUpWhenItStaysBusy) {
+  const std::pair<const char*, std::function<void(Form2&)>> cases[] = {
+      {"whole build", [](Form2&) {}},
+      {"stop for a missing file", [](Form2& f) { f.txt_file1.caption.clear(); }},
+  };
+  for (const auto& [what, arrange] : cases) {
+    SetUp();
+    WorkFolderLock elsewhere(work().string());
+    ASSERT_EQ(elsewhere.take(*host_, std::chrono::milliseconds(0)), WorkFolderLock::Outcome::kTaken);
+    Write(work() / "temp.asm", "another window's source");
+    form_->workFolderWait = std::chrono::milliseconds(200);
+    arrange(*form_);
+    bool busyWhileWaiting = false;
+    host_->onYield = [&] { busyWhileWaiting = busyWhileWaiting || host_->busy; };
+    form_->Command1_Click();
+    const std::string busy = "The work folder " + work().string() + " is busy: ";
+    EXPECT_EQ(OnlyMessage().text.substr(0, busy.size()), busy) << what;
+    EXPECT_EQ(OnlyMessage().icon, Icon::Stop) << what;
+    EXPECT_TRUE(busyWhileWaiting) << what;
+    EXPECT_FALSE(host_->busy) << what;
+    EXPECT_EQ(Read(work() / "temp.asm"), "another window's source") << what;
+    EXPECT_TRUE(host_->spawned.empty()) << what;
+    EXPECT_FALSE(form_->created()) << what;
+    TearDown();
+  }
+}
+
+// The lock is held while the build's tools run, and free once it is done.
+TEST_F(Form2Test, BuildHoldsTheWorkFolderWhileItsToolsRun) {
+  int checks = 0;
+  int free = 0;
+  host_->onYield = [&] {
+    WorkFolderLock other(work().string());
+    ++checks;
+    if (other.take(*host_, std::chrono::milliseconds(0)) == WorkFolderLock::Outcome::kTaken) ++free;
+  };
+  form_->Command1_Click();
+  host_->onYield = nullptr;
+  EXPECT_TRUE(form_->created());
+  EXPECT_GE(checks, 2);
+  EXPECT_EQ(free, 0);
+  WorkFolderLock after(work().string());
+  EXPECT_EQ(after.take(*host_, std::chrono::milliseconds(0)), WorkFolderLock::Outcome::kTaken);
 }
 
 // song.9XY is not "9xy": built for the TI-89, and the copy then looks for

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "app/form2.h"
 #include "host/work_folder.h"
 #include "host/work_folder_lock.h"
 #include "testing/model_fixture.h"
@@ -158,7 +159,7 @@ TEST_F(IntakeTest, FailureLeavesNoWorkFilesAndGivesTheToolsReason) {
 }
 
 // A system-wide install: bin can be read but not written. Open works in the
-// user's own folder, and bin stays as it
+// user's own folder, which both windows' models name, and bin stays as it
 // was. With no user folder to be had, the refusal names bin and the reason:
 // the lock file cannot be made there, or, when bin has one, the copy fails.
 TEST_F(IntakeTest, ReadOnlyInstallOpensInTheUsersOwnFolder) {
@@ -192,7 +193,7 @@ TEST_F(IntakeTest, ReadOnlyInstallOpensInTheUsersOwnFolder) {
     std::string found = open(cache, window, user);
     const std::string own = UserWorkFolder(work().string());
     if (window.lsttracks.items() != std::vector<std::string>{"1"}) found += "the tracks are not listed; ";
-    if (window.workFolder() != own) found += "not the user's folder; ";
+    if (window.workFolder() != own || Form2(user, root().string()).workFolder() != own) found += "not the user's folder; ";
     if (!fs::exists(fs::path(own) / "temp.txt")) found += "no listing in the user's folder; ";
     for (const char* name : {"temp.mid", "temp.txt", ".lock"}) {
       if (fs::exists(work() / name)) found += std::string(name) + " written into bin; ";
