@@ -18,6 +18,7 @@ struct Control {
   bool visible = true;
   bool checked = false;  // option buttons
   std::string label;     // e.g. "Midi tempo (bpm):" beside txttempo1
+  std::string warning;   // shown as a tooltip, in the warning colour, when set
 };
 
 // The progress bar `ProgressBar`.

@@ -80,6 +80,7 @@ class UnfinishedChannel {
     form_.listnotes = {};
     form_.List3 = {};
     form_.txtsize.caption = "0 octet";
+    form_.txtsize.warning.clear();
   }
   UnfinishedChannel(const UnfinishedChannel&) = delete;
   UnfinishedChannel& operator=(const UnfinishedChannel&) = delete;

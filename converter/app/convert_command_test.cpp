@@ -211,5 +211,22 @@ TEST_F(ConvertCommandTest, ConvertingTwiceGivesTheSameTables) {
   EXPECT_FALSE(form->listnotes.empty());
 }
 
+TEST_F(ConvertCommandTest, ShowsTheNotesHeardAndWarnsOfWhatAPlayerCannotTake) {
+  // Last note: the c4 under the longer e3 is never heard, the 2 ms note is lost.
+  openTracks({Tempo("0", "01", "120.0")[0], Note("0", "01", "600", "c4"), Note("0", "01", "900", "e3"),
+              Note("1200", "01", "2", "g4"), Note("1500", "01", "300", "a8")},
+             {"1"});
+  form->selectOption(form->opt4);
+  form->cmdconvert_Click();
+  EXPECT_EQ(form->txtheard.caption, "2 of 4");
+  EXPECT_EQ(form->txtlose.caption, "1");
+  // With the octave shift 2, a8 is named _a10: defined. Shifted by 4 it is not.
+  EXPECT_TRUE(form->txtsize.warning.empty()) << form->txtsize.warning;
+  form->txtoct.caption = "4";
+  form->cmdconvert_Click();
+  EXPECT_NE(form->txtsize.warning.find("notes.h does not define, the first _a12"), std::string::npos)
+      << form->txtsize.warning;
+}
+
 }  // namespace
 }  // namespace tonkari::testing

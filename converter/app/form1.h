@@ -17,6 +17,7 @@
 #include "app/controls.h"
 #include "core/text_list.h"
 #include "engine/channel.h"
+#include "engine/figures.h"
 #include "engine/listing.h"
 #include "engine/note_table.h"
 #include "engine/walk.h"
@@ -100,6 +101,7 @@ class Form1 {
   Control txtduree{"3.0", "Division of duration:"}, txtoct{"2", "Add octaves:"};
   Control Frame2{"Additional information"};
   Control txtlose{"0", "Notes lost during conversion:"};
+  Control txtheard{"0 of 0", "Notes heard:"};
   Control Frame5{"", "Data type :"};
   Control opt_asm{"ASM"}, opt_c{"C"};
   Control txtsize{"0 octet", "Data Size:"};
@@ -116,6 +118,8 @@ class Form1 {
   TextList Combo1;                // track texts: of the listing after Open, to convert during Convert
   Listing list1;                  // the listing's event lines
   NoteTable list2;                // the note table of the tracks converted
+  NoteTable songNotes;            // list2 as it was before the timeline: the notes in ms
+  HeardNotes heard;               // which notes of songNotes the channel plays
   std::vector<ActiveNote> list4;  // the notes sounding when the walk ended
   StepTable listnotes;            // one name per step
   Channel List3;                  // the channel

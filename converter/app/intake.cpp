@@ -158,6 +158,7 @@ void Form1::LoadMidiFile() {
     if (!RemoveIfFile(midiCopy)) return Intake::Failed;
     cmdconvert.enabled = false;
     txtsize.caption = "0 octet";
+    txtsize.warning.clear();
     return Intake::Done;
   };
 

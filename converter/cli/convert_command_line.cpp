@@ -69,11 +69,17 @@ std::vector<std::string> InListOrder(const std::vector<std::string>& tracks) {
   return list.items();
 }
 
-void PrintFigures(const Conversion& conversion) {
+// The window's figures, then what keeps the channel from a player file and,
+// if asked for, the notes no step plays.
+void PrintFigures(const Conversion& conversion, const ConvertOptions& options, double addOctaves) {
   std::cerr << "MIDI tempo: " << conversion.midiTempo << '\n'
             << "Tonkari tempo: " << conversion.tonkariTempo << '\n'
             << "Notes lost: " << conversion.lost << '\n'
+            << "Notes heard: " << HeardText(conversion.heard) << '\n'
             << "Data size: " << (conversion.channel.empty() ? "0 octet" : DataSizeText(conversion.channel)) << '\n';
+  for (const std::string& warning : ChannelWarnings(conversion.channel)) std::cerr << "WARNING: " << warning << '\n';
+  if (!options.unheard) return;
+  for (uint32_t row : conversion.heard.unheard) std::cerr << UnheardLine(conversion.notes, row, addOctaves) << '\n';
 }
 
 // Writes the channel source where -o says, whole or not at all (reporting
@@ -106,6 +112,10 @@ int RunConvertCommandLine(const std::vector<std::string>& args, const std::strin
   if (!options) return Fail(error + "\n" + "Try tonkari-convert --help.");
   if (options->help) {
     std::cout << kConvertUsage;
+    return 0;
+  }
+  if (options->version) {
+    std::cout << "tonkari-convert " << TONKARI_VERSION << '\n';
     return 0;
   }
   std::error_code ec;
@@ -143,13 +153,13 @@ int RunConvertCommandLine(const std::vector<std::string>& args, const std::strin
     // before the stop, but a file or a pipe must not take it for a channel.
     if (conversion->stop) {
       Fail(conversion->stop->message);
-      PrintFigures(*conversion);
+      PrintFigures(*conversion, *options, settings.addOctaves);
       return 1;
     }
     clock.begin("output");
     const bool written = WriteSource(*conversion, *options);
     clock.end();
-    PrintFigures(*conversion);
+    PrintFigures(*conversion, *options, settings.addOctaves);
     if (options->times) clock.print();
     if (!written) return options->output ? 1 : Fail("could not write the channel source to standard output");
     return 0;

@@ -144,6 +144,42 @@ TEST_F(ConvertCommandLineTest, AFailedRunWritesNothing) {
   }
 }
 
+TEST_F(ConvertCommandLineTest, FiguresTellWhatTheChannelKeeps) {
+  // Division 100 keeps 3 of the 593 notes of this track.
+  const Outcome reduced = run({Song("music21-cs1-1pre.mid"), "--tracks", "2", "--division", "100", "--unheard"});
+  EXPECT_EQ(reduced.status, 0) << reduced.err;
+  EXPECT_NE(reduced.err.find("Notes lost: 0\nNotes heard: 3 of 593\nData size: 19 octets\n"), std::string::npos)
+      << reduced.err;
+  EXPECT_NE(reduced.err.find("\n0 ms, track 2, _g4, 125 ms\n125 ms, track 2, _d5, 125 ms\n"), std::string::npos);
+  size_t unheardLines = 0;
+  for (size_t at = reduced.err.find(", track 2, "); at != std::string::npos; at = reduced.err.find(", track 2, ", at + 1))
+    ++unheardLines;
+  EXPECT_EQ(unheardLines, 590u);
+
+  // Too large for a player file, with names the note header lacks.
+  const Outcome large = run({Song("music21-k525MIDIMvt1.mid"), "--tracks", "all", "--octaves", "8"});
+  EXPECT_EQ(large.status, 0) << large.err;
+  EXPECT_NE(large.err.find("WARNING: The channel takes 107515 bytes, more than the 65512 a player file holds"),
+            std::string::npos)
+      << large.err;
+  EXPECT_NE(large.err.find("WARNING: 43333 notes of the channel have names that the player's notes.h does not "
+                           "define, the first _b12"),
+            std::string::npos)
+      << large.err;
+  EXPECT_EQ(run({Song(kChords), "--tracks", "1"}).err.find("WARNING"), std::string::npos);
+}
+
+TEST_F(ConvertCommandLineTest, TrackListsAndVersion) {
+  const Outcome spaced = run({Song(kChords), "--tracks", "3, 1"});
+  EXPECT_EQ(spaced.status, 0) << spaced.err;
+  EXPECT_EQ(spaced.out, run({Song(kChords), "--tracks", "1,3"}).out);
+  EXPECT_NE(run({Song(kChords), "--tracks", "1, 7"}).err.find("ERROR: no track 7 in this file"), std::string::npos);
+  const Outcome version = run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(version.out.starts_with("tonkari-convert ")) << version.out;
+  EXPECT_NE(version.out.find_first_of("0123456789"), std::string::npos);
+}
+
 TEST_F(ConvertCommandLineTest, Help) {
   const Outcome help = run({"--help"});
   EXPECT_EQ(help.status, 0);

@@ -8,6 +8,13 @@
 namespace tonkari {
 namespace {
 
+// The text without the blanks around it ("2, 3" names 2 and 3).
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 bool OneOf(const std::string& value, std::initializer_list<std::string_view> allowed) {
   return std::find(allowed.begin(), allowed.end(), value) != allowed.end();
 }
@@ -34,11 +41,15 @@ const char* const kConvertUsage =
     "  --format FORMAT    asm (default) or c\n"
     "  -o FILE            write the channel source to FILE (default: standard\n"
     "                     output)\n"
+    "  --unheard          list the notes that no step of the channel plays\n"
+    "                     (start, track, name, length) on standard error\n"
     "  --times            print the time of each stage on standard error\n"
+    "  --version          show the program's name and version\n"
     "  --help             show this text\n"
     "\n"
-    "The MIDI tempo, Tonkari tempo, notes lost and data size go to standard\n"
-    "error. Exit status: 0 on success, 1 on any error.\n";
+    "The MIDI tempo, Tonkari tempo, notes lost, notes heard and data size go to\n"
+    "standard error, with a WARNING line for a channel that a player file\n"
+    "cannot take. Exit status: 0 on success, 1 on any error.\n";
 
 std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>& args, std::string& error) {
   ConvertOptions options;
@@ -60,8 +71,17 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
       options.help = true;
       return options;
     }
+    if (arg == "--version") {
+      options.version = true;
+      return options;
+    }
     if (arg == "--times") {
       options.times = true;
+      continue;
+    }
+    if (arg == "--unheard") {
+      options.unheard = true;
+      settings = arg;
       continue;
     }
     const auto option = std::find_if(valued.begin(), valued.end(), [&](const Valued& v) { return v.name == arg; });
@@ -110,7 +130,8 @@ std::optional<std::vector<std::string>> ChosenTracks(const std::string& tracks,
   if (tracks == "all") return available;
   std::vector<std::string> chosen;
   std::stringstream list(tracks);
-  for (std::string track; std::getline(list, track, ',');) {
+  for (std::string item; std::getline(list, item, ',');) {
+    const std::string track = Trimmed(item);
     if (std::find(available.begin(), available.end(), track) == available.end()) {
       error = "no track " + track + " in this file; its tracks are:";
       for (const std::string& name : available) error += " " + name;

@@ -10,7 +10,9 @@ namespace tonkari {
 struct ConvertOptions {
   std::string song;
   bool help = false;
+  bool version = false;
   bool times = false;                    // --times: stage times on standard error
+  bool unheard = false;                  // --unheard: list the notes no step plays
   std::optional<std::string> tracks;     // "all" or "1,2"
   std::string division = "3.0";          // the window's initial texts
   std::string octaves = "2";

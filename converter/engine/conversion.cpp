@@ -20,10 +20,12 @@ Result<Conversion> Convert(const Listing& listing, const ConversionSettings& set
   conversion.midiTempo = FirstOctaveText(table);
   conversion.tonkariTempo = PlainDecimal(TonkariTempo(LeadingNumber(conversion.midiTempo), settings.division));
   begin("PrepareTimeline");
+  conversion.notes = table;
   conversion.lost = PrepareTimeline(table, settings.division);
   begin("ConvertData");
   WalkResult walk = Walk(table, settings.mode, settings.addOctaves);
   conversion.stop = std::move(walk.stop);
+  conversion.heard = CountHeard(conversion.notes, table, walk.heard);
   begin("OptimizeData");
   conversion.channel = MergeRuns(walk.steps);
   return conversion;

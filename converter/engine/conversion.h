@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/channel.h"
+#include "engine/figures.h"
 #include "engine/listing.h"
 #include "engine/result.h"
 #include "engine/walk.h"
@@ -27,6 +28,8 @@ struct Conversion {
   std::string midiTempo;     // row 1's "Octave" text
   std::string tonkariTempo;  // plain decimal text of a whole number
   int lost = 0;              // notes shorter than one step
+  NoteTable notes;           // the note table before the timeline
+  HeardNotes heard;          // which of its notes the channel plays
   Channel channel;
   // The Average frequency mode's stop: the channel holds the steps before it.
   std::optional<Error> stop;

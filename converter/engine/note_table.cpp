@@ -37,8 +37,9 @@ class ActionIndex {
 
 // The row of an event record. A record with an uppercase "T" anywhere is a
 // tempo row, whatever else it holds.
-NoteRow RowOfRecord(std::string_view record, ActionIndex& actions) {
+NoteRow RowOfRecord(std::string_view record, uint32_t track, ActionIndex& actions) {
   NoteRow row;
+  row.track = track;
   if (record.find('T') != std::string_view::npos) {
     row.kind = RowKind::kTempo;
     row.start = FieldNumber(record, 'P');
@@ -73,6 +74,7 @@ size_t RowsAtMost(const Listing& listing, const std::vector<double>& trackOfLine
 
 NoteTable CollectNoteRows(const Listing& listing, const std::vector<std::string>& tracks, Progress& progress) {
   NoteTable table;
+  table.tracks = tracks;
   ActionIndex actions(table);
   // Track number of every line, read once for all chosen tracks.
   std::vector<double> trackOfLine(listing.size());
@@ -83,7 +85,9 @@ NoteTable CollectNoteRows(const Listing& listing, const std::vector<std::string>
     const double track = LeadingNumber(tracks[k]);
     for (size_t i = 0; i < listing.size(); ++i) {
       if (trackOfLine[i] != track) continue;
-      if (EventRecord(listing.line(i), record)) table.rows.push_back(RowOfRecord(record, actions));
+      if (EventRecord(listing.line(i), record)) {
+        table.rows.push_back(RowOfRecord(record, static_cast<uint32_t>(k), actions));
+      }
     }
     progress.advance(static_cast<int>(k));
   }
@@ -108,6 +112,10 @@ NoteTable BuildNoteTable(const Listing& listing, const std::vector<std::string>&
   NoteTable table = CollectNoteRows(listing, tracks);
   SortNoteTable(table);
   return table;
+}
+
+size_t NoteTable::noteCount() const {
+  return static_cast<size_t>(std::count_if(rows.begin(), rows.end(), [](const NoteRow& row) { return row.isNote(); }));
 }
 
 std::string FirstOctaveText(const NoteTable& table) {

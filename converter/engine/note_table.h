@@ -20,7 +20,9 @@ enum class RowKind : uint8_t { kNote, kTempo };
 // action or end; they read as 0 and "".
 struct NoteRow {
   RowKind kind = RowKind::kNote;
+  uint32_t track = 0;   // index of the row's track among the tracks converted
   uint32_t action = 0;  // index into NoteTable::actions
+  uint32_t origin = 0;  // once the timeline is prepared: the row's index before
   double start = 0;     // "Debut"
   double length = 0;    // "Durée"
   double octave = 0;    // "Octave": the octave, or a tempo row's beats per minute
@@ -32,6 +34,7 @@ struct NoteRow {
 
 struct NoteTable {
   std::vector<NoteRow> rows;
+  std::vector<std::string> tracks;  // the track texts converted, in order
   // The distinct "Action" texts; a row holds the index of its own. Entry 0
   // is the empty text of tempo rows.
   std::vector<std::string> actions{""};
@@ -39,6 +42,9 @@ struct NoteTable {
   bool empty() const { return rows.empty(); }
   size_t size() const { return rows.size(); }
   std::string_view action(const NoteRow& row) const { return actions[row.action]; }
+  const std::string& track(const NoteRow& row) const { return tracks[row.track]; }
+  // How many rows are notes.
+  size_t noteCount() const;
 };
 
 // The rows of the note and tempo lines of `tracks` (track texts, in the

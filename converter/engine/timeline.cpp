@@ -72,6 +72,7 @@ double ReferenceTempo(const NoteTable& table) { return RoundHalfEven(table.rows.
 
 int PrepareTimeline(NoteTable& table, double divisor) {
   if (table.empty()) return 0;
+  for (size_t i = 0; i < table.rows.size(); ++i) table.rows[i].origin = static_cast<uint32_t>(i);
   TimelineScale scale(divisor, ReferenceTempo(table));
   for (size_t i = 1; i < table.rows.size(); ++i) {
     NoteRow& row = table.rows[i];

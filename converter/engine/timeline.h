@@ -37,7 +37,7 @@ double ReferenceTempo(const NoteTable& table);
 
 // Divides and rescales every row but the first (see TimelineScale) and
 // removes the notes whose length became 0 steps; returns how many were
-// removed. The table must not be empty.
+// removed. Every row keeps its index before the preparation as its origin.
 int PrepareTimeline(NoteTable& table, double divisor);
 
 // The last step of the walk once the timeline is prepared with this

@@ -40,8 +40,9 @@ class NameIndex {
 // The sounding notes and what the modes keep from step to step.
 class NoteWalk {
  public:
-  NoteWalk(const NoteTable& table, PolyMode mode, double addOctaves, StepTable& steps)
+  NoteWalk(const NoteTable& table, PolyMode mode, double addOctaves, StepTable& steps, std::vector<bool>& heard)
       : table_(table),
+        heard_(heard),
         mode_(mode),
         addOctaves_(addOctaves),
         names_(steps),
@@ -106,6 +107,7 @@ class NoteWalk {
  private:
   // Action text and shifted octave, made once per row.
   uint32_t nameOf(const Active& note) {
+    heard_[note.row] = true;
     uint32_t& name = rowName_[note.row];
     if (name == kNoName) {
       const NoteRow& row = table_.rows[note.row];
@@ -122,12 +124,14 @@ class NoteWalk {
     }
     const std::optional<int> position = average_.emit(sounding_);
     if (!position) return std::nullopt;
+    for (const Active& note : active_) heard_[note.row] = true;
     uint32_t& name = positionName_[static_cast<size_t>(*position)];
     if (name == kNoName) name = names_(PositionName(*position));
     return name;
   }
 
   const NoteTable& table_;
+  std::vector<bool>& heard_;
   PolyMode mode_;
   double addOctaves_;
   NameIndex names_;
@@ -158,7 +162,8 @@ WalkResult Walk(const NoteTable& table, PolyMode mode, double addOctaves, Progre
   if (!lastStep) return result;
   const int last = *lastStep;
 
-  NoteWalk walk(table, mode, addOctaves, result.steps);
+  result.heard.assign(table.size(), false);
+  NoteWalk walk(table, mode, addOctaves, result.steps, result.heard);
   if (last > 0) result.steps.steps.reserve(static_cast<size_t>(last));
   for (int t = 0; t <= last; ++t) {
     walk.ageAndEnd();

@@ -44,6 +44,9 @@ struct WalkResult {
   StepTable steps;
   // The notes sounding when the walk ended, in the order they entered.
   std::vector<ActiveNote> sounding;
+  // For every row: whether some emitted step plays it (in the Average
+  // frequency mode: whether it sounds at an emitted average).
+  std::vector<bool> heard;
   // The Average frequency mode met a note outside its table: the walk
   // stopped there, and `steps` holds the steps before it.
   std::optional<Error> stop;

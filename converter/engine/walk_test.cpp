@@ -52,6 +52,26 @@ TEST(Walk, ModesOnTwoNotesStartingTogether) {
   for (const Case& c : cases) EXPECT_EQ(StepsOf({kOpening, A, B}, c.mode), c.steps) << c.mode_name;
 }
 
+TEST(Walk, HeardNotesByMode) {
+  // Rows: 0 the tempo; 1 A and 2 B, both 0..6; 3 C, 1..3, which ends before
+  // its turn comes in Alternation; 4 D, 7..11, alone.
+  const TableRow C = NoteRow(1, 2, "_g");
+  const TableRow D = NoteRow(7, 4, "_b");
+  using Heard = std::vector<bool>;
+  const struct {
+    const char* what;
+    PolyMode mode;
+    Heard heard;
+  } cases[] = {
+      {"Alternation: a note is heard once it had its turn", PolyMode::kAlternation, {false, true, true, false, true}},
+      {"first note: the note that started first", PolyMode::kFirstNote, {false, true, false, false, true}},
+      {"Last note: the note that started last", PolyMode::kLastNote, {false, false, true, true, true}},
+      {"Average frequency: every note sounding at an average", PolyMode::kAverageFrequency,
+       {false, true, true, true, true}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WalkOver({kOpening, A, B, C, D}, c.mode).heard, c.heard) << c.what;
+}
+
 TEST(Walk, LoneNotesAndTheAgeingRule) {
   struct Case {
     const char* what;

@@ -34,6 +34,12 @@ void ShowText(QLineEdit* field, const Control& control) {
   Show(field, control);
   // Only a real change is written, so the cursor of a field being edited stays put.
   if (field->text() != QtText(control.caption)) field->setText(QtText(control.caption));
+  // A warning shows as the field's tooltip, the field in the warning colours.
+  const QString warning = QtText(control.warning);
+  if (field->toolTip() != warning) {
+    field->setToolTip(warning);
+    field->setStyleSheet(warning.isEmpty() ? QString() : QStringLiteral("QLineEdit { background: #fff3cd; color: #664d03; }"));
+  }
 }
 
 void ShowOption(QRadioButton* option, const Control& control) {
@@ -179,6 +185,8 @@ void MainWindow::refresh() {
   Show(w_.Frame2, f.Frame2);
   Show(w_.txtlose, f.txtlose);
   w_.txtlose->setText(QtText(f.txtlose.caption));
+  Show(w_.txtheard, f.txtheard);
+  w_.txtheard->setText(QtText(f.txtheard.caption));
 
   Show(w_.Frame5, f.Frame5);
   ShowOption(w_.opt_asm, f.opt_asm);

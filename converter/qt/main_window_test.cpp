@@ -160,6 +160,9 @@ class MainWindowTest : public QObject {
     QCOMPARE(w().txttempo1->text(), QString("120"));
     QCOMPARE(w().txttempo2->text(), QString("120"));
     QCOMPARE(w().txtlose->text(), QString::fromStdString(t_->form.txtlose.caption));
+    QVERIFY(t_->form.txtheard.caption != "0 of 0");
+    QCOMPARE(w().txtheard->text(), QString::fromStdString(t_->form.txtheard.caption));
+    QVERIFY(w().txtsize->toolTip().isEmpty());
     QVERIFY(!t_->form.List3.empty());
     QCOMPARE(w().txtsize->text(), QString("%1 octets").arg(2 * t_->form.List3.size() + 1));
     QVERIFY(w().ProgressBar->isHidden() && w().lblprogress->isHidden());
@@ -168,6 +171,16 @@ class MainWindowTest : public QObject {
     QVERIFY(QString::fromStdString(t_->host.started[0]).startsWith("notepad.exe "));
     QVERIFY(QString::fromStdString(t_->host.started[0]).endsWith("/bin/shown/test-2-tracks-type-1.asm"));
 #endif
+  }
+
+  void aWarningShowsAsTheTooltipOfItsField() {
+    t_->form.txtsize.warning = "too large";
+    t_->form.notifyChanged();
+    QCOMPARE(w().txtsize->toolTip(), QString("too large"));
+    QVERIFY(!w().txtsize->styleSheet().isEmpty());
+    t_->form.txtsize.warning.clear();
+    t_->form.notifyChanged();
+    QVERIFY(w().txtsize->toolTip().isEmpty() && w().txtsize->styleSheet().isEmpty());
   }
 
   void cancelledOpenEmptiesTheLists() {

@@ -99,14 +99,21 @@ QGroupBox* BuildAdjustmentsFrame(const Form1& f, MainWindowWidgets& w) {
   w.txtoct = NumberField("txtoct", false);
 
   w.Frame2 = Named(new QGroupBox(QtText(f.Frame2.caption)), "Frame2");
-  w.txtlose = Named(new QLabel, "txtlose");
-  w.txtlose->setAlignment(Qt::AlignCenter);
-  QFont bold = w.txtlose->font();
-  bold.setBold(true);
-  w.txtlose->setFont(bold);
-  auto* lost = new QHBoxLayout(w.Frame2);
-  lost->addWidget(new QLabel(QtText(f.txtlose.label)));
-  lost->addWidget(w.txtlose, 1);
+  const auto figure = [](const char* name) {
+    auto* label = Named(new QLabel, name);
+    label->setAlignment(Qt::AlignCenter);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
+  };
+  w.txtlose = figure("txtlose");
+  w.txtheard = figure("txtheard");
+  auto* figures = new QHBoxLayout(w.Frame2);
+  figures->addWidget(new QLabel(QtText(f.txtlose.label)));
+  figures->addWidget(w.txtlose, 1);
+  figures->addWidget(new QLabel(QtText(f.txtheard.label)));
+  figures->addWidget(w.txtheard, 1);
 
   // Two columns of label + field, labels right-aligned against their fields.
   auto* grid = new QGridLayout(w.Frame1);

@@ -45,6 +45,7 @@ struct MainWindowWidgets {
   QLineEdit* txtoct;
   QGroupBox* Frame2;
   QLabel* txtlose;
+  QLabel* txtheard;
 
   QGroupBox* Frame5;
   QRadioButton* opt_asm;

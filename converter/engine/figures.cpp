@@ -1,0 +1,71 @@
+#include "engine/figures.h"
+
+#include <array>
+
+#include "core/numbers.h"
+
+namespace tonkari {
+
+HeardNotes CountHeard(const NoteTable& before, const NoteTable& prepared, const std::vector<bool>& heard) {
+  std::vector<bool> heardBefore(before.size(), false);
+  for (size_t i = 0; i < prepared.size() && i < heard.size(); ++i) {
+    const uint32_t origin = prepared.rows[i].origin;
+    if (heard[i] && origin < heardBefore.size()) heardBefore[origin] = true;
+  }
+  HeardNotes figures;
+  for (size_t i = 0; i < before.size(); ++i) {
+    if (!before.rows[i].isNote()) continue;
+    ++figures.notes;
+    if (heardBefore[i]) ++figures.heard;
+    else figures.unheard.push_back(static_cast<uint32_t>(i));
+  }
+  return figures;
+}
+
+std::string HeardText(const HeardNotes& heard) {
+  return std::to_string(heard.heard) + " of " + std::to_string(heard.notes);
+}
+
+std::string UnheardLine(const NoteTable& before, uint32_t row, double addOctaves) {
+  const NoteRow& note = before.rows[row];
+  return PlainDecimal(note.start) + " ms, track " + before.track(note) + ", " + std::string(before.action(note)) +
+         PlainDecimal(note.octave + addOctaves) + ", " + PlainDecimal(note.length) + " ms";
+}
+
+bool IsPlayerNoteName(std::string_view name) {
+  if (name == "pause") return true;
+  static constexpr std::array<std::string_view, 12> kBases = {"_c", "_cd", "_d", "_dd", "_e", "_f",
+                                                              "_fd", "_g", "_gd", "_a", "_ad", "_b"};
+  for (std::string_view base : kBases) {
+    if (!name.starts_with(base)) continue;
+    const std::string_view octave = name.substr(base.size());
+    for (int o = 0; o <= 10; ++o) {
+      if (octave == std::to_string(o)) return true;
+    }
+  }
+  return false;
+}
+
+std::vector<std::string> ChannelWarnings(const Channel& channel) {
+  std::vector<std::string> warnings;
+  if (channel.dataSize() > kPlayerDataBytes) {
+    warnings.push_back("The channel takes " + std::to_string(channel.dataSize()) + " bytes, more than the " +
+                       std::to_string(kPlayerDataBytes) +
+                       " a player file holds: a larger division of duration, fewer tracks, or the first or last "
+                       "note mode make it smaller.");
+  }
+  size_t unnamed = 0;
+  std::string_view first;
+  for (const ChannelPair& pair : channel.pairs) {
+    if (IsPlayerNoteName(channel.note(pair))) continue;
+    if (unnamed++ == 0) first = channel.note(pair);
+  }
+  if (unnamed > 0) {
+    warnings.push_back(std::to_string(unnamed) + (unnamed == 1 ? " note of the channel has a name" : " notes of the channel have names") +
+                       " that the player's notes.h does not define, the first " + std::string(first) +
+                       ": change \"Add octaves:\" to build a player file from it.");
+  }
+  return warnings;
+}
+
+}  // namespace tonkari
