@@ -43,9 +43,7 @@ class MainWindowTest : public QObject {
   void init() {
     folder_ = std::make_unique<QTemporaryDir>();
     fs::create_directory(fs::path(folder_->path().toStdString()) / "bin");
-#ifdef MIDINOTE_PATH
     fs::copy_file(MIDINOTE_PATH, fs::path(folder_->path().toStdString()) / "bin" / "midinote");
-#endif
     t_ = std::make_unique<TestWindow>(folder_->path().toStdString());
   }
   void cleanup() {
@@ -100,9 +98,6 @@ class MainWindowTest : public QObject {
   }
 
   void openMoveAndConvertARealFile() {
-#ifndef MIDINOTE_PATH
-    QSKIP("midinote is not part of this build");
-#else
     t_->open(TONKARI_MIDI_DIR "/test-2-tracks-type-1.mid");
     QVERIFY(t_->host.messages.empty());
     QCOMPARE(t_->window.windowTitle(), QString("Tonkari MIDI Converter (test-2-tracks-type-1)"));
@@ -170,7 +165,6 @@ class MainWindowTest : public QObject {
     QCOMPARE(t_->host.started.size(), size_t(1));
     QVERIFY(QString::fromStdString(t_->host.started[0]).startsWith("notepad.exe "));
     QVERIFY(QString::fromStdString(t_->host.started[0]).endsWith("/bin/shown/test-2-tracks-type-1.asm"));
-#endif
   }
 
   void aWarningShowsAsTheTooltipOfItsField() {
@@ -184,9 +178,6 @@ class MainWindowTest : public QObject {
   }
 
   void cancelledOpenEmptiesTheLists() {
-#ifndef MIDINOTE_PATH
-    QSKIP("midinote is not part of this build");
-#else
     t_->open(TONKARI_MIDI_DIR "/test-c-major-scale.mid");
     QCOMPARE(Entries(w().lsttracks), QStringList({"1"}));
     w().mnuOpen->trigger();  // no answer queued: the dialog is cancelled
@@ -194,7 +185,6 @@ class MainWindowTest : public QObject {
     QVERIFY(!Usable(w().cmdAdd) && !Usable(w().txtduree));
     QCOMPARE(t_->window.windowTitle(), QString("Tonkari MIDI Converter (test-c-major-scale)"));
     QVERIFY(t_->host.messages.empty());
-#endif
   }
 
   void quitAndCloseEndAtOnce_data() {
@@ -216,9 +206,6 @@ class MainWindowTest : public QObject {
   }
 
   void closingWhileConvertRunsEndsOnTheSpot() {
-#ifndef MIDINOTE_PATH
-    QSKIP("midinote is not part of this build");
-#else
     t_->open(TONKARI_MIDI_DIR "/test-c-major-scale.mid");
     t_->chooseAllTracks();
     t_->host.yieldInterval = std::chrono::milliseconds(0);
@@ -236,7 +223,6 @@ class MainWindowTest : public QObject {
     QVERIFY(closeSent);
     QVERIFY(endedOnTheSpot);
     QVERIFY(!t_->window.isVisible());
-#endif
   }
 };
 
