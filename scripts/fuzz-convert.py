@@ -1,0 +1,108 @@
+#!/usr/bin/env python3
+"""Mutates the bundled MIDI files and runs tonkari-convert on every mutant.
+
+Each mutant (bytes flipped, inserted, removed or repeated, a file cut short)
+is converted with a few settings; a run must end on its own within the time
+limit with exit status 0 or 1, print no sanitizer report, and an exit 0 must
+give a channel source. Failing mutants are kept in the output folder.
+
+  scripts/fuzz-convert.py CONVERT [--count N] [--jobs J] [--seed S] [--out DIR]
+"""
+import argparse
+import os
+import random
+import subprocess
+import sys
+import tempfile
+import time
+from concurrent.futures import ThreadPoolExecutor
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+SETTINGS = [
+    ["--tracks", "all"],
+    ["--tracks", "all", "--mode", "average", "--division", "1.5"],
+    ["--tracks", "all", "--mode", "last", "--division", "10", "--format", "c"],
+]
+
+
+def mutate(data: bytes, rng: random.Random) -> bytes:
+    out = bytearray(data)
+    for _ in range(rng.randint(1, 8)):
+        kind = rng.randrange(6)
+        at = rng.randrange(len(out)) if out else 0
+        if kind == 0 and out:
+            out[at] = rng.randrange(256)
+        elif kind == 1:
+            out[at:at] = bytes(rng.randrange(256) for _ in range(rng.randint(1, 8)))
+        elif kind == 2 and out:
+            del out[at:at + rng.randint(1, 16)]
+        elif kind == 3 and out:
+            piece = out[at:at + rng.randint(1, 64)]
+            out[at:at] = piece * rng.randint(1, 50)  # repeated events: held notes, long runs
+        elif kind == 4 and out:
+            out = out[:at]
+        elif kind == 5 and out:
+            out[at] = rng.choice([0x00, 0x7F, 0x80, 0xFF, 0x90, 0xF0, 0x51])
+    return bytes(out)
+
+
+def run(convert: str, song: Path, settings, limit: float):
+    started = time.monotonic()
+    try:
+        done = subprocess.run([convert, str(song), *settings], capture_output=True, timeout=limit)
+    except subprocess.TimeoutExpired:
+        return f"no end within {limit:.0f} s", time.monotonic() - started
+    seconds = time.monotonic() - started
+    err = done.stderr.decode("latin-1")
+    if "Sanitizer" in err or "runtime error" in err:
+        return "sanitizer report: " + err.strip().splitlines()[0], seconds
+    if done.returncode not in (0, 1):
+        return f"exit status {done.returncode}", seconds
+    if done.returncode == 0 and not done.stdout.startswith((b";Tempo", b"//Tempo")):
+        return "exit 0 without a channel source", seconds
+    return None, seconds
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser()
+    parser.add_argument("convert")
+    parser.add_argument("--count", type=int, default=5000)
+    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--limit", type=float, default=10.0)
+    parser.add_argument("--out", default="build-fuzz-convert")
+    args = parser.parse_args()
+
+    seeds = sorted((ROOT / "testdata" / "midi").glob("*.mid"))
+    rng = random.Random(args.seed)
+    out = Path(args.out)
+    out.mkdir(parents=True, exist_ok=True)
+    work = Path(tempfile.mkdtemp(prefix="fuzz-convert-"))
+    jobs = []
+    for n in range(args.count):
+        seed = rng.choice(seeds)
+        mutant = work / f"mutant{n:05d}.mid"
+        mutant.write_bytes(mutate(seed.read_bytes(), rng))
+        jobs.append((mutant, SETTINGS[n % len(SETTINGS)]))
+
+    failures, slowest, total = [], 0.0, 0.0
+    with ThreadPoolExecutor(args.jobs) as pool:
+        for (mutant, settings), (fault, seconds) in zip(
+                jobs, pool.map(lambda job: run(args.convert, job[0], job[1], args.limit), jobs)):
+            slowest, total = max(slowest, seconds), total + seconds
+            if fault:
+                kept = out / mutant.name
+                kept.write_bytes(mutant.read_bytes())
+                failures.append(f"{kept} {' '.join(settings)}: {fault}")
+            mutant.unlink()
+    work.rmdir()
+    print(f"fuzz-convert: {args.count} mutants, {len(failures)} failures, "
+          f"slowest run {slowest:.2f} s, mean {total / max(args.count, 1):.3f} s")
+    for failure in failures[:20]:
+        print("  " + failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
