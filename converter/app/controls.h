@@ -18,7 +18,8 @@ struct Control {
   bool visible = true;
   bool checked = false;  // option buttons
   std::string label;     // e.g. "Midi tempo (bpm):" beside txttempo1
-  std::string warning;   // shown as a tooltip, in the warning colour, when set
+  std::string help;      // what the control does, shown as its tooltip
+  std::string warning;   // shown as the tooltip instead, in the warning colour, when set
 };
 
 // The progress bar `ProgressBar`.

@@ -18,6 +18,16 @@ Form1::Form1(Host& host)
   opt1.checked = true;
   opt_asm.checked = true;
   lblprogress.visible = false;
+  opt1.help = "The notes that sound together take turns, one step each.";
+  opt2.help = "One note just above the average frequency of the notes that sound together (octaves 0 to 9).";
+  opt3.help = "Of the notes that sound together, the one that started first.";
+  opt4.help = "Of the notes that sound together, the one that started last.";
+  txtduree.help =
+      "Milliseconds of the song in one step of the channel. The Tonkari tempo follows it, so the song keeps its "
+      "speed: a larger division gives a smaller channel with a coarser rhythm.";
+  txtoct.help = "Octaves added to every note. A player file knows the octaves 0 to 10.";
+  txttempo2.help = "The tempo to give the player: the MIDI tempo times 3 over the division. On the calculator a step "
+                   "lasts 360 / this tempo milliseconds.";
 }
 
 std::string Form1::workFolder() const { return WorkFolder(programFolder_); }
@@ -107,6 +117,14 @@ void Form1::mnuOpen_Click() {
     cmdconvert.enabled = mnuSave.enabled = cmddel.enabled = cmdAdd.enabled = Frame1.enabled = false;
   }
   notifyChanged();
+}
+
+void Form1::openDropped(const std::string& path) {
+  // Only when File > Open could be chosen: not while a command runs.
+  if (!mnu_file.enabled || !mnuOpen.enabled) return;
+  dropped_ = FileChoice{path, std::filesystem::path(path).filename().string()};
+  mnuOpen_Click();
+  dropped_.reset();
 }
 
 void Form1::mnuQuit_Click() { Form_Unload(); }

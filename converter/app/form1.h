@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,8 @@ class Form1 {
 
   // --- event handlers ---
   void mnuOpen_Click();
+  // Opens a file dropped on the window, as File > Open does with it chosen.
+  void openDropped(const std::string& path);
   void mnuSave_Click();
   void mnuQuit_Click();
   void mnuAbout_Click();
@@ -132,7 +135,8 @@ class Form1 {
   Host& host_;
   std::string programFolder_;
   bool ended_ = false;
-  bool intakeRunning_ = false;  // guards Open against re-entry during the tool's wait
+  bool intakeRunning_ = false;         // guards Open against re-entry during the tool's wait
+  std::optional<FileChoice> dropped_;  // a dropped file, taken by the next intake instead of the dialog
 };
 
 // Progress of an engine loop shown in the window's bar: the window system

@@ -75,7 +75,7 @@ TEST_F(Form1Test, OpenListsTheTracksOfAValidFile) {
   ASSERT_EQ(host->openRequests.size(), 1u);
   const FileDialogRequest& dialog = host->openRequests[0];
   EXPECT_EQ(dialog.title, "Open MIDI file");
-  EXPECT_EQ(dialog.filter, "MIDI files (*.mid)|*.mid|All files (*.*)|*.*");
+  EXPECT_EQ(dialog.filter, "MIDI files (*.mid;*.midi)|*.mid;*.midi|All files (*.*)|*.*");
   EXPECT_EQ(dialog.defaultExt, "mid");
   EXPECT_EQ(dialog.initialFolder, root().string());
 }
@@ -128,7 +128,6 @@ TEST_F(Form1Test, EveryIntakeFailureShowsTheSameMessageAndDisables) {
       {"no listing written", "exit 0", "Song.mid", false},
       {"one-line listing", "printf 'only one\\r\\n' > \"$2\"", "Song.mid", false},
       {"empty listing", ": > \"$2\"", "Song.mid", false},
-      {"name under four characters", "printf 'a\\r\\nb\\r\\n' > \"$2\"", "abc", false},
       {"work folder missing", nullptr, "Song.mid", true},
   };
   for (const auto& c : cases) {
@@ -154,9 +153,11 @@ TEST_F(Form1Test, EveryIntakeFailureShowsTheSameMessageAndDisables) {
   EXPECT_EQ(form->lsttracks.count(), 2);
 }
 
-TEST_F(Form1Test, MidiBaseNameDropsTheLastFourCharacters) {
+TEST_F(Form1Test, MidiBaseNameDropsTheExtension) {
+  // "Song.midi" once gave "Song.", and channel files named "Song..asm".
   const std::pair<const char*, const char*> cases[] = {
-      {"Song.mid", "Song"}, {"Song.midi", "Song."}, {".mid", ""}, {"Chanson été.mid", "Chanson été"}};
+      {"Song.mid", "Song"},   {"Song.midi", "Song"},     {"Song.MID", "Song"}, {"a.b.mid", "a.b"},
+      {"S.m", "S"},           {"Song", "Song"},          {".mid", ".mid"},     {"Chanson été.mid", "Chanson été"}};
   for (const auto& [name, base] : cases) {
     openListing(kTwoTracks, name);
     EXPECT_EQ(form->midiBaseName, base);

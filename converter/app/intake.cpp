@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/form1.h"
+#include "core/file_names.h"
 #include "host/error_capture.h"
 #include "host/run_and_wait.h"
 #include "host/work_folder_lock.h"
@@ -25,18 +26,6 @@ constexpr std::string_view kMidiCopy = "temp.mid";
 constexpr std::string_view kListing = "temp.txt";
 const Command kMidiTool{"midinote.exe", {std::string(kMidiCopy), std::string(kListing)}};
 
-// The text without its last `n` characters (UTF-8 sequences count as one);
-// nothing when it has fewer than `n`.
-std::optional<std::string> DropLastCharacters(const std::string& text, int n) {
-  size_t end = text.size();
-  for (int dropped = 0; dropped < n; ++dropped) {
-    if (end == 0) return std::nullopt;
-    --end;
-    // Step back over UTF-8 continuation bytes to the start of the character.
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  }
-  return text.substr(0, end);
-}
 
 bool RemoveIfFile(const fs::path& path) {
   std::error_code ec;
@@ -102,8 +91,11 @@ void Form1::LoadMidiFile() {
   const AtScopeEnd leaveAnyway(leaveWorkFolder);
 
   const auto run = [&]() -> Intake {
-    const auto choice = host_.openFileDialog(
-        {"Open MIDI file", "MIDI files (*.mid)|*.mid|All files (*.*)|*.*", 1, "mid", programFolder_, ""});
+    std::optional<FileChoice> choice = std::exchange(dropped_, std::nullopt);
+    if (!choice) {
+      choice = host_.openFileDialog({"Open MIDI file", "MIDI files (*.mid;*.midi)|*.mid;*.midi|All files (*.*)|*.*", 1,
+                                     "mid", programFolder_, ""});
+    }
     if (!choice) return Intake::Cancelled;
 
     // While the intake waits, for the work folder and then for the tool,
@@ -127,7 +119,7 @@ void Form1::LoadMidiFile() {
       return Intake::Failed;
     }
     if (!RemoveIfFile(midiCopy) || !RemoveIfFile(listingFile)) return Intake::Failed;
-    const auto base = DropLastCharacters(choice->name, 4);
+    const auto base = MidiBaseName(choice->name);
     if (!base) return Intake::Failed;
     midiBaseName = *base;
     if (!Readable(choice->path)) return Intake::Failed;

@@ -1,34 +1,42 @@
-// Moving tracks between the track list and the conversion list.
+// Moving tracks between the track list and the conversion list: every
+// selected entry at once.
 
 #include "app/form1.h"
 
 namespace tonkari {
+namespace {
+
+// Moves the selected entries of `from` into `to`; after the move nothing
+// of either list is selected.
+void MoveSelected(TextList& from, TextList& to) {
+  const std::vector<int> moved = from.selection();
+  for (int index : moved) to.add(from.at(index));
+  for (auto index = moved.rbegin(); index != moved.rend(); ++index) from.remove(*index);
+  from.select(-1);
+  to.select(-1);
+}
+
+}  // namespace
 
 void Form1::cmdAdd_Click() {
-  const int found = lsttracks.selected();
-  if (found < 0) {
+  if (lsttracks.selected() < 0) {
     host_.messageBox("No item selected.", Icon::Exclamation, "No item selected");
     return;
   }
   cmddel.enabled = true;
-  lsttracks2.add(lsttracks.at(found));
-  lsttracks.remove(found);
-  lsttracks2.select(-1);
+  MoveSelected(lsttracks, lsttracks2);
   if (lsttracks.empty()) cmdAdd.enabled = false;
   cmdconvert.enabled = true;
   notifyChanged();
 }
 
 void Form1::cmddel_Click() {
-  const int found = lsttracks2.selected();
-  if (found < 0) {
+  if (lsttracks2.selected() < 0) {
     host_.messageBox("No item selected, you must choose tracks for the conversion.", Icon::Exclamation);
     return;
   }
   cmdAdd.enabled = true;
-  lsttracks.add(lsttracks2.at(found));
-  lsttracks2.remove(found);
-  lsttracks.select(-1);
+  MoveSelected(lsttracks2, lsttracks);
   if (lsttracks2.empty()) {
     cmddel.enabled = false;
     cmdconvert.enabled = false;

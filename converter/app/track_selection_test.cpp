@@ -35,6 +35,20 @@ TEST_F(TrackSelectionTest, ListsAreSortedAsTextAndMovesKeepThemSorted) {
   EXPECT_TRUE(host->messages.empty());
 }
 
+TEST_F(TrackSelectionTest, SeveralSelectedTracksMoveAtOnce) {
+  form->lsttracks.selectAll({2, 0});  // "2" and "1"
+  form->cmdAdd_Click();
+  EXPECT_EQ(form->lsttracks.items(), (Texts{"10"}));
+  EXPECT_EQ(form->lsttracks2.items(), (Texts{"1", "2"}));
+  EXPECT_TRUE(form->lsttracks.selection().empty() && form->lsttracks2.selection().empty());
+  expectButtons(true, true, true);
+  form->lsttracks2.selectAll({0, 1});
+  form->cmddel_Click();
+  EXPECT_EQ(form->lsttracks.items(), (Texts{"1", "10", "2"}));
+  EXPECT_TRUE(form->lsttracks2.empty());
+  expectButtons(true, false, false);
+}
+
 TEST_F(TrackSelectionTest, EmptyingAListDisablesItsButton) {
   for (const char* t : {"1", "10", "2"}) {
     selectEntry(form->lsttracks, t);

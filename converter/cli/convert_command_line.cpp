@@ -10,6 +10,7 @@
 #include "cli/console_host.h"
 #include "cli/options.h"
 #include "cli/stage_clock.h"
+#include "core/file_names.h"
 #include "core/numbers.h"
 #include "core/text_list.h"
 #include "engine/conversion.h"
@@ -37,8 +38,8 @@ int Fail(const std::string& error) {
 // into a private folder of this run; nothing when the tool refused the song
 // (or could not run), as the window's Open would.
 std::optional<Listing> ListSong(const std::string& song, const std::string& programFolder) {
-  // As in the window, a file name of fewer than four characters has no base name.
-  if (fs::path(song).filename().string().size() < 4) return std::nullopt;
+  // As in the window, a file name must leave a base name.
+  if (!MidiBaseName(fs::path(song).filename().string())) return std::nullopt;
   const TemporaryFolder folder("tonkari-convert-");
   if (!folder.made()) return std::nullopt;
   const fs::path work = folder.path();

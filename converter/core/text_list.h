@@ -1,6 +1,6 @@
 #pragma once
 // Text list: entries numbered from 0, optionally kept in ascending text order,
-// with the single selection of a list box.
+// with the selection of a list box (one entry, or several).
 
 #include <string>
 #include <vector>
@@ -23,15 +23,20 @@ class TextList {
   void remove(int index);
   void clear();
 
-  // Selected entry, -1 when none.
-  int selected() const { return selected_; }
+  // The first selected entry, -1 when none.
+  int selected() const { return selected_.empty() ? -1 : selected_.front(); }
+  // Every selected entry, in ascending order.
+  const std::vector<int>& selection() const { return selected_; }
+  // Selects this entry alone (-1: none).
   void select(int index);
-  bool isSelected(int index) const { return index >= 0 && index == selected_; }
+  // Selects these entries (any order, each once).
+  void selectAll(std::vector<int> indices);
+  bool isSelected(int index) const;
 
  private:
   bool sorted_;
   std::vector<std::string> items_;
-  int selected_ = -1;
+  std::vector<int> selected_;  // ascending
 };
 
 }  // namespace tonkari

@@ -2,6 +2,11 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QUrl>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +28,9 @@ using tonkari::TextList;
 void Show(QWidget* widget, const Control& control) {
   widget->setEnabled(control.enabled);
   widget->setVisible(control.visible);
+  // A warning takes the place of the help while it stands, in the warning colours.
+  const QString tip = QtText(control.warning.empty() ? control.help : control.warning);
+  if (widget->toolTip() != tip) widget->setToolTip(tip);
 }
 
 void Show(QAction* action, const Control& control) {
@@ -34,12 +42,9 @@ void ShowText(QLineEdit* field, const Control& control) {
   Show(field, control);
   // Only a real change is written, so the cursor of a field being edited stays put.
   if (field->text() != QtText(control.caption)) field->setText(QtText(control.caption));
-  // A warning shows as the field's tooltip, the field in the warning colours.
-  const QString warning = QtText(control.warning);
-  if (field->toolTip() != warning) {
-    field->setToolTip(warning);
-    field->setStyleSheet(warning.isEmpty() ? QString() : QStringLiteral("QLineEdit { background: #fff3cd; color: #664d03; }"));
-  }
+  const QString style =
+      control.warning.empty() ? QString() : QStringLiteral("QLineEdit { background: #fff3cd; color: #664d03; }");
+  if (field->styleSheet() != style) field->setStyleSheet(style);
 }
 
 void ShowOption(QRadioButton* option, const Control& control) {
@@ -54,13 +59,13 @@ void ShowList(QListWidget* view, const TextList& list) {
     view->clear();
     for (const std::string& entry : list.items()) view->addItem(QtText(entry));
   }
-  if (list.selected() >= 0) view->setCurrentRow(list.selected());
-  else view->clearSelection();
+  for (int i = 0; i < view->count(); ++i) view->item(i)->setSelected(list.isSelected(i));
 }
 
-int SelectedRow(const QListWidget* view) {
-  const QList<QListWidgetItem*> selected = view->selectedItems();
-  return selected.isEmpty() ? -1 : view->row(selected.constFirst());
+std::vector<int> SelectedRows(const QListWidget* view) {
+  std::vector<int> rows;
+  for (const QListWidgetItem* item : view->selectedItems()) rows.push_back(view->row(item));
+  return rows;
 }
 
 }  // namespace
@@ -68,6 +73,7 @@ int SelectedRow(const QListWidget* view) {
 MainWindow::MainWindow(tonkari::Form1& form, tonkari::QtHost& host)
     : form_(form), host_(host), w_(BuildMainWindowWidgets(this, form)) {
   host_.setMainWindow(this);
+  setAcceptDrops(true);
   host_.beforeYield = [this] {
     if (refreshPending_) refresh();
   };
@@ -118,7 +124,7 @@ void MainWindow::connectEdits() {
 
   const auto list = [this](QListWidget* view, TextList& model) {
     connect(view, &QListWidget::itemSelectionChanged, this, [this, view, &model] {
-      if (!refreshing_) model.select(SelectedRow(view));
+      if (!refreshing_) model.selectAll(SelectedRows(view));
     });
   };
   list(w_.lsttracks, form_.lsttracks);
@@ -139,6 +145,28 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+namespace {
+
+// The local file of a drag that carries exactly one; empty otherwise.
+QString DroppedFile(const QMimeData* data) {
+  if (!data || !data->hasUrls() || data->urls().size() != 1) return {};
+  const QUrl url = data->urls().constFirst();
+  return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+}  // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  const QString file = DroppedFile(event->mimeData());
+  if (file.isEmpty()) return;
+  event->acceptProposedAction();
+  form_.openDropped(QFile::encodeName(file).toStdString());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -2,16 +2,20 @@
 // file through midinote, moving tracks, Convert, Quit and closing.
 
 #include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 
 #include <filesystem>
@@ -167,6 +171,33 @@ class MainWindowTest : public QObject {
     QVERIFY(QString::fromStdString(t_->host.started[0]).endsWith("/bin/shown/test-2-tracks-type-1.asm"));
   }
 
+  void aDroppedFileOpens() {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(TONKARI_MIDI_DIR "/test-2-tracks-type-1.mid")});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&t_->window, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&t_->window, &drop);
+    // No answer is queued: a dialog would have cancelled the Open.
+    QCOMPARE(Entries(w().lsttracks), QStringList({"1", "2"}));
+    QCOMPARE(t_->window.windowTitle(), QString("Tonkari MIDI Converter (test-2-tracks-type-1)"));
+  }
+
+  void shortcutsHelpAndTabOrder() {
+    QCOMPARE(w().mnuOpen->shortcut(), QKeySequence(QKeySequence::Open));
+    QCOMPARE(w().mnuSave->shortcut(), QKeySequence(QKeySequence::Save));
+    for (QWidget* help : std::initializer_list<QWidget*>{w().opt1, w().opt2, w().opt3, w().opt4, w().txtduree,
+                                                         w().txtoct, w().txttempo2}) {
+      QVERIFY2(!help->toolTip().isEmpty(), qPrintable(help->objectName()));
+    }
+    for (QWidget* readOnly : std::initializer_list<QWidget*>{w().txttempo1, w().txttempo2, w().txtsize}) {
+      QVERIFY2(!(readOnly->focusPolicy() & Qt::TabFocus), qPrintable(readOnly->objectName()));
+    }
+    QVERIFY(w().txtduree->focusPolicy() & Qt::TabFocus);
+    QCOMPARE(w().lsttracks->selectionMode(), QAbstractItemView::ExtendedSelection);
+  }
+
   void aWarningShowsAsTheTooltipOfItsField() {
     t_->form.txtsize.warning = "too large";
     t_->form.notifyChanged();
@@ -175,6 +206,13 @@ class MainWindowTest : public QObject {
     t_->form.txtsize.warning.clear();
     t_->form.notifyChanged();
     QVERIFY(w().txtsize->toolTip().isEmpty() && w().txtsize->styleSheet().isEmpty());
+    // A field with help shows it again once its warning is gone.
+    t_->form.txtoct.warning = "no such octave";
+    t_->form.notifyChanged();
+    QCOMPARE(w().txtoct->toolTip(), QString("no such octave"));
+    t_->form.txtoct.warning.clear();
+    t_->form.notifyChanged();
+    QCOMPARE(w().txtoct->toolTip(), QString::fromStdString(t_->form.txtoct.help));
   }
 
   void cancelledOpenEmptiesTheLists() {

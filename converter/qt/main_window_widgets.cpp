@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,6 +34,8 @@ QLineEdit* NumberField(const char* name, bool readOnly) {
   auto* field = Named(new QLineEdit, name);
   field->setAlignment(Qt::AlignRight);
   field->setReadOnly(readOnly);
+  // A field the user cannot change is no stop of the Tab key.
+  if (readOnly) field->setFocusPolicy(Qt::ClickFocus);
   // Wide enough for a tempo or a division, not for a sentence.
   field->setMaximumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("00000000000")));
   return field;
@@ -43,7 +46,7 @@ QVBoxLayout* CaptionedList(const QString& caption, QListWidget* list) {
   auto* column = new QVBoxLayout;
   column->addWidget(new QLabel(caption));
   list->setSortingEnabled(false);  // the model keeps the sorted order
-  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setSelectionMode(QAbstractItemView::ExtendedSelection);
   column->addWidget(list);
   return column;
 }
@@ -52,7 +55,9 @@ void BuildMenus(QMainWindow* window, const Form1& f, MainWindowWidgets& w) {
   QMenuBar* bar = window->menuBar();
   w.mnu_file = Named(bar->addMenu(QtText(f.mnu_file.caption)), "mnu_file");
   w.mnuOpen = Named(w.mnu_file->addAction(QtText(f.mnuOpen.caption)), "mnuOpen");
+  w.mnuOpen->setShortcut(QKeySequence::Open);
   w.mnuSave = Named(w.mnu_file->addAction(QtText(f.mnuSave.caption)), "mnuSave");
+  w.mnuSave->setShortcut(QKeySequence::Save);
   Named(w.mnu_file->addSeparator(), "mnuBarre1");
   w.mnuQuit = Named(w.mnu_file->addAction(QtText(f.mnuQuit.caption)), "mnuQuit");
   // A command on the bar itself: it acts when clicked, it opens no menu.
@@ -166,6 +171,7 @@ MainWindowWidgets BuildMainWindowWidgets(QMainWindow* window, const Form1& form)
 
   w.txtsize = Named(new QLineEdit, "txtsize");
   w.txtsize->setReadOnly(true);
+  w.txtsize->setFocusPolicy(Qt::ClickFocus);
   w.txtsize->setAlignment(Qt::AlignCenter);
   auto* size = new QHBoxLayout;
   auto* sizeLabel = new QLabel(QtText(form.txtsize.label));
