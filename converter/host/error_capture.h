@@ -1,5 +1,6 @@
-// Keeps what the programs run by RunAndWait write on their standard error,
-// so that a caller can show the reason a tool gave for failing.
+// Keeps what the programs run by RunAndWait write on their standard error
+// (and, if asked, on their standard output), so that a caller can show the
+// reason a tool gave for failing.
 #pragma once
 
 #include <string>
@@ -9,25 +10,38 @@ namespace tonkari {
 
 class ErrorCapture {
  public:
+  // Which standard streams of the programs are kept.
+  enum class Streams { kErrors, kErrorsAndOutput };
+
   // While the object lives, the programs that the host runs for RunAndWait
-  // from this thread get as standard error a file without a name, made in
-  // `folder`, that goes when the object does. Without such a file (the
-  // folder cannot be written) nothing is captured.
-  explicit ErrorCapture(const std::string& folder);
+  // from this thread get as standard error (and standard output, with
+  // kErrorsAndOutput) files without a name, made in `folder`, that go when
+  // the object does. Without such a file (the folder cannot be written)
+  // that stream is not captured.
+  explicit ErrorCapture(const std::string& folder, Streams streams = Streams::kErrors);
   ~ErrorCapture();
   ErrorCapture(const ErrorCapture&) = delete;
   ErrorCapture& operator=(const ErrorCapture&) = delete;
 
-  // The last line captured so far that starts with `prefix`, without its
-  // line end; empty when there is none. Only the end of a long text is read.
+  // The last line captured so far on standard error that starts with
+  // `prefix`, without its line end; empty when there is none. Only the end
+  // of a long text is read.
   std::string lastLineStartingWith(std::string_view prefix) const;
 
-  // The descriptor that programs started now get as standard error: that of
-  // the innermost capture of this thread, or -1.
+  // The first line that is not blank captured on standard error, or on
+  // standard output; without its line end and its leading and trailing
+  // blanks; empty when there is none. Only the start of a long text is read.
+  std::string firstErrorLine() const;
+  std::string firstOutputLine() const;
+
+  // The descriptors that programs started now get as standard error and as
+  // standard output: those of the innermost capture of this thread, or -1.
   static int ActiveDescriptor();
+  static int ActiveOutputDescriptor();
 
  private:
   int fd_ = -1;
+  int outputFd_ = -1;
   ErrorCapture* outer_ = nullptr;
 };
 

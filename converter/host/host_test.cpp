@@ -1,5 +1,10 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -158,6 +163,36 @@ TEST(RunAndWaitAtMost, EndsAToolThatOutlivesTheLimit) {
   }
 }
 
+// A tool that RunAndWait waits for ends when the program that started it is
+// killed; a program started without waiting (the text viewer) lives on.
+TEST(PosixHost, WaitedToolEndsWithItsParent) {
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  const pid_t parent = ::fork();
+  ASSERT_GE(parent, 0);
+  if (parent == 0) {
+    ::dup2(out[1], STDOUT_FILENO);
+    ::close(out[0]);
+    ::close(out[1]);
+    ::execl(PARENT_DEATH_HELPER, PARENT_DEATH_HELPER, "sleep", "600", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  FILE* ids = ::fdopen(out[0], "r");
+  long waited = 0;
+  long detached = 0;
+  const int read = std::fscanf(ids, "%ld %ld", &waited, &detached);
+  std::fclose(ids);
+  ::kill(parent, SIGKILL);
+  ::waitpid(parent, nullptr, 0);
+  ASSERT_EQ(read, 2);
+  EXPECT_TRUE(EndsSoon(std::to_string(waited)));
+  EXPECT_FALSE(Ended(std::to_string(detached)));
+  for (long pid : {waited, detached}) {
+    if (!Ended(std::to_string(pid))) ::kill(static_cast<pid_t>(pid), SIGKILL);
+  }
+}
+
 // What the tools run under a capture print on standard error is kept
 // (the capture's file leaves nothing in the folder), and its last line with
 // a prefix found.
@@ -178,6 +213,35 @@ TEST(ErrorCapture, FindsTheLastErrorLineOfTheToolsRunMeanwhile) {
       EXPECT_EQ(errors.lastLineStartingWith("ERROR:"), line) << body;
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1) << body;
+  }
+}
+
+// Asked to, a capture keeps standard output too; the first line that is
+// not blank of each stream is found.
+TEST(ErrorCapture, FindsTheFirstLineOfEachStream) {
+  struct Case {
+    const char* body;
+    ErrorCapture::Streams streams;
+    const char* error;
+    const char* output;
+  };
+  using enum ErrorCapture::Streams;
+  const Case cases[] = {
+      {"printf '\\n  \\r\\n\\tERROR: first \\r\\nERROR: second\\n' >&2; echo log", kErrorsAndOutput,
+       "ERROR: first", "log"},
+      {"echo 'temp.bin: 9 bytes'; echo 'more'", kErrorsAndOutput, "", "temp.bin: 9 bytes"},
+      {"printf 'no line end' >&2", kErrorsAndOutput, "no line end", ""},
+      {"echo out; echo err >&2", kErrors, "err", ""},
+  };
+  for (const Case& c : cases) {
+    TempFolder dir;
+    dir.script("tool", c.body);
+    ScriptedHost host(dir.path().string());
+    ASSERT_TRUE(host.setCurrentFolder(dir.path().string()));
+    const ErrorCapture capture(dir.path().string(), c.streams);
+    ASSERT_TRUE(RunAndWait(host, {"tool", {}}).started);
+    EXPECT_EQ(capture.firstErrorLine(), c.error) << c.body;
+    EXPECT_EQ(capture.firstOutputLine(), c.output) << c.body;
   }
 }
 

@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,8 +20,71 @@ extern char** environ;
 namespace tonkari {
 namespace {
 
-// How a started program's standard input and output are connected.
+// How a started program's standard input and output are connected, and
+// whether it ends with us.
 enum class Streams { kInherited, kDetached };
+
+// Everything the child needs between fork and exec, made beforehand: after
+// fork only async-signal-safe calls are allowed.
+struct ChildSetup {
+  const char* path;
+  char* const* argv;
+  const char* folder;
+  Streams streams;
+  int errors;  // descriptor for standard error, or -1
+  int output;  // descriptor for standard output, or -1
+  pid_t parent;
+  int report;  // close-on-exec pipe: the errno of a failed start
+};
+
+[[noreturn]] void FailStart(int report) {
+  const int error = errno;
+  while (::write(report, &error, sizeof error) < 0 && errno == EINTR) {
+  }
+  ::_exit(127);
+}
+
+// Connects `fd` to `target`, or opens /dev/null there when `fd` is -1.
+bool Connect(int fd, int target, int nullFlags) {
+  if (fd >= 0) return ::dup2(fd, target) >= 0;
+  const int null = ::open("/dev/null", nullFlags);
+  if (null < 0) return false;
+  if (null == target) return true;
+  const bool connected = ::dup2(null, target) >= 0;
+  ::close(null);
+  return connected;
+}
+
+[[noreturn]] void RunChild(const ChildSetup& setup) {
+  if (setup.streams == Streams::kInherited) {
+    // A tool we wait for must not outlive us when we are killed. The signal
+    // comes when the thread that forked ends: the window's and the command
+    // line's only thread. A parent already gone before this took hold shows
+    // as a new parent.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != setup.parent) ::_exit(127);
+  }
+  if (::chdir(setup.folder) != 0) FailStart(setup.report);
+  if (setup.streams == Streams::kDetached) {
+    // A program that outlives the command (the viewer) must not hold on to
+    // our standard output, or a pipeline reading it would wait for the viewer.
+    if (!Connect(-1, STDIN_FILENO, O_RDONLY) || !Connect(-1, STDOUT_FILENO, O_WRONLY)) FailStart(setup.report);
+  } else {
+    if (setup.errors >= 0 && !Connect(setup.errors, STDERR_FILENO, 0)) FailStart(setup.report);
+    if (setup.output >= 0 && !Connect(setup.output, STDOUT_FILENO, 0)) FailStart(setup.report);
+  }
+  ::execve(setup.path, setup.argv, environ);
+  FailStart(setup.report);
+}
+
+// The errno the child reported through the pipe, or 0 once exec closed it.
+int StartError(int report) {
+  int error = 0;
+  ssize_t got = 0;
+  while ((got = ::read(report, &error, sizeof error)) < 0 && errno == EINTR) {
+  }
+  return got == static_cast<ssize_t>(sizeof error) ? error : 0;
+}
 
 StartResult Spawn(const Command& command, const std::string& folder, Streams streams) {
   const auto path = ResolveProgram(command.program, folder);
@@ -32,21 +95,25 @@ StartResult Spawn(const Command& command, const std::string& folder, Streams str
   for (auto& a : argv_text) argv.push_back(a.data());
   argv.push_back(nullptr);
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  if (streams == Streams::kDetached) {
-    // A program that outlives the command (the viewer) must not hold on to
-    // our standard output, or a pipeline reading it would wait for the viewer.
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  } else if (const int errors = ErrorCapture::ActiveDescriptor(); errors >= 0) {
-    posix_spawn_file_actions_adddup2(&actions, errors, STDERR_FILENO);
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) {
+    return {false, 0, "cannot start " + command.program + ": " + std::strerror(errno)};
   }
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, path->c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return {false, 0, "cannot start " + command.program + ": " + std::strerror(rc)};
+  const ChildSetup setup{path->c_str(), argv.data(), folder.c_str(), streams, ErrorCapture::ActiveDescriptor(),
+                         ErrorCapture::ActiveOutputDescriptor(), ::getpid(), report[1]};
+  const pid_t pid = ::fork();
+  if (pid == 0) RunChild(setup);
+  const int forkError = errno;
+  ::close(report[1]);
+  const int error = pid < 0 ? forkError : StartError(report[0]);
+  ::close(report[0]);
+  if (error != 0) {
+    if (pid > 0) {
+      while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }
+    return {false, 0, "cannot start " + command.program + ": " + std::strerror(error)};
+  }
   return {true, pid, {}};
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The operating-system half of `Host` on POSIX systems: folders, processes
-// (posix_spawn with an argument vector, never a shell) and no registry. The
-// window half stays abstract for the Qt host and the scripted host.
+// (fork and exec with an argument vector, never a shell; a tool run for
+// RunAndWait is killed when the program dies) and no registry. The window
+// half stays abstract for the Qt host and the scripted host.
 
 #include <vector>
 
