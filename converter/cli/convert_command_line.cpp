@@ -7,6 +7,7 @@
 #include <new>
 #include <optional>
 
+#include "cli/console_errors.h"
 #include "cli/console_host.h"
 #include "cli/options.h"
 #include "cli/stage_clock.h"
@@ -28,11 +29,6 @@ constexpr const char* kNotValid = "The selected file is not valid, want try agai
 constexpr const char* kNoMemory =
     "There is not enough memory to convert this song with these settings: "
     "choose a larger division of duration or fewer tracks.";
-
-int Fail(const std::string& error) {
-  std::cerr << "ERROR: " << error << '\n';
-  return 1;
-}
 
 // The listing of the song, written by the work folder's MIDI-to-text tool
 // into a private folder of this run; nothing when the tool refused the song

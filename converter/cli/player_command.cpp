@@ -4,8 +4,10 @@
 #include <iostream>
 #include <optional>
 
+#include "cli/console_errors.h"
 #include "cli/console_host.h"
 #include "app/form2.h"
+#include "core/utf8.h"
 
 namespace tonkari {
 namespace {
@@ -99,13 +101,6 @@ std::optional<PlayerOptions> ParsePlayerOptions(const std::vector<std::string>& 
   return options;
 }
 
-// Characters of UTF-8 text: every byte but the continuation bytes.
-std::size_t CharacterCount(const std::string& text) {
-  std::size_t count = 0;
-  for (char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return count;
-}
-
 TextBox& Box(Form2& form, const std::string& option) {
   if (option == "--name") return form.txt_name;
   if (option == "--description") return form.txt_description;
@@ -123,7 +118,7 @@ bool FillForm(Form2& form, const PlayerOptions& options, std::string& error) {
   form.txt_file2.caption = options.file2;
   for (const auto& [option, text] : options.texts) {
     TextBox& box = Box(form, option);
-    if (box.maxLength > 0 && CharacterCount(text) > box.maxLength) {
+    if (box.maxLength > 0 && Utf8CharacterCount(text) > box.maxLength) {
       error = option + " takes at most " + std::to_string(box.maxLength) + " characters";
       return false;
     }
@@ -149,11 +144,6 @@ std::string OutputFault(const std::string& output) {
 // The save dialog adds its default extension to a name without one.
 std::string WithDefaultExtension(const std::string& output) {
   return std::filesystem::path(output).has_extension() ? output : output + ".9xy";
-}
-
-int Fail(const std::string& error) {
-  std::cerr << "ERROR: " << error << '\n';
-  return 1;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "output/player_source.h"
 
+#include "core/utf8.h"
+
 namespace tonkari {
 namespace {
 
@@ -9,16 +11,6 @@ void Line(std::string& out, std::string_view text) {
   out += text;
   out += kEol;
 }
-
-// Length of the UTF-8 sequence that starts with lead, 0 when it starts none.
-int SequenceLength(unsigned char lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 void Channel(std::string& out, std::string_view caption, const std::vector<std::string>& lines) {
   Line(out, ToCodePage(caption));
@@ -32,19 +24,17 @@ std::string ToCodePage(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const int length = SequenceLength(lead);
-    bool valid = length > 0 && i + static_cast<std::size_t>(length) <= utf8.size();
-    for (int k = 1; valid && k < length; ++k) valid = IsContinuation(static_cast<unsigned char>(utf8[i + k]));
-    if (!valid) {
+    const std::size_t length = Utf8SequenceAt(utf8, i);
+    if (length <= 1) {  // ASCII, or a byte that is no UTF-8
       out += utf8[i++];
       continue;
     }
     // Two-byte sequences led by C2 or C3 are the code points 80 to FF.
+    const auto lead = static_cast<unsigned char>(utf8[i]);
     out += length == 2 && lead <= 0xC3
                ? static_cast<char>(((lead & 0x03) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F))
                : '?';
-    i += static_cast<std::size_t>(length);
+    i += length;
   }
   return out;
 }

@@ -1,0 +1,12 @@
+#include "cli/console_errors.h"
+
+#include <iostream>
+
+namespace tonkari {
+
+int Fail(const std::string& error) {
+  std::cerr << "ERROR: " << error << '\n';
+  return 1;
+}
+
+}  // namespace tonkari
