@@ -1,9 +1,13 @@
 #include "cli/convert_command_line.h"
 
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <new>
 #include <optional>
 
@@ -14,11 +18,15 @@
 #include "core/file_names.h"
 #include "core/numbers.h"
 #include "core/text_list.h"
+#include "engine/audio.h"
 #include "engine/conversion.h"
+#include "engine/roll.h"
 #include "host/run_and_wait.h"
 #include "host/temporary_folder.h"
 #include "output/channel_emitter.h"
+#include "output/roll_svg.h"
 #include "output/source_file.h"
+#include "output/wav.h"
 
 namespace tonkari {
 namespace {
@@ -29,6 +37,12 @@ constexpr const char* kNotValid = "The selected file is not valid, want try agai
 constexpr const char* kNoMemory =
     "There is not enough memory to convert this song with these settings: "
     "choose a larger division of duration or fewer tracks.";
+
+// Fail, for steps that answer whether they succeeded.
+bool Reported(const std::string& error) {
+  Fail(error);
+  return false;
+}
 
 // The listing of the song, written by the work folder's MIDI-to-text tool
 // into a private folder of this run; nothing when the tool refused the song
@@ -79,25 +93,125 @@ void PrintFigures(const Conversion& conversion, const ConvertOptions& options, d
   for (uint32_t row : conversion.heard.unheard) std::cerr << UnheardLine(conversion.notes, row, addOctaves) << '\n';
 }
 
-// Writes the channel source where -o says, whole or not at all (reporting
-// an error), or to standard output; false on failure.
-bool WriteSource(const Conversion& conversion, const ConvertOptions& options) {
-  const ChannelFormat format = options.format == "c" ? ChannelFormat::kC : ChannelFormat::kAsm;
-  const ChannelSource source{conversion.tonkariTempo, conversion.channel};
-  if (options.output) {
-    const std::string path = fs::absolute(*options.output).string();
-    WholeFileWriter file(path);
-    BlockWriter out([&](std::string_view block) { return file.write(block); });
-    EmitterFor(format)(source, out);
-    if (!out.finish() || !file.commit()) {
-      Fail(WriteFailureMessage(path));
-      return false;
-    }
-    std::cerr << "Data as correctly save in file '" << fs::path(*options.output).filename().string() << "'.\n";
+// The files of a run, each written to a side file first; they take their
+// places together once every one is written, so that a run that fails
+// leaves all of them as they were.
+class RunFiles {
+ public:
+  // Writes what `emit` gives for the file `name`; `saved` is the line that
+  // tells it was saved. False, reporting an error, when it cannot be written.
+  bool write(const std::string& name, const std::function<void(BlockWriter&)>& emit, std::string saved) {
+    const std::string path = fs::absolute(name).string();
+    auto file = std::make_unique<WholeFileWriter>(path);
+    BlockWriter out([&](std::string_view block) { return file->write(block); });
+    emit(out);
+    if (!out.finish()) return Failed(path);
+    files_.push_back({path, std::move(file), std::move(saved)});
     return true;
   }
+  // Puts every file in place and tells so; false, reporting an error, on failure.
+  bool commit() {
+    for (File& file : files_) {
+      if (!file.writer->commit()) return Failed(file.path);
+    }
+    for (const File& file : files_) std::cerr << file.saved << '\n';
+    return true;
+  }
+
+ private:
+  struct File {
+    std::string path;
+    std::unique_ptr<WholeFileWriter> writer;
+    std::string saved;
+  };
+  static bool Failed(const std::string& path) { return Reported(WriteFailureMessage(path)); }
+  std::vector<File> files_;
+};
+
+std::string FileName(const std::string& path) { return fs::path(path).filename().string(); }
+
+// A line that tells an audio file was saved, with its length.
+std::string AudioSaved(const char* what, const std::string& path, const Audio& audio) {
+  return std::string(what) + " saved in file '" + FileName(path) + "' (" +
+         PlainDecimal(std::round(audio.seconds() * 10) / 10) + " s).";
+}
+
+// Renders the previews asked for and writes them; false (reporting an error)
+// when the roll, the audio or a file cannot be made.
+bool WritePreviews(const Conversion& conversion, const ConversionSettings& settings, const ConvertOptions& options,
+                   RunFiles& files, StageClock& clock) {
+  clock.begin("roll");
+  const Result<Roll> roll = MakeRoll(conversion, settings);
+  if (!roll) return Reported(roll.error().message);
+  if (options.roll &&
+      !files.write(*options.roll, [&](BlockWriter& out) { EmitRollSvg(*roll, FileName(options.song), out); },
+                   "Piano roll saved in file '" + FileName(*options.roll) + "'.")) {
+    return false;
+  }
+  const auto writeAudio = [&](const std::optional<std::string>& name, const Result<Audio>& audio, const char* what) {
+    if (!audio) return Reported(audio.error().message);
+    return files.write(*name, [&](BlockWriter& out) { EmitWav(*audio, out); }, AudioSaved(what, *name, *audio));
+  };
+  if (options.wav) {
+    clock.begin("wav");
+    if (!writeAudio(options.wav, RenderChannel(roll->channel), "Audio of the channel")) return false;
+  }
+  if (options.wavOriginal) {
+    clock.begin("wav-original");
+    if (!writeAudio(options.wavOriginal, RenderOriginal(roll->notes), "Audio of the tracks")) return false;
+  }
+  return true;
+}
+
+// A file's path with its links and dots resolved as far as it exists.
+fs::path Resolved(const std::string& name) {
+  std::error_code error;
+  const fs::path path = fs::weakly_canonical(name, error);
+  return error ? fs::absolute(name, error).lexically_normal() : path;
+}
+
+// Why the files that the options name cannot be written, if they cannot: a
+// file without a name, the MIDI file itself, or one file named twice.
+std::optional<std::string> OutputRefusal(const ConvertOptions& options) {
+  const std::array<std::pair<std::string_view, const std::optional<std::string>*>, 4> outputs = {
+      {{"-o", &options.output}, {"--roll", &options.roll}, {"--wav", &options.wav}, {"--wav-original", &options.wavOriginal}}};
+  std::vector<std::pair<std::string_view, std::string>> named;  // the outputs checked
+  for (const auto& [option, name] : outputs) {
+    if (!*name) continue;
+    const std::string& path = **name;
+    std::error_code error;
+    if (path.empty()) return std::string(option) + " needs a file name";
+    if (fs::equivalent(path, options.song, error)) return "the output file " + path + " is the MIDI file itself";
+    for (const auto& [other, otherPath] : named) {
+      if (Resolved(path) == Resolved(otherPath) || fs::equivalent(path, otherPath, error)) {
+        return std::string(other) + " and " + std::string(option) + " name the same file " + path;
+      }
+    }
+    named.emplace_back(option, path);
+  }
+  return std::nullopt;
+}
+
+ChannelSource SourceOf(const Conversion& conversion) { return {conversion.tonkariTempo, conversion.channel}; }
+
+ChannelEmitter EmitterOf(const ConvertOptions& options) {
+  return EmitterFor(options.format == "c" ? ChannelFormat::kC : ChannelFormat::kAsm);
+}
+
+// Writes the channel source where -o says, if it does, and puts every file
+// of the run in place; false (reporting an error) on failure.
+bool WriteFiles(const Conversion& conversion, const ConvertOptions& options, RunFiles& files) {
+  if (options.output && !files.write(*options.output, [&](BlockWriter& out) { EmitterOf(options)(SourceOf(conversion), out); },
+                                     "Data as correctly save in file '" + FileName(*options.output) + "'.")) {
+    return false;
+  }
+  return files.commit();
+}
+
+// The channel source on standard output; false on failure.
+bool PrintSource(const Conversion& conversion, const ConvertOptions& options) {
   BlockWriter out([](std::string_view block) { return std::fwrite(block.data(), 1, block.size(), stdout) == block.size(); });
-  EmitterFor(format)(source, out);
+  EmitterOf(options)(SourceOf(conversion), out);
   return out.finish() && std::fflush(stdout) == 0;
 }
 
@@ -117,12 +231,7 @@ int RunConvertCommandLine(const std::vector<std::string>& args, const std::strin
   }
   std::error_code ec;
   if (!fs::is_regular_file(options->song, ec)) return Fail("cannot read the MIDI file " + options->song);
-  if (options->output) {
-    if (options->output->empty()) return Fail("-o needs a file name");
-    if (fs::equivalent(*options->output, options->song, ec)) {
-      return Fail("the output file " + *options->output + " is the MIDI file itself");
-    }
-  }
+  if (const std::optional<std::string> refusal = OutputRefusal(*options)) return Fail(*refusal);
 
   StageClock clock;
   try {
@@ -153,12 +262,19 @@ int RunConvertCommandLine(const std::vector<std::string>& args, const std::strin
       PrintFigures(*conversion, *options, settings.addOctaves);
       return 1;
     }
+    RunFiles files;
+    if (options->previews() && !WritePreviews(*conversion, settings, *options, files, clock)) {
+      PrintFigures(*conversion, *options, settings.addOctaves);
+      return 1;
+    }
     clock.begin("output");
-    const bool written = WriteSource(*conversion, *options);
+    const bool written = WriteFiles(*conversion, *options, files);
+    const bool printed = !written || options->output || PrintSource(*conversion, *options);
     clock.end();
     PrintFigures(*conversion, *options, settings.addOctaves);
     if (options->times) clock.print();
-    if (!written) return options->output ? 1 : Fail("could not write the channel source to standard output");
+    if (!written) return 1;
+    if (!printed) return Fail("could not write the channel source to standard output");
     return 0;
   } catch (const std::bad_alloc&) {
     return Fail(kNoMemory);

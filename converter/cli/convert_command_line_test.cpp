@@ -5,7 +5,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+
+#include "engine/audio.h"
+#include "engine/conversion.h"
+#include "engine/roll.h"
+#include "output/roll_svg.h"
+#include "output/wav.h"
 
 namespace {
 
@@ -167,6 +174,83 @@ TEST_F(ConvertCommandLineTest, FiguresTellWhatTheChannelKeeps) {
             std::string::npos)
       << large.err;
   EXPECT_EQ(run({Song(kChords), "--tracks", "1"}).err.find("WARNING"), std::string::npos);
+}
+
+// The previews of a run are the bytes the engine makes of the same listing.
+TEST_F(ConvertCommandLineTest, PreviewsAreTheEnginesPictureAndSound) {
+  const fs::path wav = dir() / "chords.wav", original = dir() / "tracks.wav", roll = dir() / "chords.svg";
+  const Outcome previewed = run({Song(kChords), "--tracks", "1,2,3", "--division", "50", "--wav", wav.string(),
+                                 "--wav-original", original.string(), "--roll", roll.string()});
+  ASSERT_EQ(previewed.status, 0) << previewed.err;
+  EXPECT_EQ(previewed.out, run({Song(kChords), "--tracks", "1,2,3", "--division", "50"}).out);
+  EXPECT_TRUE(previewed.err.starts_with("Piano roll saved in file 'chords.svg'.\n"
+                                        "Audio of the channel saved in file 'chords.wav' (4.1 s).\n"
+                                        "Audio of the tracks saved in file 'tracks.wav' (4.1 s).\n"
+                                        "MIDI tempo: 120\n"))
+      << previewed.err;
+
+  const fs::path listingFile = dir() / "listing.txt";
+  const std::string tool = "'" TONKARI_MIDINOTE "' '" + Song(kChords) + "' '" + listingFile.string() + "' 2>/dev/null";
+  ASSERT_EQ(std::system(tool.c_str()), 0);
+  std::ifstream in(listingFile, std::ios::binary);
+  const tonkari::Result<tonkari::Listing> listing = tonkari::ReadListing(in);
+  ASSERT_TRUE(listing);
+  const tonkari::ConversionSettings settings{{"1", "2", "3"}, 50, 2, tonkari::PolyMode::kAlternation};
+  const tonkari::Result<tonkari::Conversion> conversion = tonkari::Convert(*listing, settings);
+  ASSERT_TRUE(conversion);
+  const tonkari::Result<tonkari::Roll> engineRoll = tonkari::MakeRoll(*conversion, settings);
+  ASSERT_TRUE(engineRoll);
+  EXPECT_EQ(ReadFile(roll), tonkari::EmitRollSvg(*engineRoll, kChords));
+  EXPECT_EQ(ReadFile(wav), tonkari::EmitWav(*tonkari::RenderChannel(engineRoll->channel)));
+  EXPECT_EQ(ReadFile(original), tonkari::EmitWav(*tonkari::RenderOriginal(engineRoll->notes)));
+}
+
+// Preview files are refused as -o is, and a run that fails writes none of
+// its files, the channel source among them.
+TEST_F(ConvertCommandLineTest, PreviewFilesAreWrittenAllOrNone) {
+  const fs::path song = dir() / "song.mid";
+  fs::copy_file(Song(kChords), song);
+  const fs::path kept = dir() / "kept.wav";
+  std::ofstream(kept) << "an earlier preview";
+  const fs::path fresh = dir() / "fresh.svg", source = dir() / "fresh.asm";
+  const std::vector<std::string> plain = {song.string(), "--tracks", "1"};
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"no name", {"--wav", ""}, "ERROR: --wav needs a file name"},
+      {"no name for the tracks", {"--wav-original", ""}, "ERROR: --wav-original needs a file name"},
+      {"the song itself", {"--roll", song.string()}, "ERROR: the output file " + song.string() + " is the MIDI file itself"},
+      {"the song by another name", {"--wav-original", (dir() / "." / "song.mid").string()}, "is the MIDI file itself"},
+      {"one file twice", {"-o", kept.string(), "--wav", kept.string()},
+       "ERROR: -o and --wav name the same file " + kept.string()},
+      {"one file by two names", {"--roll", fresh.string(), "--wav", (dir() / "." / "fresh.svg").string()},
+       "ERROR: --roll and --wav name the same file"},
+      // The previews are written before the source, and then not put in place.
+      {"a folder that does not exist", {"--wav", kept.string(), "--roll", fresh.string(), "-o", (dir() / "no" / "x.asm").string()},
+       "could not be written"},
+      {"the octave stop", {"--octaves", "8", "--mode", "average", "--wav", kept.string(), "--roll", fresh.string()},
+       "ERROR: Error, one octave is too long"},
+      {"steps without length", {"--division", "1e9", "--wav", kept.string(), "--roll", fresh.string(), "-o", source.string()},
+       "ERROR: The Tonkari tempo is 0: a step lasts 360 / tempo ms"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = plain;
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome failed = run(args);
+    EXPECT_EQ(failed.status, 1) << c.what;
+    EXPECT_TRUE(failed.out.empty()) << c.what;
+    EXPECT_NE(failed.err.find(c.error), std::string::npos) << c.what << ": " << failed.err;
+    EXPECT_EQ(ReadFile(kept), "an earlier preview") << c.what;
+    EXPECT_FALSE(fs::exists(fresh)) << c.what;
+    EXPECT_FALSE(fs::exists(source)) << c.what;
+  }
+  // No side file is left behind.
+  std::set<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir())) names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"err", "kept.wav", "out", "song.mid"}));
 }
 
 TEST_F(ConvertCommandLineTest, TrackListsAndVersion) {

@@ -41,6 +41,13 @@ const char* const kConvertUsage =
     "  --format FORMAT    asm (default) or c\n"
     "  -o FILE            write the channel source to FILE (default: standard\n"
     "                     output)\n"
+    "  --roll FILE        write the piano roll to FILE (SVG): the notes of the\n"
+    "                     tracks, those no step plays outlined in red, and the\n"
+    "                     channel drawn over them\n"
+    "  --wav FILE         write the channel as the calculator plays it to FILE\n"
+    "                     (WAV, 16-bit mono, 44.1 kHz, square waves)\n"
+    "  --wav-original FILE  write the notes of the tracks to FILE (WAV), on the\n"
+    "                     channel's clock\n"
     "  --unheard          list the notes that no step of the channel plays\n"
     "                     (start, track, name, length) on standard error\n"
     "  --times            print the time of each stage on standard error\n"
@@ -49,7 +56,8 @@ const char* const kConvertUsage =
     "\n"
     "The MIDI tempo, Tonkari tempo, notes lost, notes heard and data size go to\n"
     "standard error, with a WARNING line for a channel that a player file\n"
-    "cannot take. Exit status: 0 on success, 1 on any error.\n";
+    "cannot take. Every file is written whole or not at all, and a run that\n"
+    "fails writes none. Exit status: 0 on success, 1 on any error.\n";
 
 std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>& args, std::string& error) {
   ConvertOptions options;
@@ -59,12 +67,15 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
     std::optional<std::string>* optional;
     std::string* text;
   };
-  const std::array<Valued, 6> valued = {{{"--tracks", &options.tracks, nullptr},
+  const std::array<Valued, 9> valued = {{{"--tracks", &options.tracks, nullptr},
                                          {"--division", nullptr, &options.division},
                                          {"--octaves", nullptr, &options.octaves},
                                          {"--mode", nullptr, &options.mode},
                                          {"--format", nullptr, &options.format},
-                                         {"-o", &options.output, nullptr}}};
+                                         {"-o", &options.output, nullptr},
+                                         {"--wav", &options.wav, nullptr},
+                                         {"--wav-original", &options.wavOriginal, nullptr},
+                                         {"--roll", &options.roll, nullptr}}};
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {

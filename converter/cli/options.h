@@ -19,9 +19,14 @@ struct ConvertOptions {
   std::string mode = "alternation";
   std::string format = "asm";
   std::optional<std::string> output;     // -o; standard output when absent
+  std::optional<std::string> wav;        // --wav: the channel's audio
+  std::optional<std::string> wavOriginal;  // --wav-original: the chosen tracks' audio
+  std::optional<std::string> roll;       // --roll: the piano roll picture
 
   // Whether a conversion was asked for (otherwise the tracks are listed).
   bool converts() const { return tracks.has_value(); }
+  // Whether a preview file was asked for.
+  bool previews() const { return wav || wavOriginal || roll; }
 };
 
 // Parses the arguments after the program name; on a usage error returns

@@ -10,7 +10,8 @@ using Strings = std::vector<std::string>;
 TEST(ConvertOptions, ReadsEverySetting) {
   std::string error;
   const auto options = ParseConvertOptions({"song.mid", "--tracks", "2,1", "--division", "1.5", "--octaves", "0",
-                                            "--mode", "last", "--format", "c", "-o", "out.h", "--times"},
+                                            "--mode", "last", "--format", "c", "-o", "out.h", "--times", "--wav", "a.wav",
+                                            "--wav-original", "b.wav", "--roll", "c.svg"},
                                            error);
   ASSERT_TRUE(options) << error;
   EXPECT_EQ(options->song, "song.mid");
@@ -21,6 +22,9 @@ TEST(ConvertOptions, ReadsEverySetting) {
   EXPECT_EQ(options->format, "c");
   EXPECT_EQ(options->output, "out.h");
   EXPECT_TRUE(options->times);
+  EXPECT_EQ(options->wav, "a.wav");
+  EXPECT_EQ(options->wavOriginal, "b.wav");
+  EXPECT_EQ(options->roll, "c.svg");
 
   const auto listing = ParseConvertOptions({"song.mid"}, error);
   ASSERT_TRUE(listing);
@@ -39,6 +43,10 @@ TEST(ConvertOptions, UsageErrors) {
       {{"a.mid", "--tracks", "1", "--format", "bin"}, "unknown format bin (asm or c)"},
       {{"a.mid", "--mode", "first"}, "--mode needs --tracks (the tracks to convert)"},
       {{"a.mid", "-o", "x.asm"}, "-o needs --tracks (the tracks to convert)"},
+      {{"a.mid", "--wav", "x.wav"}, "--wav needs --tracks (the tracks to convert)"},
+      {{"a.mid", "--wav-original", "x.wav"}, "--wav-original needs --tracks (the tracks to convert)"},
+      {{"a.mid", "--roll", "x.svg"}, "--roll needs --tracks (the tracks to convert)"},
+      {{"a.mid", "--tracks", "1", "--roll"}, "--roll needs a value"},
   };
   for (const auto& [args, message] : cases) {
     std::string error;
