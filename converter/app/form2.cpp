@@ -6,6 +6,8 @@
 #include <optional>
 #include <thread>
 
+#include "core/numbers.h"
+#include "host/error_capture.h"
 #include "host/run_and_wait.h"
 #include "host/work_folder.h"
 #include "output/player_input.h"
@@ -49,6 +51,23 @@ void RemoveIfPresent(const fs::path& path) {
   fs::remove(path, ignored);
 }
 
+// Why a channel file gave no lines.
+std::string UnreadableChannelFile(const std::string& path) {
+  std::error_code error;
+  if (!fs::exists(path, error)) return "channel file not found: " + path;
+  return "channel file cannot be read: " + path;
+}
+
+std::string NotAChannelFile(const std::string& path) {
+  return "not a channel file (fewer than two lines): " + path;
+}
+
+std::string WithoutBlanksAround(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") + 1 - first);
+}
+
 }  // namespace
 
 Form2::Form2(Host& host, std::string programFolder)
@@ -61,7 +80,9 @@ Form2::Form2(Host& host, std::string programFolder)
       host_(host),
       programFolder_(std::move(programFolder)) {}
 
-std::string Form2::workFolder() const { return WorkFolder(programFolder_); }
+std::string Form2::workFolder() const {
+  return privateFolder_.empty() ? WorkFolder(programFolder_) : privateFolder_;
+}
 
 std::string Form2::WorkFile(std::string_view name) const { return (fs::path(workFolder()) / name).string(); }
 
@@ -115,6 +136,7 @@ void Form2::SetBuilding(bool building) {
 void Form2::Command1_Click() {
   if (building_) return;
   SetBuilding(true);
+  reason_.clear();
   const Outcome outcome = Build();
   created_ = outcome == Outcome::Done;
   // The work folder is free again before a message waits for the user.
@@ -123,7 +145,9 @@ void Form2::Command1_Click() {
                          " is created. You must send file in the calculator and play with Tonkari Player.",
                      Icon::Information, "File created...");
   } else if (outcome == Outcome::Failed) {
-    host_.messageBox("Error creating file, want try again.", Icon::Stop, "Process aborded");
+    std::string message = "Error creating file, want try again.";
+    if (!reason_.empty()) message += "\n\n" + reason_;
+    host_.messageBox(message, Icon::Stop, "Process aborded");
   }
   SetBuilding(false);
 }
@@ -160,6 +184,7 @@ Form2::Outcome Form2::Build() {
 }
 
 Form2::Outcome Form2::TakeWorkFolder(WorkFolderLock& lock) {
+  if (!privateFolder_.empty()) return Outcome::Done;  // no one else builds there
   const WorkFolderLock::Outcome taken = lock.take(host_, workFolderWait);
   if (taken == WorkFolderLock::Outcome::kTaken) return Outcome::Done;
   host_.messageBox(lock.message(taken), Icon::Stop);
@@ -181,13 +206,15 @@ Form2::Outcome Form2::ReadInputs(PlayerSource& source) {
   }
   // The tempo is asked from the first line before the label line is looked for.
   std::optional<std::vector<std::string>> first = ReadChannelFile(txt_file1.caption);
-  if (!first || first->empty()) return Outcome::Failed;
+  if (!first) return FailBecause(UnreadableChannelFile(txt_file1.caption));
+  if (first->empty()) return FailBecause(NotAChannelFile(txt_file1.caption));
   if (Outcome asked = AskTempo(first->front(), source.tempo); asked != Outcome::Done) return asked;
-  if (first->size() < kChannelHeaderLines) return Outcome::Failed;
+  if (first->size() < kChannelHeaderLines) return FailBecause(NotAChannelFile(txt_file1.caption));
   source.channel1.assign(first->begin() + kChannelHeaderLines, first->end());
   if (source.stereo) {
     std::optional<std::vector<std::string>> second = ReadChannelFile(txt_file2.caption);
-    if (!second || second->size() < kChannelHeaderLines) return Outcome::Failed;
+    if (!second) return FailBecause(UnreadableChannelFile(txt_file2.caption));
+    if (second->size() < kChannelHeaderLines) return FailBecause(NotAChannelFile(txt_file2.caption));
     source.channel2.assign(second->begin() + kChannelHeaderLines, second->end());
   }
   source.texts = {txt_name.caption, txt_description.caption, txt_autor.caption, txt_compositor.caption,
@@ -199,7 +226,9 @@ Form2::Outcome Form2::AskTempo(const std::string& tempoLine, std::string& tempo)
   std::string suggestion = TempoText(tempoLine);
   if (!opt_mono.checked) {
     std::optional<std::string> whole = WholeTempo(suggestion);
-    if (!whole) return Outcome::Failed;
+    if (!whole) {
+      return FailBecause("the tempo of the first channel file is not a number: " + WithoutBlanksAround(suggestion));
+    }
     suggestion = *whole;
   }
   tempo = host_.inputBox("Tempo (bpm) for the song :", "Set tempo", suggestion);
@@ -257,20 +286,55 @@ Form2::Outcome Form2::AssembleAndPack() {
 }
 
 Form2::Outcome Form2::BuildAndCopy(const fs::path& packed, const fs::path& destination) {
+  if (Outcome assembled = Assemble(); assembled != Outcome::Done) return assembled;
+  std::string bytes;
+  if (Outcome packedOutcome = Pack(packed, bytes); packedOutcome != Outcome::Done) return packedOutcome;
+  // The destination is replaced only once the new file is complete.
+  if (!WriteWholeFile(destination.string(), bytes)) return FailBecause(WriteFailureMessage(destination.string()));
+  return Outcome::Done;
+}
+
+Form2::Outcome Form2::Assemble() {
   const std::string work = workFolder();
   if (!host_.setCurrentFolder(work)) return Outcome::Failed;
-  if (RunAndWaitAtMost(host_, Command{"build.bat", {}}, toolTimeout) != RunEnd::kEnded || !WaitForTempBin()) {
-    return Outcome::Failed;
-  }
+  const ErrorCapture output(work, ErrorCapture::Streams::kErrorsAndOutput);
+  if (!RunTool(Command{"build.bat", {}})) return Outcome::Failed;
+  if (WaitForTempBin()) return Outcome::Done;
+  // A build step may say why on either stream.
+  std::string line = output.firstErrorLine();
+  if (line.empty()) line = output.firstOutputLine();
+  return FailBecause(line.empty() ? "build.bat wrote no data to temp.bin." : line);
+}
+
+Form2::Outcome Form2::Pack(const fs::path& packed, std::string& bytes) {
+  const std::string work = workFolder();
   host_.setCurrentFolder(work);
+  const ErrorCapture output(work, ErrorCapture::Streams::kErrorsAndOutput);
   const Command pack{"vpack.exe",
                      {"-" + CalculatorOption(title_), "-v", "-e", "mus", "mixlist.txt", txtfile.caption, "main"}};
-  if (RunAndWaitAtMost(host_, pack, toolTimeout) != RunEnd::kEnded) return Outcome::Failed;
+  if (!RunTool(pack)) return Outcome::Failed;
+  if (std::optional<std::string> read = ReadWholeFile(packed)) {
+    bytes = std::move(*read);
+    return Outcome::Done;
+  }
+  // Its standard output logs what it packed (-v): never the reason.
+  const std::string line = output.firstErrorLine();
+  return FailBecause(line.empty() ? "vpack.exe wrote no " + packed.filename().string() + "." : line);
+}
 
-  // The destination is replaced only once the new file is complete.
-  std::optional<std::string> bytes = ReadWholeFile(packed);
-  if (!bytes || !WriteWholeFile(destination.string(), *bytes)) return Outcome::Failed;
-  return Outcome::Done;
+bool Form2::RunTool(const Command& command) {
+  const RunOutcome run = RunAndWaitAtMost(host_, command, toolTimeout);
+  if (run.end == RunEnd::kNotStarted) reason_ = run.startError;
+  if (run.end == RunEnd::kTimedOut) {
+    reason_ = command.program + " was still running after " +
+              PlainDecimal(static_cast<double>(toolTimeout.count()) / 1000) + " seconds and was ended.";
+  }
+  return run.end == RunEnd::kEnded;
+}
+
+Form2::Outcome Form2::FailBecause(std::string reason) {
+  reason_ = std::move(reason);
+  return Outcome::Failed;
 }
 
 bool Form2::WaitForTempBin() {

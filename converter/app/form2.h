@@ -50,7 +50,12 @@ class Form2 : public ModalForm {
   // How long the build waits for another window to free the work folder.
   std::chrono::milliseconds workFolderWait = kWorkFolderWait;
 
-  // The work folder (WorkFolder of host/work_folder.h).
+  // Builds in `folder`, a folder of this build's own that holds (or links
+  // to) the build's tools and data, instead of the shared work folder; no
+  // lock is taken there. For front ends that run builds side by side.
+  void buildIn(std::string folder) { privateFolder_ = std::move(folder); }
+  // Where the build runs: the folder given to buildIn, or the work folder
+  // (WorkFolder of host/work_folder.h).
   std::string workFolder() const;
   // File name and folder of the last build's destination (folder keeps its
   // final separator).
@@ -80,7 +85,14 @@ class Form2 : public ModalForm {
   Outcome TakeWorkFolder(WorkFolderLock& lock);
   Outcome AssembleAndPack();
   Outcome BuildAndCopy(const std::filesystem::path& packed, const std::filesystem::path& destination);
+  Outcome Assemble();
+  Outcome Pack(const std::filesystem::path& packed, std::string& bytes);
+  // Runs a tool of the build; false, with the reason, when it could not
+  // start or was ended at the time limit.
+  bool RunTool(const Command& command);
   bool WaitForTempBin();
+  // The error path, with the reason shown below its message.
+  Outcome FailBecause(std::string reason);
   std::string WorkFile(std::string_view name) const;
   void ChooseChannelFile(TextBox& target);
   void SetBuilding(bool building);
@@ -88,7 +100,9 @@ class Form2 : public ModalForm {
 
   Host& host_;
   std::string programFolder_;
+  std::string privateFolder_;  // empty: the shared work folder
   std::string title_, folder_;
+  std::string reason_;  // why the build took the error path, if known
   bool building_ = false;  // a build yields to the window system: no second one meanwhile
   bool closed_ = false;
   bool created_ = false;

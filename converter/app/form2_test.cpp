@@ -267,12 +267,20 @@ struct StopCase {
   Message message;  // empty text: no message at all
 };
 
-// Every way a build stops: its message, and the destination is untouched.
+// The error path's message with the reason below it.
+Message Failed(const std::string& reason) {
+  return {kErrorPath.text + "\n\n" + reason, kErrorPath.title, kErrorPath.icon};
+}
+
+// Every way a build stops: its message, with the reason below it where
+// there is one (the first line the failing tool wrote), and the destination
+// is untouched.
 TEST_F(Form2Test, EachStopShowsItsMessageAndKeepsTheDestination) {
   auto script = [](Form2Test& t, const std::string& body) {
     Write(t.work() / "build.sh", "#!/bin/sh\n" + body + "\n");
   };
   const Message tempo{"The tempo must be a whole number from 1 to 65535.", "Tonkari MIDI Converter", Icon::Stop};
+  const std::string notAChannelFile = "not a channel file (fewer than two lines): ";
   const StopCase cases[] = {
       {"calculator name", [](auto&, Form2& f, auto&) { f.txtfile.caption = "1song"; },
        {"The file name in calculator must have 1 to 8 characters: a letter first, then letters, digits or \"_\".",
@@ -283,10 +291,12 @@ TEST_F(Form2Test, EachStopShowsItsMessageAndKeepsTheDestination) {
       {"stereo without second file", [](auto&, Form2& f, auto&) { f.txt_file2.caption.clear(); },
        {"No file specified for the channel n°1 or for the channel n°2.", "Tonkari MIDI Converter", Icon::Stop}},
       {"missing channel file", [](Form2Test& t, Form2& f, auto&) { f.txt_file1.caption = (t.dir_ / "no.asm").string(); },
-       kErrorPath},
-      {"one-line channel file", [](Form2Test& t, auto&, auto&) { Write(t.dir_ / "ch2.asm", ";Tempo for this channel: 9\r\n"); },
-       kErrorPath},
-      {"empty first channel file", [](Form2Test& t, auto&, auto&) { Write(t.dir_ / "ch1.asm", ""); }, kErrorPath},
+       Failed("channel file not found: " + (dir_ / "no.asm").string())},
+      {"one-line channel file",
+       [](Form2Test& t, auto&, auto&) { Write(t.dir_ / "ch2.asm", ";Tempo for this channel: 9\r\n"); },
+       Failed(notAChannelFile + (dir_ / "ch2.asm").string())},
+      {"empty first channel file", [](Form2Test& t, auto&, auto&) { Write(t.dir_ / "ch1.asm", ""); },
+       Failed(notAChannelFile + (dir_ / "ch1.asm").string())},
       // The tempo is asked from the first line before the second is looked for.
       {"one-line first channel file, tempo cancelled",
        [](Form2Test& t, auto&, RecordingHost& h) {
@@ -296,46 +306,58 @@ TEST_F(Form2Test, EachStopShowsItsMessageAndKeepsTheDestination) {
        {}},
       {"stereo tempo not a number",
        [](Form2Test& t, auto&, auto&) { Write(t.dir_ / "ch1.asm", ";Tempo for this channel: fast\r\nchannel:\r\n"); },
-       kErrorPath},
+       Failed("the tempo of the first channel file is not a number: fast")},
       {"tempo cancelled", [](auto&, auto&, RecordingHost& h) { h.inputAnswers.clear(); }, {}},
       {"tempo not a whole number", [](auto&, auto&, RecordingHost& h) { h.inputAnswers = {"12.5"}; }, tempo},
       {"tempo out of range", [](auto&, auto&, RecordingHost& h) { h.inputAnswers = {"70000"}; }, tempo},
-      {"build step missing", [](Form2Test& t, auto&, auto&) { fs::remove(t.work() / "build.sh"); }, kErrorPath},
-      {"assembler fails", [](Form2Test& t, auto&, auto&) { Write(t.dir_ / "ch1.asm", "t: 1\nchannel:\n\tdc.b\t_x9,1\n"); },
-       kErrorPath},
+      {"build step missing", [](Form2Test& t, auto&, auto&) { fs::remove(t.work() / "build.sh"); },
+       Failed("program not found: build.bat")},
+      {"assembler fails",
+       [](Form2Test& t, auto&, auto&) { Write(t.dir_ / "ch1.asm", "t: 1\nchannel:\n\tdc.b\t_x9,1\n"); },
+       Failed("ERROR: temp.asm:11: undefined symbol '_x9'")},
+      {"build step says why on standard output only",
+       [&](Form2Test& t, auto&, auto&) { script(t, "echo; echo '  out of memory '; echo more; exit 1"); },
+       Failed("out of memory")},
       {"stale temp.bin and a build that writes none",
-       [&](Form2Test& t, auto&, auto&) { script(t, "exit 0"); Write(t.work() / "temp.bin", "old"); }, kErrorPath},
+       [&](Form2Test& t, auto&, auto&) { script(t, "exit 0"); Write(t.work() / "temp.bin", "old"); },
+       Failed("build.bat wrote no data to temp.bin.")},
       {"temp.bin stays empty",
        [&](Form2Test& t, Form2& f, auto&) {
          script(t, ": > temp.bin");
          f.tempBinTimeout = std::chrono::milliseconds(300);
        },
-       kErrorPath},
-      {"packer missing", [](Form2Test& t, auto&, auto&) { fs::remove(t.work() / "vpack"); }, kErrorPath},
+       Failed("build.bat wrote no data to temp.bin.")},
+      {"packer missing", [](Form2Test& t, auto&, auto&) { fs::remove(t.work() / "vpack"); },
+       Failed("program not found: vpack.exe")},
+      // The packer logs each file it packs on standard output, then fails.
+      {"data too large for the calculator",
+       [&](Form2Test& t, auto&, auto&) { script(t, "head -c 65513 /dev/zero > temp.bin"); },
+       Failed("ERROR: length (65513) exceeds max. user data size (65512)")},
       {"packer writes nothing, stale packed file",
        [](Form2Test& t, auto&, auto&) {
          Write(t.work() / "vpack", "#!/bin/sh\nexit 0\n");
          Write(t.work() / "Myfile.89y", "stale");
        },
-       kErrorPath},
+       Failed("vpack.exe wrote no Myfile.89y.")},
       // A tool that never ends is ended at the time limit.
       {"build step hangs",
        [&](Form2Test& t, Form2& f, auto&) {
-         script(t, "exec sleep 600");
+         script(t, "echo working; exec sleep 600");
          f.toolTimeout = std::chrono::milliseconds(200);
        },
-       kErrorPath},
+       Failed("build.bat was still running after 0.2 seconds and was ended.")},
       {"packer hangs",
        [](Form2Test& t, Form2& f, auto&) {
          Write(t.work() / "vpack", "#!/bin/sh\nexec sleep 600\n");
          f.toolTimeout = std::chrono::milliseconds(200);
        },
-       kErrorPath},
+       Failed("vpack.exe was still running after 0.2 seconds and was ended.")},
       {"copy to a missing folder",
        [](Form2Test& t, auto&, RecordingHost& h) {
          h.saveAnswers = {FileChoice{(t.dir_ / "gone" / "song.89y").string(), "song.89y"}};
        },
-       kErrorPath},
+       Failed("The file '" + (dir_ / "gone" / "song.89y").string() +
+              "' could not be written; nothing was saved in it.")},
   };
   for (const StopCase& c : cases) {
     SetUp();
@@ -415,7 +437,7 @@ TEST_F(Form2Test, UpperCaseExtensionBuildsForTheTi89) {
   SaveAs("song.9XY");
   form_->Command1_Click();
   EXPECT_EQ(host_->spawned.back(), "vpack.exe -89 -v -e mus mixlist.txt Myfile main");
-  EXPECT_EQ(Fields(OnlyMessage()), Fields(kErrorPath));
+  EXPECT_EQ(Fields(OnlyMessage()), Fields(Failed("vpack.exe wrote no Myfile.9XY.")));
   EXPECT_FALSE(fs::exists(destination("song.9XY")));
 }
 

@@ -1,5 +1,6 @@
 #include "cli/player_command.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -8,9 +9,15 @@
 #include "cli/console_host.h"
 #include "app/form2.h"
 #include "core/utf8.h"
+#include "host/temporary_folder.h"
 
 namespace tonkari {
 namespace {
+
+namespace fs = std::filesystem;
+
+// The files of the program's work folder that a build uses.
+const char* const kBuildFiles[] = {"build.sh", "asm", "vpack", "notes.h", "mixlist.txt"};
 
 const char* const kPlayerUsage =
     "Usage: tonkari-convert player (--mono CH1.asm | --stereo CH1.asm CH2.asm) -o OUT.89y|OUT.9xy\n"
@@ -18,11 +25,14 @@ const char* const kPlayerUsage =
     "         [--comments TEXT] [--tempo N] [--var NAME]\n"
     "\n"
     "Builds a Tonkari Player file from channel files saved as assembler source,\n"
-    "as the dialog \"Made file for Tonkari Player\" does. OUT ending in .9xy is\n"
-    "built for the TI-92 Plus, any other for the TI-89; OUT without an extension\n"
-    "gets .9xy. --tempo defaults to the tempo of the first channel file, --var\n"
-    "(the variable's name on the calculator) to Myfile. Messages go to standard\n"
-    "error; the exit status is 0 only when the file was created.\n";
+    "as the dialog \"Made file for Tonkari Player\" does. OUT ending in .89y is\n"
+    "built for the TI-89, OUT ending in .9xy for the TI-92 Plus; OUT without an\n"
+    "extension gets .9xy, and any other extension is refused. --tempo defaults to\n"
+    "the tempo of the first channel file, --var (the variable's name on the\n"
+    "calculator) to Myfile. Each run builds in a temporary folder of its own, so\n"
+    "runs may go side by side. Standard output names the file written and its\n"
+    "size; messages go to standard error; the exit status is 0 only when the\n"
+    "file was created.\n";
 
 struct PlayerOptions {
   bool help = false;
@@ -127,23 +137,44 @@ bool FillForm(Form2& form, const PlayerOptions& options, std::string& error) {
   return true;
 }
 
+// The save dialog adds its default extension to a name without one.
+std::string WithDefaultExtension(const std::string& output) {
+  return fs::path(output).has_extension() ? output : output + ".9xy";
+}
+
 // The save dialog only ever gives a file: an empty -o, or one that names a
 // folder (an existing one, or any path ending in a folder separator, "." or
-// ".."), is refused before anything is written. Empty when -o is good.
+// ".."), is refused before anything is written; so is an extension of which
+// the packer makes no file. Empty when -o is good.
 std::string OutputFault(const std::string& output) {
   if (output.empty()) return "-o needs a file name";
-  const std::filesystem::path path(output);
-  const std::filesystem::path name = path.filename();
+  const fs::path path(output);
+  const fs::path name = path.filename();
   std::error_code error;
-  if (name.empty() || name == "." || name == ".." || std::filesystem::is_directory(path, error)) {
+  if (name.empty() || name == "." || name == ".." || fs::is_directory(path, error)) {
     return "-o names a folder, not a file: " + output;
   }
+  const fs::path extension = fs::path(WithDefaultExtension(output)).extension();
+  if (extension != ".89y" && extension != ".9xy") return "-o must end in .89y (TI-89) or .9xy (TI-92 Plus): " + output;
   return {};
 }
 
-// The save dialog adds its default extension to a name without one.
-std::string WithDefaultExtension(const std::string& output) {
-  return std::filesystem::path(output).has_extension() ? output : output + ".9xy";
+// Fills `folder`, a work folder of this run's own, with links to the build's
+// files in the program's "bin", so that runs side by side never share a work
+// file and the program's work folder is never written. A file missing there
+// is left out: the build then says so. False when a link cannot be made.
+bool LinkBuildFiles(const std::string& programFolder, const std::string& folder, std::string& error) {
+  std::error_code ec;
+  const fs::path bin = fs::absolute(fs::path(programFolder) / "bin", ec);
+  for (const char* name : kBuildFiles) {
+    if (!fs::exists(bin / name, ec)) continue;
+    fs::create_symlink(bin / name, fs::path(folder) / name, ec);
+    if (ec) {
+      error = "cannot link " + (bin / name).string() + " into " + folder + ": " + ec.message();
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -163,9 +194,18 @@ int RunPlayerCommand(const std::vector<std::string>& args, const std::string& pr
   Form2 form(host, programFolder);
   form.Form_Load();
   if (!FillForm(form, *options, error)) return Fail(error);
-  host.setSaveAnswer(WithDefaultExtension(*options->output));
+  const TemporaryFolder work("tonkari-player-");
+  if (!work.made()) return Fail("cannot make a temporary work folder");
+  if (!LinkBuildFiles(programFolder, work.path(), error)) return Fail(error);
+  form.buildIn(work.path());
+  const std::string output = WithDefaultExtension(*options->output);
+  host.setSaveAnswer(output);
   form.Command1_Click();
-  return form.created() ? 0 : 1;
+  if (!form.created()) return 1;
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(output, ec);
+  std::cout << (ec ? "" : std::to_string(size) + " bytes ") << "written to " << output << '\n';
+  return 0;
 }
 
 }  // namespace tonkari

@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "output/channel_emitter.h"
@@ -41,33 +43,87 @@ class PlayerCommandTest : public ::testing::Test {
     channel.add("_c4", 12);
     channel.add("pause", 3);
     std::ofstream(dir_ / "ch1.asm", std::ios::binary) << tonkari::EmitAsmChannel({"120", channel});
+    tonkari::Channel other;
+    other.add("_a4", 1);
+    std::ofstream(dir_ / "ch2.asm", std::ios::binary) << tonkari::EmitAsmChannel({"96", other});
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  // Runs "tonkari-convert player ARGS" in the test folder.
-  Outcome Player(const std::vector<std::string>& args) {
+  // Runs "tonkari-convert player ARGS" in the test folder; `run` names its
+  // output files, for runs at the same time.
+  Outcome Player(const std::vector<std::string>& args, const std::string& run = "") {
     std::string command = "cd '" + dir_.string() + "' && ./tonkari-convert player";
     for (const std::string& arg : args) command += " '" + arg + "'";
-    command += " >out.txt 2>err.txt";
+    command += " >out" + run + ".txt 2>err" + run + ".txt";
     const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(dir_ / "out.txt"), Read(dir_ / "err.txt")};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(dir_ / ("out" + run + ".txt")),
+            Read(dir_ / ("err" + run + ".txt"))};
+  }
+
+  // Every file of the program's work folder with its bytes.
+  std::map<std::string, std::string> workFolder() const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir_ / "bin")) {
+      files[entry.path().filename().string()] = Read(entry.path());
+    }
+    return files;
   }
 
   fs::path dir_;
 };
 
+// The file is built where -o says, and standard output names it with its
+// size; the tools' own output is kept from it.
 TEST_F(PlayerCommandTest, BuildsThroughTheDialogModel) {
-  Outcome run = Player({"--mono", "ch1.asm", "--name", "Song", "--var", "Tune", "-o", "song.89y"});
+  fs::create_directory(dir_ / "songs");
+  Outcome run = Player({"--mono", "ch1.asm", "--name", "Song", "--var", "Tune", "-o", "songs/song.89y"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err,
             "The file song.89y is created. You must send file in the calculator and play with Tonkari Player.\n");
-  EXPECT_EQ(Read(dir_ / "song.89y").substr(0, 8), "**TI89**");
-  EXPECT_NE(Read(dir_ / "bin" / "temp.asm").find("\tdc.w\t 120\r\n"), std::string::npos);
+  const std::string song = Read(dir_ / "songs" / "song.89y");
+  EXPECT_EQ(song.substr(0, 8), "**TI89**");
+  using namespace std::string_literals;
+  EXPECT_NE(song.find("beginmarker\x01\x00\x78"s), std::string::npos) << "mono at the suggested tempo, 120";
+  EXPECT_EQ(run.out, std::to_string(song.size()) + " bytes written to songs/song.89y\n");
 
   // No extension: the save dialog's default one, for the TI-92 Plus.
   run = Player({"--stereo", "ch1.asm", "ch1.asm", "--tempo", "90", "-o", "other"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Read(dir_ / "other.9xy").substr(0, 8), "**TI92P*");
+  const std::string other = Read(dir_ / "other.9xy");
+  EXPECT_EQ(other.substr(0, 8), "**TI92P*");
+  EXPECT_EQ(run.out, std::to_string(other.size()) + " bytes written to other.9xy\n");
+}
+
+// Runs at the same time never meet: each builds in a folder of its own, and
+// the program's work folder is left as it was. The build step of each run
+// waits until the other's has started too.
+TEST_F(PlayerCommandTest, RunsAtOnceBuildApartAndLeaveTheWorkFolderAlone) {
+  ASSERT_EQ(Player({"--mono", "ch1.asm", "-o", "alone1.89y"}).exitCode, 0);
+  ASSERT_EQ(Player({"--mono", "ch2.asm", "-o", "alone2.89y"}).exitCode, 0);
+  const fs::path meeting = dir_ / "meeting";
+  fs::create_directory(meeting);
+  std::ofstream(dir_ / "bin" / "build.sh")
+      << "#!/bin/sh\n"
+         "touch '" << meeting.string() << "'/$$\n"
+         "tries=0\n"
+         "until [ $(ls '" << meeting.string() << "' | wc -l) -ge 2 ]; do\n"
+         "  tries=$((tries + 1)); [ $tries -gt 100 ] && { echo 'ERROR: the other run never came' >&2; exit 1; }\n"
+         "  sleep 0.1\n"
+         "done\n"
+         "exec \"$(dirname \"$0\")/asm\" temp.asm temp.bin\n";
+  const auto before = workFolder();
+
+  Outcome first, second;
+  std::thread one([&] { first = Player({"--mono", "ch1.asm", "-o", "at-once1.89y"}, "1"); });
+  std::thread two([&] { second = Player({"--mono", "ch2.asm", "-o", "at-once2.89y"}, "2"); });
+  one.join();
+  two.join();
+  EXPECT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_EQ(Read(dir_ / "at-once1.89y"), Read(dir_ / "alone1.89y"));
+  EXPECT_EQ(Read(dir_ / "at-once2.89y"), Read(dir_ / "alone2.89y"));
+  EXPECT_NE(Read(dir_ / "alone1.89y"), Read(dir_ / "alone2.89y"));
+  EXPECT_TRUE(workFolder() == before) << "the program's work folder changed";
 }
 
 TEST_F(PlayerCommandTest, RefusesWhatTheDialogRefuses) {
@@ -87,16 +143,22 @@ TEST_F(PlayerCommandTest, RefusesWhatTheDialogRefuses) {
       {{"--mono", "ch1.asm", "-o", "x.89y", "--var", "9lives"},
        "ERROR: The file name in calculator must have 1 to 8 characters: a letter first, then letters, "
        "digits or \"_\".\n"},
-      {{"--mono", "none.asm", "-o", "x.89y"}, "ERROR: Error creating file, want try again.\n"},
+      {{"--mono", "none.asm", "-o", "x.89y"},
+       "ERROR: Error creating file, want try again.\n\nchannel file not found: none.asm\n"},
+      {{"--stereo", "ch1.asm", "none.asm", "-o", "x.89y"},
+       "ERROR: Error creating file, want try again.\n\nchannel file not found: none.asm\n"},
+      // The packer names its file by the calculator: no other extension can be built.
       {{"--mono", "ch1.asm", "-o", "x.txt", "--var", "mixlist"},
-       "ERROR: The file name in calculator and the extension give mixlist.txt, a file of the program's work "
-       "folder: choose another name or extension.\n"},
+       "ERROR: -o must end in .89y (TI-89) or .9xy (TI-92 Plus): x.txt\n"},
+      {{"--mono", "ch1.asm", "-o", "x.9XY"}, "ERROR: -o must end in .89y (TI-89) or .9xy (TI-92 Plus): x.9XY\n"},
+      {{"--mono", "ch1.asm", "-o", "x."}, "ERROR: -o must end in .89y (TI-89) or .9xy (TI-92 Plus): x.\n"},
   };
   for (const auto& [args, err] : cases) {
     const Outcome run = Player(args);
     const std::string shown = ::testing::PrintToString(args);
     EXPECT_EQ(run.exitCode, 1) << shown;
     EXPECT_EQ(run.err, err) << shown;
+    EXPECT_EQ(run.out, "") << shown;
     EXPECT_FALSE(fs::exists(dir_ / "x.89y")) << shown;
   }
 }

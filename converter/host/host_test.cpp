@@ -116,8 +116,10 @@ TEST(RunAndWaitAtMost, ToolThatEndsInTimeOrCannotStart) {
   dir.script("quick", "exit 3");
   ScriptedHost host(dir.path().string());
   ASSERT_TRUE(host.setCurrentFolder(dir.path().string()));
-  EXPECT_EQ(RunAndWaitAtMost(host, {"quick", {}}, std::chrono::seconds(60)), RunEnd::kEnded);
-  EXPECT_EQ(RunAndWaitAtMost(host, {"missing", {}}, std::chrono::seconds(60)), RunEnd::kNotStarted);
+  EXPECT_EQ(RunAndWaitAtMost(host, {"quick", {}}, std::chrono::seconds(60)).end, RunEnd::kEnded);
+  const RunOutcome missing = RunAndWaitAtMost(host, {"missing", {}}, std::chrono::seconds(60));
+  EXPECT_EQ(missing.end, RunEnd::kNotStarted);
+  EXPECT_EQ(missing.startError, "program not found: missing");
   EXPECT_EQ(host.spawned, (std::vector<std::string>{"quick", "missing"}));
 }
 
@@ -155,7 +157,7 @@ TEST(RunAndWaitAtMost, EndsAToolThatOutlivesTheLimit) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }
     };
-    EXPECT_EQ(RunAndWaitAtMost(host, {"slow", {}}, std::chrono::milliseconds(0)), RunEnd::kTimedOut) << what;
+    EXPECT_EQ(RunAndWaitAtMost(host, {"slow", {}}, std::chrono::milliseconds(0)).end, RunEnd::kTimedOut) << what;
     std::string pid;
     std::ifstream(dir.path() / "pid") >> pid;
     ASSERT_FALSE(pid.empty()) << what;

@@ -29,12 +29,12 @@ StartResult RunAndWait(Host& host, const Command& command) {
   return start;
 }
 
-RunEnd RunAndWaitAtMost(Host& host, const Command& command, std::chrono::milliseconds limit) {
+RunOutcome RunAndWaitAtMost(Host& host, const Command& command, std::chrono::milliseconds limit) {
   const StartResult start = host.spawnProgram(command);
-  if (!start.started) return RunEnd::kNotStarted;
-  if (WaitForEnd(host, start.pid, Clock::now() + limit)) return RunEnd::kEnded;
+  if (!start.started) return {RunEnd::kNotStarted, start.error};
+  if (WaitForEnd(host, start.pid, Clock::now() + limit)) return {RunEnd::kEnded, {}};
   EndProcess(start.pid);
-  return RunEnd::kTimedOut;
+  return {RunEnd::kTimedOut, {}};
 }
 
 }  // namespace tonkari

@@ -2,6 +2,7 @@
 // Runs a command and waits for it while the window stays alive.
 
 #include <chrono>
+#include <string>
 
 #include "host/host.h"
 
@@ -15,8 +16,13 @@ StartResult RunAndWait(Host& host, const Command& command);
 // How a program run with a time limit ended.
 enum class RunEnd { kEnded, kNotStarted, kTimedOut };
 
+struct RunOutcome {
+  RunEnd end = RunEnd::kEnded;
+  std::string startError;  // why it could not start (kNotStarted)
+};
+
 // Runs `command` as RunAndWait does, but ends it at once (with the process
 // group it leads, if any) when it still runs after `limit`.
-RunEnd RunAndWaitAtMost(Host& host, const Command& command, std::chrono::milliseconds limit);
+RunOutcome RunAndWaitAtMost(Host& host, const Command& command, std::chrono::milliseconds limit);
 
 }  // namespace tonkari
