@@ -346,12 +346,14 @@ TEST_F(Form2Test, EachStopShowsItsMessageAndKeepsTheDestination) {
          f.toolTimeout = std::chrono::milliseconds(200);
        },
        Failed("build.bat was still running after 0.2 seconds and was ended.")},
+      // The build step before it must end within the limit, even on a busy machine.
       {"packer hangs",
-       [](Form2Test& t, Form2& f, auto&) {
+       [&](Form2Test& t, Form2& f, auto&) {
+         script(t, "printf x > temp.bin");
          Write(t.work() / "vpack", "#!/bin/sh\nexec sleep 600\n");
-         f.toolTimeout = std::chrono::milliseconds(200);
+         f.toolTimeout = std::chrono::milliseconds(1500);
        },
-       Failed("vpack.exe was still running after 0.2 seconds and was ended.")},
+       Failed("vpack.exe was still running after 1.5 seconds and was ended.")},
       {"copy to a missing folder",
        [](Form2Test& t, auto&, RecordingHost& h) {
          h.saveAnswers = {FileChoice{(t.dir_ / "gone" / "song.89y").string(), "song.89y"}};
