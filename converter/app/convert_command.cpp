@@ -157,7 +157,7 @@ void Form1::cmdconvert_Click() {
   const auto commands = WindowCommands(*this);
   for (Control* command : commands) command->enabled = false;
   notifyChanged();
-  RunConversion(*this, {}, [this] { CreateOutputData(); });
+  if (RunConversion(*this, {}, [this] { CreateOutputData(); })) UpdateRoll();
   for (Control* command : commands) command->enabled = true;
   notifyChanged();
 }

@@ -94,6 +94,7 @@ void Form1::mnuOpen_Click() {
     listnotes = {};
     lsttracks.clear();
     lsttracks2.clear();
+    roll = {};
   };
   emptyTables();
   cmdAdd.enabled = false;

@@ -20,6 +20,7 @@
 #include "engine/channel.h"
 #include "engine/figures.h"
 #include "engine/listing.h"
+#include "engine/roll.h"
 #include "engine/note_table.h"
 #include "engine/walk.h"
 #include "host/host.h"
@@ -78,6 +79,10 @@ class Form1 {
   // The PolyNotes mode of the selected option button.
   PolyMode polyMode() const;
 
+  // The piano roll: the notes of the tracks in "Convert tracks", with the
+  // channel over them once converted (preview.cpp).
+  void UpdateRoll();
+
   // Called after handlers and progress changes so that a view can refresh.
   std::function<void()> onChanged;
   void notifyChanged();
@@ -126,6 +131,7 @@ class Form1 {
   std::vector<ActiveNote> list4;  // the notes sounding when the walk ended
   StepTable listnotes;            // one name per step
   Channel List3;                  // the channel
+  Roll roll;                      // the piano roll the window shows
 
   std::string midiBaseName;
   // Channel source last shown in the text viewer (output/).

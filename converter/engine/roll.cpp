@@ -104,25 +104,29 @@ RollExtents ExtentsOf(const std::vector<RollNote>& notes, const ChannelRuns& cha
 Result<Roll> MakeRoll(const Conversion& conversion, const ConversionSettings& settings) {
   const Result<double> stepMs = StepMs(conversion.tonkariTempo);
   if (!stepMs) return stepMs.error();
-  const double scale = *stepMs / settings.division;  // channel ms per listing ms
-  const NoteTable& table = conversion.notes;
+  // Channel ms per listing ms.
+  return MakeRoll(conversion.notes, conversion.heard, conversion.channel, *stepMs, *stepMs / settings.division,
+                  settings.addOctaves);
+}
+
+Roll MakeRoll(const NoteTable& table, const HeardNotes& heardNotes, const Channel& channel, double stepMs,
+              double scale, double addOctaves) {
   Roll roll;
   roll.tracks = table.tracks;
   roll.notes.reserve(table.size());
-  auto unheard = conversion.heard.unheard.begin();  // rows, in order
+  auto unheard = heardNotes.unheard.begin();  // rows, in order
   for (size_t row = 0; row < table.size(); ++row) {
     const NoteRow& note = table.rows[row];
     if (!note.isNote()) continue;
-    const bool heard = unheard == conversion.heard.unheard.end() || *unheard != row;
+    const bool heard = unheard == heardNotes.unheard.end() || *unheard != row;
     if (!heard) ++unheard;
-    const std::optional<int> pitch =
-        PitchOf(table.action(note), PlainDecimalText(note.octave + settings.addOctaves));
+    const std::optional<int> pitch = PitchOf(table.action(note), PlainDecimalText(note.octave + addOctaves));
     const double start = note.start * scale;
     const double end = std::max(start, (note.start + note.length) * scale);
     if (!pitch || !(std::abs(start) <= kFarthestMs && std::abs(end) <= kFarthestMs)) continue;
     roll.notes.push_back({start, end, *pitch, note.track, heard});
   }
-  roll.channel = RunsOfChannel(conversion.channel, *stepMs);
+  roll.channel = RunsOfChannel(channel, stepMs);
   roll.extents = ExtentsOf(roll.notes, roll.channel);
   return roll;
 }

@@ -91,6 +91,11 @@ RollExtents ExtentsOf(const std::vector<RollNote>& notes, const ChannelRuns& cha
 // octave shift are read). Notes without a pitch, or with a time beyond
 // 1e15 ms, give no bar; a note of negative length lasts no time. An error when
 // the Tonkari tempo gives no step length.
+// The roll of a note table (before the timeline) and its channel: note
+// times are listing ms times `scale` (channel ms per listing ms), steps last
+// `stepMs`. With an empty channel and no unheard notes it shows the notes alone.
+Roll MakeRoll(const NoteTable& notes, const HeardNotes& heard, const Channel& channel, double stepMs, double scale,
+              double addOctaves);
 Result<Roll> MakeRoll(const Conversion& conversion, const ConversionSettings& settings);
 
 }  // namespace tonkari

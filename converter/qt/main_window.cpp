@@ -1,5 +1,8 @@
 #include "main_window.h"
 
+#include "engine/audio.h"
+#include "roll_view.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -70,8 +73,8 @@ std::vector<int> SelectedRows(const QListWidget* view) {
 
 }  // namespace
 
-MainWindow::MainWindow(tonkari::Form1& form, tonkari::QtHost& host)
-    : form_(form), host_(host), w_(BuildMainWindowWidgets(this, form)) {
+MainWindow::MainWindow(tonkari::Form1& form, tonkari::QtHost& host, std::unique_ptr<AudioPreview> preview)
+    : form_(form), host_(host), w_(BuildMainWindowWidgets(this, form)), preview_(std::move(preview)) {
   host_.setMainWindow(this);
   setAcceptDrops(true);
   host_.beforeYield = [this] {
@@ -81,6 +84,7 @@ MainWindow::MainWindow(tonkari::Form1& form, tonkari::QtHost& host)
   w_.lsttracks->viewport()->installEventFilter(this);
   w_.lsttracks2->viewport()->installEventFilter(this);
   connectCommands();
+  connectPreview();
   connectEdits();
   refresh();
 }
@@ -101,6 +105,47 @@ void MainWindow::connectCommands() {
   connect(w_.cmddel, &QPushButton::clicked, this, [&f] { f.cmddel_Click(); });
   connect(w_.cmdconvert, &QPushButton::clicked, this, [&f] { f.cmdconvert_Click(); });
   connect(w_.cmdplayer, &QPushButton::clicked, this, [&f] { f.cmdplayer_Click(); });
+}
+
+void MainWindow::connectPreview() {
+  connect(w_.cmdplay, &QPushButton::clicked, this, [this] { play(false); });
+  connect(w_.cmdplayoriginal, &QPushButton::clicked, this, [this] { play(true); });
+  connect(w_.cmdstop, &QPushButton::clicked, this, [this] { stopPlaying(); });
+  connect(w_.cmdzoomin, &QPushButton::clicked, w_.roll, &RollView::zoomIn);
+  connect(w_.cmdzoomout, &QPushButton::clicked, w_.roll, &RollView::zoomOut);
+  playback_.setInterval(40);
+  connect(&playback_, &QTimer::timeout, this, [this] { showPlayback(); });
+}
+
+void MainWindow::play(bool original) {
+  stopPlaying();
+  const tonkari::Roll& roll = form_.roll;
+  tonkari::Result<tonkari::Audio> audio =
+      original ? tonkari::RenderOriginal(roll.notes) : tonkari::RenderChannel(roll.channel);
+  if (!audio) {
+    host_.messageBox(audio.error().message, tonkari::Icon::Stop);
+    return;
+  }
+  if (!preview_->play(std::make_shared<const tonkari::Audio>(std::move(*audio)))) {
+    host_.messageBox("No audio output was found: the preview cannot be played.", tonkari::Icon::Exclamation);
+    return;
+  }
+  playback_.start();
+  showPlayback();
+}
+
+void MainWindow::stopPlaying() {
+  preview_->stop();
+  playback_.stop();
+  w_.roll->setPosition(-1);
+  refresh();
+}
+
+void MainWindow::showPlayback() {
+  if (!preview_->playing()) return stopPlaying();
+  // The original's notes start where the roll starts; the channel at 0.
+  w_.roll->setPosition(preview_->positionMs());
+  w_.cmdstop->setEnabled(true);
 }
 
 void MainWindow::connectEdits() {
@@ -228,5 +273,11 @@ void MainWindow::refresh() {
   w_.ProgressBar->setRange(f.progressBar.min, std::max(f.progressBar.min, f.progressBar.max));
   w_.ProgressBar->setValue(f.progressBar.value);
   w_.ProgressBar->setVisible(f.progressBar.visible);
+
+  w_.roll->setRoll(&f.roll);
+  const bool idle = f.mnu_file.enabled;  // no command runs
+  w_.cmdplay->setEnabled(idle && !f.roll.channel.runs.empty());
+  w_.cmdplayoriginal->setEnabled(idle && !f.roll.notes.empty());
+  w_.cmdstop->setEnabled(preview_->playing());
   refreshing_ = false;
 }

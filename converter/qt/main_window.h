@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QTimer>
+#include <memory>
+
+#include "audio_preview.h"
 
 #include "main_window_widgets.h"
 
@@ -13,7 +17,9 @@ class QtHost;
 // and passes every command and edit on to the model's handlers.
 class MainWindow : public QMainWindow {
  public:
-  MainWindow(tonkari::Form1& form, tonkari::QtHost& host);
+  // `preview` plays the audio previews (the system's output by default).
+  MainWindow(tonkari::Form1& form, tonkari::QtHost& host,
+             std::unique_ptr<AudioPreview> preview = MakeSystemAudioPreview());
   ~MainWindow() override;
 
   const MainWindowWidgets& widgets() const { return w_; }
@@ -29,6 +35,11 @@ class MainWindow : public QMainWindow {
 
  private:
   void connectCommands();
+  void connectPreview();
+  // Renders and plays the channel, or the chosen tracks; says why not when it cannot.
+  void play(bool original);
+  void stopPlaying();
+  void showPlayback();
   void connectEdits();
   void modelChanged();
 
@@ -40,4 +51,6 @@ class MainWindow : public QMainWindow {
   // Set while the view writes into widgets, so their signals are not taken
   // for user input.
   bool refreshing_ = false;
+  std::unique_ptr<AudioPreview> preview_;
+  QTimer playback_;  // moves the roll's position while a preview plays
 };

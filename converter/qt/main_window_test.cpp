@@ -171,6 +171,46 @@ class MainWindowTest : public QObject {
     QVERIFY(QString::fromStdString(t_->host.started[0]).endsWith("/bin/shown/test-2-tracks-type-1.asm"));
   }
 
+  void theRollShowsTheChannelAndThePreviewPlays() {
+    t_->open(TONKARI_MIDI_DIR "/test-c-major-scale.mid");
+    t_->chooseAllTracks();
+    // Before Convert the roll holds the chosen notes alone.
+    QCOMPARE(t_->form.roll.notes.size(), size_t(8));
+    QVERIFY(t_->form.roll.channel.runs.empty());
+    QVERIFY(!w().cmdplay->isEnabled() && w().cmdplayoriginal->isEnabled());
+    QTest::mouseClick(w().cmdconvert, Qt::LeftButton);
+    QVERIFY(!t_->form.roll.channel.runs.empty());
+    QVERIFY(w().cmdplay->isEnabled() && !w().cmdstop->isEnabled());
+
+    QTest::mouseClick(w().cmdplay, Qt::LeftButton);
+    QVERIFY(t_->preview->playing() && w().cmdstop->isEnabled());
+    // The channel lasts as long as its steps at 360 / tempo ms.
+    QCOMPARE(qRound(t_->preview->playedSeconds() * 1000), qRound(t_->form.roll.channel.end));
+    QTest::mouseClick(w().cmdstop, Qt::LeftButton);
+    QVERIFY(!t_->preview->playing() && !w().cmdstop->isEnabled());
+
+    QTest::mouseClick(w().cmdplayoriginal, Qt::LeftButton);
+    QVERIFY(t_->preview->playing());
+    t_->preview->end();
+    QTRY_VERIFY(!w().cmdstop->isEnabled());
+    QVERIFY(t_->host.messages.size() == 0);
+  }
+
+  void withoutAnAudioOutputPlaySaysSo() {
+    TestHost host(folder_->path().toStdString());
+    tonkari::Form1 form(host);
+    MainWindow window(form, host);  // the system's output, absent offscreen
+    tonkari::Channel channel;
+    channel.add("_a4", 10);
+    form.roll.channel = tonkari::RunsOfChannel(channel, 3);
+    window.refresh();
+    QTest::mouseClick(window.widgets().cmdplay, Qt::LeftButton);
+    // Either the output played or the user was told why not; nothing hangs.
+    if (window.widgets().cmdstop->isEnabled()) return;
+    QCOMPARE(host.messages.size(), size_t(1));
+    QCOMPARE(host.messages[0].text, std::string("No audio output was found: the preview cannot be played."));
+  }
+
   void aDroppedFileOpens() {
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(TONKARI_MIDI_DIR "/test-2-tracks-type-1.mid")});

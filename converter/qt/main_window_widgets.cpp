@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "app/form1.h"
+#include "roll_view.h"
 #include "qt_text.h"
 
 namespace {
@@ -159,6 +160,29 @@ void GroupOptions(QObject* owner, std::initializer_list<QRadioButton*> options) 
 
 }  // namespace
 
+// The piano roll and the buttons that play and zoom it.
+QVBoxLayout* BuildPreview(MainWindowWidgets& w) {
+  const auto button = [](const char* caption, const char* name, const char* tip) {
+    auto* b = Named(new QPushButton(QString::fromUtf8(caption)), name);
+    b->setToolTip(QString::fromUtf8(tip));
+    return b;
+  };
+  w.cmdplay = button("Play", "cmdplay", "Plays the channel as the calculator will: a square wave per note.");
+  w.cmdplayoriginal = button("Play original", "cmdplayoriginal", "Plays the notes of the chosen tracks, to compare.");
+  w.cmdstop = button("Stop", "cmdstop", "Stops playing.");
+  w.cmdzoomout = button("\u2212", "cmdzoomout", "Shows more of the song (Ctrl + wheel).");
+  w.cmdzoomin = button("+", "cmdzoomin", "Shows the notes larger (Ctrl + wheel).");
+  auto* buttons = new QHBoxLayout;
+  for (QPushButton* b : {w.cmdplay, w.cmdplayoriginal, w.cmdstop}) buttons->addWidget(b);
+  buttons->addStretch();
+  for (QPushButton* b : {w.cmdzoomout, w.cmdzoomin}) buttons->addWidget(b);
+  w.roll = new RollView;
+  auto* column = new QVBoxLayout;
+  column->addLayout(buttons);
+  column->addWidget(w.roll, 1);
+  return column;
+}
+
 MainWindowWidgets BuildMainWindowWidgets(QMainWindow* window, const Form1& form) {
   MainWindowWidgets w{};
   BuildMenus(window, form, w);
@@ -199,9 +223,11 @@ MainWindowWidgets BuildMainWindowWidgets(QMainWindow* window, const Form1& form)
   }
   page->addWidget(w.lblprogress, 4, 0, 1, 2);
   page->addWidget(w.ProgressBar, 5, 0, 1, 2);
+  page->addLayout(BuildPreview(w), 6, 0, 1, 2);
   page->setColumnStretch(0, 2);
   page->setColumnStretch(1, 1);
   page->setRowStretch(0, 1);
+  page->setRowStretch(6, 2);
 
   GroupOptions(window, {w.opt1, w.opt2, w.opt3, w.opt4});
   GroupOptions(window, {w.opt_asm, w.opt_c});

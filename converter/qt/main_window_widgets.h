@@ -12,6 +12,7 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class RollView;
 
 namespace tonkari {
 class Form1;
@@ -20,6 +21,14 @@ class Form1;
 // The visible controls of the main window, named as the form names them.
 // Each widget's objectName is its control name, so tests can find it.
 struct MainWindowWidgets {
+  // The preview below the adjustments: the piano roll with its buttons.
+  RollView* roll;
+  QPushButton* cmdplay;
+  QPushButton* cmdplayoriginal;
+  QPushButton* cmdstop;
+  QPushButton* cmdzoomin;
+  QPushButton* cmdzoomout;
+
   QMenu* mnu_file;
   QAction* mnuOpen;
   QAction* mnuSave;

@@ -1,5 +1,7 @@
 #include "test_window.h"
 
+#include "engine/audio.h"
+
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -36,7 +38,25 @@ void TestHost::yield() {
   if (onYield) onYield();
 }
 
-TestWindow::TestWindow(const std::string& programFolder) : host(programFolder), form(host), window(form, host) {
+bool SilentAudioPreview::play(std::shared_ptr<const tonkari::Audio> audio) {
+  audio_ = std::move(audio);
+  return true;
+}
+
+double SilentAudioPreview::playedSeconds() const { return audio_ ? audio_->seconds() : 0; }
+
+namespace {
+
+std::unique_ptr<AudioPreview> Silent(SilentAudioPreview*& keep) {
+  auto preview = std::make_unique<SilentAudioPreview>();
+  keep = preview.get();
+  return preview;
+}
+
+}  // namespace
+
+TestWindow::TestWindow(const std::string& programFolder)
+    : host(programFolder), form(host), window(form, host, Silent(preview)) {
   window.show();
 }
 

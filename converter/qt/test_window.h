@@ -36,6 +36,22 @@ class TestHost : public tonkari::QtHost {
   void showMessage(const tonkari::Message& message) override { messages.push_back(message); }
 };
 
+// An audio output that plays nothing: it only keeps what it was given, and
+// plays until stopped or told that the preview ended.
+class SilentAudioPreview : public AudioPreview {
+ public:
+  bool play(std::shared_ptr<const tonkari::Audio> audio) override;
+  void stop() override { audio_.reset(); }
+  bool playing() const override { return audio_ != nullptr; }
+  double positionMs() const override { return audio_ ? 1000 : 0; }
+  // The preview reaches its end.
+  void end() { audio_.reset(); }
+  double playedSeconds() const;  // length of what plays, 0 when nothing does
+
+ private:
+  std::shared_ptr<const tonkari::Audio> audio_;
+};
+
 // The model and its window over a TestHost, for one program folder.
 struct TestWindow {
   explicit TestWindow(const std::string& programFolder);
@@ -49,5 +65,6 @@ struct TestWindow {
 
   TestHost host;
   tonkari::Form1 form;
+  SilentAudioPreview* preview;  // owned by the window
   MainWindow window;
 };
