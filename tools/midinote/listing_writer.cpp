@@ -78,11 +78,14 @@ void ListingWriter::Track(const ListedTrack& track, const std::vector<std::strin
   const long long opening_tenths = OpeningTenths(track.opening_bpm);
   time_base_bpm_ = TimeBaseBpm(opening_tenths);
   OpeningTempo(opening_tenths);
+  bool channel_named = track.unnamed_channel < 0;
   for (const Record& record : track.records) {
     if (pending_.size() >= kBlockBytes) Flush();
     if (ListedMs(record.start_ms) > kMaxListedMs || ListedMs(record.end_ms) > kMaxListedMs) {
       ++stats_.late_events;
     } else if (record.kind == RecordKind::kNote) {
+      if (!channel_named) Channel(record.start_ms, track.unnamed_channel);
+      channel_named = true;
       Note(record);
     } else if (record.kind == RecordKind::kTempoChange) {
       Info(record.start_ms);
@@ -121,6 +124,15 @@ void ListingWriter::Info(double start_ms) {
   pending_ += "Info\t";
   AppendTimeAndTrack(pending_, std::llround(ListedMs(start_ms)), track_);
   pending_ += '\t';
+}
+
+// "Channel<TAB>channel 10": the channel (0-15) written from 1, as program
+// changes write it.
+void ListingWriter::Channel(double start_ms, int channel) {
+  Info(start_ms);
+  pending_ += "Channel\tchannel ";
+  Append(pending_, channel + 1);
+  EndLine();
 }
 
 // Keys 0-11 lie below octave 0 and have no one-digit name; durations past six

@@ -32,7 +32,8 @@ constexpr long kTimeBaseBpm = 120;
 // Writes the event listing: two header lines, then per track a "Tempo" line at
 // 0 ms and its records, each line ended by CR LF. Notes become "Note" lines;
 // tempo changes, other events and notes that have no valid "Note" form become
-// "Info" lines, which carry the time and track fields like every line. Every
+// "Info" lines, which carry the time and track fields like every line. A
+// track's unnamed channel is an Info line just before its first note. Every
 // time and duration is written in the listing's time base, rounded to whole
 // ms only then.
 class ListingWriter {
@@ -51,6 +52,7 @@ class ListingWriter {
   double ListedMs(double real_ms) const { return real_ms * time_base_bpm_ / kTimeBaseBpm; }
   void Note(const Record& note);
   void Info(double start_ms);
+  void Channel(double start_ms, int channel);
   void EndLine();
   void Flush();
 

@@ -17,7 +17,8 @@ struct FileHeader {
   int ticks_per_frame = 0;    // SMPTE division only
 };
 
-enum class ItemKind : std::uint8_t { kNote, kInfo };
+// A program change is an info of its channel; every other info has none.
+enum class ItemKind : std::uint8_t { kNote, kInfo, kProgramChange };
 
 // A note (start and end paired) or an informational event of one track.
 struct TrackItem {

@@ -30,9 +30,9 @@ Diagnostic At(const TrackState& state, std::size_t offset, std::string what) {
   return Diagnostic{std::move(what), "MTrk", state.track, offset};
 }
 
-void AddInfo(TrackState& state, int channel, std::uint64_t ticks, std::string text) {
+void AddInfo(TrackState& state, ItemKind kind, int channel, std::uint64_t ticks, std::string text) {
   TrackItem item;
-  item.kind = ItemKind::kInfo;
+  item.kind = kind;
   item.channel = static_cast<std::int8_t>(channel);
   item.text = static_cast<std::uint32_t>(state.out->texts.size());
   item.start_ticks = ticks;
@@ -92,13 +92,13 @@ ReadStatus ReadMetaEvent(ByteCursor& in, TrackState& state, std::uint64_t ticks,
   } else if (type == 0x51) {
     ReadTempo(state, ticks, data, size, offset);
   } else if (type >= 0x01 && type <= 0x07) {
-    AddInfo(state, -1, ticks,
+    AddInfo(state, ItemKind::kInfo, -1, ticks,
             std::string(TextEventName(type)) + "\t" +
                 PrintableText({reinterpret_cast<const char*>(data), size}));
   } else if (type == 0x58 && size >= 4) {
-    AddInfo(state, -1, ticks, TimeSignatureText(data));
+    AddInfo(state, ItemKind::kInfo, -1, ticks, TimeSignatureText(data));
   } else if (type == 0x59 && size >= 2) {
-    AddInfo(state, -1, ticks, KeySignatureText(data));
+    AddInfo(state, ItemKind::kInfo, -1, ticks, KeySignatureText(data));
   }
   return ReadStatus::kOk;
 }
@@ -152,7 +152,7 @@ ReadStatus ReadChannelEvent(ByteCursor& in, TrackState& state, std::uint8_t stat
   } else if (kind == 0x80 || kind == 0x90) {
     NoteOff(state, channel, data[0], ticks);
   } else if (kind == 0xc0) {
-    AddInfo(state, channel, ticks,
+    AddInfo(state, ItemKind::kProgramChange, channel, ticks,
             "Program change\tchannel " + std::to_string(channel + 1) + "\tprogram " +
                 std::to_string(data[0]));
   }

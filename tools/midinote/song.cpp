@@ -114,6 +114,16 @@ Record TrackLister::RecordOf(const TrackItem& item, int chunk, const TempoMap& m
   return record;
 }
 
+int TrackLister::UnnamedChannel(const Source& source) const {
+  int program_channel = -1;  // of the track's first program change
+  for (const TrackItem& item : file_.tracks[source.chunk].items) {
+    if (!Takes(source, item)) continue;
+    if (item.kind == ItemKind::kProgramChange && program_channel < 0) program_channel = item.channel;
+    if (item.kind == ItemKind::kNote) return item.channel == program_channel ? -1 : item.channel;
+  }
+  return -1;
+}
+
 // The track's own items merged with the tempo changes it carries; a tempo
 // change comes before the items of its tick.
 bool TrackLister::Next(ListedTrack* track) {
@@ -128,6 +138,7 @@ bool TrackLister::Next(ListedTrack* track) {
   track->opening_bpm = maps_.front().OpeningBpm();
   track->records.clear();
   track->records.reserve(items.size() + changes.size());
+  track->unnamed_channel = UnnamedChannel(source);
   auto change = changes.begin();
   for (const TrackItem& item : items) {
     if (!Takes(source, item)) continue;

@@ -30,6 +30,10 @@ struct ListedTrack {
   int number = 0;  // 1, 2, ... in file order; channel + 1 in format 0
   double opening_bpm = 120.0;
   std::vector<Record> records;  // by start time; equal starts in file order
+  // The channel (0-15) of the first note, when the track's first program
+  // change does not come before that note and name its channel; else -1.
+  // The listing names it, so that a reader knows the channel of the notes.
+  int unnamed_channel = -1;
 };
 
 // What a listing says about the whole file.
@@ -82,6 +86,7 @@ class TrackLister {
   void AddSequence(const std::vector<int>& chunks);
   bool Takes(const Source& source, const TrackItem& item) const;
   Record RecordOf(const TrackItem& item, int chunk, const TempoMap& map) const;
+  int UnnamedChannel(const Source& source) const;  // see ListedTrack
 
   SmfFile file_;
   SongInfo info_;

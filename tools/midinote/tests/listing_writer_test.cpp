@@ -245,6 +245,25 @@ TEST(ListingWriterTest, UnwritableNotesBecomeInfoLines) {
                 "1 notes longer than 999999 ms listed as Info lines"}));
 }
 
+// Once per track, at the first note's time and just before it; never for a
+// note that is left out.
+TEST(ListingWriterTest, NamesAnUnnamedChannelBeforeTheFirstNote) {
+  Song song = OneTrackSong({Info(0, 0), TempoChange(500, 90), Note(1000.4, 1200, 11), Note(1500, 1600, 62)});
+  song.tracks[0].unnamed_channel = 9;
+  song.tracks.push_back(ListedTrack{2, 120.0, {Note(0, 10, 60)}});
+  song.tracks.push_back(ListedTrack{3, 120.0, {Note(2e12, 2e12 + 10, 60)}, 0});
+  EXPECT_EQ(Events(song),
+            "Tempo\t0ms\tT01\t120.0 bpm\r\n"
+            "Info\t0ms\tT01\tTrack name\tPiano\r\n"
+            "Info\t500ms\tT01\tTempo change\t90.0 bpm\r\n"
+            "Info\t1000ms\tT01\tChannel\tchannel 10\r\n"
+            "Info\t1000ms\tT01\tUnlisted note\tkey 11\tlength 200ms\tvelocity 100\r\n"
+            "Note\t1500ms\tT01\tC 100ms\td4\tVel 100\r\n"
+            "Tempo\t0ms\tT02\t120.0 bpm\r\n"
+            "Note\t0ms\tT02\tC 10ms\tc4\tVel 100\r\n"
+            "Tempo\t0ms\tT03\t120.0 bpm\r\n");
+}
+
 TEST(ListingWriterTest, LeavesOutWhatTheFieldsCannotHold) {
   Song song = OneTrackSong({Note(0, 10, 60), Note(2e12, 2e12 + 10, 60), Info(3e12, 0)});
   song.tracks.push_back(ListedTrack{100, 120.0, {Note(0, 10, 60)}});

@@ -199,5 +199,53 @@ TEST(ReadMidiTest, TracksWithoutNotesAreNotListed) {
             (std::vector<std::string>{"Track name\tPiano"}));
 }
 
+struct ChannelCase {
+  std::string name;
+  Bytes file;
+  std::vector<int> unnamed;  // each listed track's unnamed channel
+};
+
+void PrintTo(const ChannelCase& c, std::ostream* out) { *out << c.name; }
+
+std::vector<ChannelCase> ChannelCases() {
+  return {
+      {"ProgramChangeBeforeTheNotesNamesTheirChannel",
+       Smf(1, 96, {Track().Raw(0, {0xc2, 40}).On(0, 2, 60).Off(96, 2, 60).End()}), {-1}},
+      {"NoProgramChange", Smf(1, 96, {Track().On(0, 3, 60).Off(96, 3, 60).End()}), {3}},
+      {"ProgramChangeAfterTheFirstNote",
+       Smf(1, 96, {Track().On(0, 0, 60).Raw(0, {0xc0, 40}).Off(96, 0, 60).On(0, 0, 62).Off(96, 0, 62).End()}),
+       {0}},
+      {"FirstProgramChangeOfAnotherChannel",
+       Smf(1, 96, {Track().Raw(0, {0xc1, 5}).Raw(0, {0xc0, 40}).On(0, 0, 60).Off(96, 0, 60).End()}), {0}},
+      {"LaterNotesOfOtherChannelsDoNotCount",
+       Smf(1, 96, {Track().Raw(0, {0xc0, 40}).On(0, 0, 60).On(0, 9, 36).Off(96, 0, 60).Off(0, 9, 36).End()}),
+       {-1}},
+      {"EachTrackOnItsOwn",
+       Smf(1, 96,
+           {Track().Raw(0, {0xc0, 40}).End(), Track().On(0, 0, 60).Off(96, 0, 60).End(),
+            Track().Raw(0, {0xc9, 0}).On(0, 9, 36).Off(96, 9, 36).End()}),
+       {0, -1}},
+      // Channels listed as tracks: each takes only the program changes of its own channel.
+      {"Format0ChannelsAsTracks",
+       Smf(0, 96,
+           {Track().Raw(0, {0xc9, 0}).Raw(0, {0xc0, 40}).On(0, 0, 60).On(0, 9, 36).On(0, 4, 64).Off(96, 0, 60)
+                .Off(0, 9, 36).Off(0, 4, 64).End()}),
+       {-1, 4, -1}},
+  };
+}
+
+class UnnamedChannelTest : public ::testing::TestWithParam<ChannelCase> {};
+
+TEST_P(UnnamedChannelTest, IsTheFirstNotesChannelUnlessTheFirstProgramChangeNamedIt) {
+  ReadResult result = ReadMidi(GetParam().file);
+  ASSERT_TRUE(result.ok) << result.error.Message();
+  std::vector<int> unnamed;
+  for (const ListedTrack& track : result.song.tracks) unnamed.push_back(track.unnamed_channel);
+  EXPECT_EQ(unnamed, GetParam().unnamed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnnamedChannelTest, ::testing::ValuesIn(ChannelCases()),
+                         [](const auto& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace midinote::test

@@ -76,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                           .Off(96, 0, 64)
                           .End()}),
                  "Tempo\t0ms\tT01\t 72.0 bpm\r\n"
+                 "Info\t0ms\tT01\tChannel\tchannel 1\r\n"
                  "Note\t0ms\tT01\tC 500ms\tc4\tVel 100\r\n"
                  "Note\t500ms\tT01\tC 1000ms\td4\tVel 100\r\n"
                  "Note\t2000ms\tT01\tC 500ms\te4\tVel 100\r\n",
@@ -97,6 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                           .Off(192, 0, 65)
                           .End()}),
                  "Tempo\t0ms\tT02\t100.0 bpm\r\n"
+                 "Info\t0ms\tT02\tChannel\tchannel 1\r\n"
                  "Note\t0ms\tT02\tC 500ms\tc4\tVel 100\r\n"
                  "Note\t500ms\tT02\tC 500ms\td4\tVel 100\r\n"
                  "Info\t1000ms\tT02\tTempo change\t50.0 bpm\r\n"
