@@ -1,7 +1,6 @@
 #include "engine/listing.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "core/numbers.h"
 #include "engine/listing_fields.h"
@@ -49,22 +48,25 @@ Result<Listing> ReadListing(std::istream& in) {
   return listing;
 }
 
+size_t TrackOrder::indexOf(std::string_view line) {
+  const std::string_view field = TrackField(line);
+  if (tracks_.empty() || field != lastField_) {
+    std::string track = PlainDecimal(LeadingNumber(field));
+    const auto [at, added] = indices_.emplace(track, tracks_.size());
+    if (added) tracks_.push_back(std::move(track));
+    last_ = at->second;
+    lastField_.assign(field);
+  }
+  return last_;
+}
+
 std::vector<std::string> ListTracks(const Listing& listing, Progress& progress) {
-  std::vector<std::string> tracks;
-  std::unordered_set<std::string> listed;
-  // Lines of one track come in long runs: a field like the last one's is
-  // already listed.
-  std::string_view lastField;
+  TrackOrder order;
   for (size_t i = 0; i < listing.size(); ++i) {
-    const std::string_view field = TrackField(listing.line(i));
-    if (i == 0 || field != lastField) {
-      std::string track = PlainDecimal(LeadingNumber(field));
-      if (listed.insert(track).second) tracks.push_back(std::move(track));
-      lastField = field;
-    }
+    order.indexOf(listing.line(i));
     progress.advance(static_cast<int>(i + 1));
   }
-  return tracks;
+  return order.release();
 }
 
 }  // namespace tonkari

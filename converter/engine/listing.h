@@ -6,6 +6,7 @@
 #include <istream>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/progress.h"
@@ -37,6 +38,25 @@ class Listing {
 // end with CR LF or LF alone. An error when the text has fewer than two
 // lines or cannot be read to its end.
 Result<Listing> ReadListing(std::istream& in);
+
+// The tracks of a listing's lines in order of first appearance; a track's
+// text is its track field read as a number ("01" and "1" with a TAB give "1").
+class TrackOrder {
+ public:
+  // The index (from 0) of the line's track among those met so far; a track
+  // not met before takes the next index.
+  size_t indexOf(std::string_view line);
+  const std::vector<std::string>& tracks() const { return tracks_; }
+  std::vector<std::string> release() { return std::move(tracks_); }
+
+ private:
+  std::vector<std::string> tracks_;
+  std::unordered_map<std::string, size_t> indices_;
+  // Lines of one track come in long runs: a field like the last one's is
+  // the last one's track.
+  std::string lastField_;
+  size_t last_ = 0;
+};
 
 // The text of every track of the listing once, in order of first
 // appearance ("3", "1", "2"); advances `progress` after every line (from 1).

@@ -40,11 +40,16 @@ std::string_view Token(size_t start, std::string_view text) {
   return Mid(text, start, i - start);
 }
 
+std::string_view NoteNameWindow(std::string_view line) {
+  if (!line.starts_with("Note")) return {};
+  const size_t vel = InStr(line, "Vel");
+  if (vel <= 4) return {};  // no place for the name before "Vel"
+  return Mid(line, vel - 4, 3);
+}
+
 bool EventRecord(std::string_view line, std::string& record) {
   record.clear();
-  const bool tempo = line.starts_with("Tempo");
-  if (!tempo && !line.starts_with("Note")) return false;
-  if (tempo) {
+  if (line.starts_with("Tempo")) {
     const size_t bpm = InStr(line, "bpm");
     if (bpm <= 6) return false;  // no place for the tempo before "bpm"
     record += "T\tP";
@@ -53,14 +58,14 @@ bool EventRecord(std::string_view line, std::string& record) {
     record += PlainDecimalText(LeadingNumber(Mid(line, bpm - 6, 3)));
     return true;
   }
-  const size_t vel = InStr(line, "Vel");
-  if (vel <= 4) return false;  // no place for the note name before "Vel"
+  const std::string_view name = NoteNameWindow(line);
+  if (name.empty()) return false;  // not a note line, or no place for its name
   record += "N\tP";
   record += PlainDecimalText(LeadingNumber(Token(6, line)));
   record += "\tU";
   record += PlainDecimalText(LeadingNumber(Mid(line, InStr(line, "C") + 2, 6)));
   record += "\tA_";
-  TranscribeNoteName(Mid(line, vel - 4, 3), record);
+  TranscribeNoteName(name, record);
   return true;
 }
 

@@ -25,6 +25,11 @@ double TrackOfLine(std::string_view line);
 // Appends the transcription of a 3-character note name ("c#4" -> "cd\to4").
 void TranscribeNoteName(std::string_view name, std::string& out);
 
+// The 3 characters of a note line that hold its note name, just before the
+// separator before the first "Vel" ("\tc4", "c#4"); empty for any other line
+// and for a note line without a place for the name.
+std::string_view NoteNameWindow(std::string_view line);
+
 // Writes the event record of a note or tempo line into `record`; false (and
 // an empty record) for any other line and for lines without a place for the
 // name ("Vel") or tempo ("bpm").

@@ -1,0 +1,165 @@
+#include "engine/track_details.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <optional>
+
+#include "engine/listing_fields.h"
+#include "engine/roll.h"
+
+namespace tonkari {
+namespace {
+
+constexpr int kChannels = 16;
+constexpr int kDrumChannel = 10;
+
+constexpr std::array<std::string_view, 128> kProgramNames = {
+    "Acoustic Grand Piano", "Bright Acoustic Piano", "Electric Grand Piano", "Honky-tonk Piano",
+    "Electric Piano 1", "Electric Piano 2", "Harpsichord", "Clavi",
+    "Celesta", "Glockenspiel", "Music Box", "Vibraphone",
+    "Marimba", "Xylophone", "Tubular Bells", "Dulcimer",
+    "Drawbar Organ", "Percussive Organ", "Rock Organ", "Church Organ",
+    "Reed Organ", "Accordion", "Harmonica", "Tango Accordion",
+    "Acoustic Guitar (nylon)", "Acoustic Guitar (steel)", "Electric Guitar (jazz)", "Electric Guitar (clean)",
+    "Electric Guitar (muted)", "Overdriven Guitar", "Distortion Guitar", "Guitar harmonics",
+    "Acoustic Bass", "Electric Bass (finger)", "Electric Bass (pick)", "Fretless Bass",
+    "Slap Bass 1", "Slap Bass 2", "Synth Bass 1", "Synth Bass 2",
+    "Violin", "Viola", "Cello", "Contrabass",
+    "Tremolo Strings", "Pizzicato Strings", "Orchestral Harp", "Timpani",
+    "String Ensemble 1", "String Ensemble 2", "SynthStrings 1", "SynthStrings 2",
+    "Choir Aahs", "Voice Oohs", "Synth Voice", "Orchestra Hit",
+    "Trumpet", "Trombone", "Tuba", "Muted Trumpet",
+    "French Horn", "Brass Section", "SynthBrass 1", "SynthBrass 2",
+    "Soprano Sax", "Alto Sax", "Tenor Sax", "Baritone Sax",
+    "Oboe", "English Horn", "Bassoon", "Clarinet",
+    "Piccolo", "Flute", "Recorder", "Pan Flute",
+    "Blown Bottle", "Shakuhachi", "Whistle", "Ocarina",
+    "Lead 1 (square)", "Lead 2 (sawtooth)", "Lead 3 (calliope)", "Lead 4 (chiff)",
+    "Lead 5 (charang)", "Lead 6 (voice)", "Lead 7 (fifths)", "Lead 8 (bass + lead)",
+    "Pad 1 (new age)", "Pad 2 (warm)", "Pad 3 (polysynth)", "Pad 4 (choir)",
+    "Pad 5 (bowed)", "Pad 6 (metallic)", "Pad 7 (halo)", "Pad 8 (sweep)",
+    "FX 1 (rain)", "FX 2 (soundtrack)", "FX 3 (crystal)", "FX 4 (atmosphere)",
+    "FX 5 (brightness)", "FX 6 (goblins)", "FX 7 (echoes)", "FX 8 (sci-fi)",
+    "Sitar", "Banjo", "Shamisen", "Koto",
+    "Kalimba", "Bag pipe", "Fiddle", "Shanai",
+    "Tinkle Bell", "Agogo", "Steel Drums", "Woodblock",
+    "Taiko Drum", "Melodic Tom", "Synth Drum", "Reverse Cymbal",
+    "Guitar Fret Noise", "Breath Noise", "Seashore", "Bird Tweet",
+    "Telephone Ring", "Helicopter", "Applause", "Gunshot",
+};
+
+// What the lines of one track have told so far.
+struct TrackFacts {
+  int namedChannel = 0;         // of its first "Channel" line, 1 to 16; 0 when none
+  int firstProgramChannel = 0;  // of its first "Program change" line; 0 when none
+  std::array<int, kChannels + 1> programs;  // first program of each channel; -1 when none
+  int lowestKey = 0;
+  int highestKey = 0;
+  TrackFacts() { programs.fill(-1); }
+};
+
+// The whole number right after the first `word` of `text`, when it lies
+// from `least` to `most`.
+std::optional<int> NumberAfter(std::string_view text, std::string_view word, int least, int most) {
+  const size_t at = text.find(word);
+  if (at == std::string_view::npos) return std::nullopt;
+  int value = 0;
+  const char* begin = text.data() + at + word.size();
+  if (std::from_chars(begin, text.data() + text.size(), value).ec != std::errc()) return std::nullopt;
+  if (value < least || value > most) return std::nullopt;
+  return value;
+}
+
+std::optional<int> ChannelIn(std::string_view values) { return NumberAfter(values, "channel ", 1, kChannels); }
+
+// An Info line's kind and values: its fourth field and the rest after it
+// ("Program change", "channel 1<TAB>program 48").
+struct InfoFields {
+  std::string_view kind, values;
+};
+
+std::optional<InfoFields> InfoOf(std::string_view line) {
+  if (!line.starts_with("Info\t")) return std::nullopt;
+  size_t at = 0;
+  for (int field = 0; field < 3; ++field) {
+    at = line.find('\t', at);
+    if (at == std::string_view::npos) return std::nullopt;
+    ++at;
+  }
+  const std::string_view rest = line.substr(at);
+  const size_t tab = rest.find('\t');
+  if (tab == std::string_view::npos) return InfoFields{rest, {}};
+  return InfoFields{rest.substr(0, tab), rest.substr(tab + 1)};
+}
+
+void TakeInfo(const InfoFields& info, TrackDetails& details, TrackFacts& facts) {
+  if (info.kind == "Track name") {
+    if (details.name.empty()) details.name = info.values;
+  } else if (info.kind == "Channel") {
+    if (facts.namedChannel == 0) facts.namedChannel = ChannelIn(info.values).value_or(0);
+  } else if (info.kind == "Program change") {
+    const std::optional<int> channel = ChannelIn(info.values);
+    const std::optional<int> program = NumberAfter(info.values, "program ", 0, static_cast<int>(kProgramNames.size()) - 1);
+    if (!channel || !program) return;
+    if (facts.firstProgramChannel == 0) facts.firstProgramChannel = *channel;
+    if (facts.programs[*channel] < 0) facts.programs[*channel] = *program;
+  }
+}
+
+// Counts a note line and widens the range by its name ("c#4", from the
+// window "c#4" or "<TAB>c4"); a name that gives no pitch is only counted.
+void TakeNote(std::string_view window, TrackDetails& details, TrackFacts& facts) {
+  ++details.notes;
+  const std::string_view name = window.substr(std::min(window.find_first_not_of("\t "), window.size()));
+  std::string token = "_";
+  for (const char c : name) token += c == '#' ? 'd' : c;
+  const std::optional<int> key = PitchOfName(token);
+  if (!key) return;
+  if (details.lowest.empty() || *key < facts.lowestKey) {
+    facts.lowestKey = *key;
+    details.lowest = name;
+  }
+  if (details.highest.empty() || *key > facts.highestKey) {
+    facts.highestKey = *key;
+    details.highest = name;
+  }
+}
+
+std::string InstrumentOf(const TrackFacts& facts) {
+  const int channel = facts.namedChannel != 0 ? facts.namedChannel : facts.firstProgramChannel;
+  if (channel == kDrumChannel) return "Drums";
+  if (channel == 0 || facts.programs[channel] < 0) return {};
+  return std::string(kProgramNames[facts.programs[channel]]);
+}
+
+}  // namespace
+
+std::string_view GeneralMidiProgramName(int program) {
+  if (program < 0 || program >= static_cast<int>(kProgramNames.size())) return {};
+  return kProgramNames[program];
+}
+
+std::vector<TrackDetails> ListTrackDetails(const Listing& listing, Progress& progress) {
+  std::vector<TrackDetails> details;
+  std::vector<TrackFacts> facts;
+  TrackOrder order;
+  for (size_t i = 0; i < listing.size(); ++i) {
+    const std::string_view line = listing.line(i);
+    const size_t track = order.indexOf(line);
+    if (track == details.size()) {
+      details.emplace_back().track = order.tracks()[track];
+      facts.emplace_back();
+    }
+    if (const std::string_view window = NoteNameWindow(line); !window.empty()) {
+      TakeNote(window, details[track], facts[track]);
+    } else if (const std::optional<InfoFields> info = InfoOf(line)) {
+      TakeInfo(*info, details[track], facts[track]);
+    }
+    progress.advance(static_cast<int>(i + 1));
+  }
+  for (size_t i = 0; i < details.size(); ++i) details[i].instrument = InstrumentOf(facts[i]);
+  return details;
+}
+
+}  // namespace tonkari
