@@ -1,5 +1,6 @@
 #include "cli/convert_command_line.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <unordered_map>
 
 #include "cli/console_errors.h"
 #include "cli/console_host.h"
@@ -21,6 +23,7 @@
 #include "engine/audio.h"
 #include "engine/conversion.h"
 #include "engine/roll.h"
+#include "engine/track_details.h"
 #include "host/run_and_wait.h"
 #include "host/temporary_folder.h"
 #include "output/channel_emitter.h"
@@ -78,6 +81,48 @@ std::vector<std::string> InListOrder(const std::vector<std::string>& tracks) {
   TextList list(true);
   for (const std::string& track : tracks) list.add(track);
   return list.items();
+}
+
+using TableRow = std::array<std::string, 5>;
+
+// The track table's rows: a header, then one row per track of `details`, in
+// the order of the track list.
+std::vector<TableRow> TrackRows(const std::vector<TrackDetails>& details) {
+  std::unordered_map<std::string, const TrackDetails*> byTrack;
+  std::vector<std::string> tracks;
+  for (const TrackDetails& track : details) {
+    byTrack[track.track] = &track;
+    tracks.push_back(track.track);
+  }
+  std::vector<TableRow> rows = {{"Track", "Name", "Instrument", "Notes", "Range"}};
+  for (const std::string& track : InListOrder(tracks)) {
+    const TrackDetails& d = *byTrack[track];
+    rows.push_back({d.track, d.name, d.instrument, std::to_string(d.notes),
+                    d.lowest.empty() ? "" : d.lowest + "-" + d.highest});
+  }
+  return rows;
+}
+
+// The rows as lines: columns padded to their widest cell and two blanks
+// apart, the numbers (Track, Notes) right-aligned, no blank at a line's end.
+std::string AlignedTable(const std::vector<TableRow>& rows) {
+  constexpr std::array<bool, 5> kRightAligned = {true, false, false, true, false};
+  std::array<size_t, 5> widths{};
+  for (const TableRow& row : rows) {
+    for (size_t column = 0; column < row.size(); ++column) widths[column] = std::max(widths[column], row[column].size());
+  }
+  std::string table;
+  for (const TableRow& row : rows) {
+    std::string line;
+    for (size_t column = 0; column < row.size(); ++column) {
+      const std::string padding(widths[column] - row[column].size(), ' ');
+      if (column > 0) line += "  ";
+      line += kRightAligned[column] ? padding + row[column] : row[column] + padding;
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    table += line + '\n';
+  }
+  return table;
 }
 
 // The window's figures, then what keeps the channel from a player file and,
@@ -242,6 +287,10 @@ int RunConvertCommandLine(const std::vector<std::string>& args, const std::strin
       return Fail(options->song + " could not be read as a MIDI file");
     }
     if (listing->empty()) return Fail(options->song + " holds no events");
+    if (!options->converts() && !options->tracksOnly) {
+      std::cout << AlignedTable(TrackRows(ListTrackDetails(*listing)));
+      return 0;
+    }
     const std::vector<std::string> available = InListOrder(ListTracks(*listing));
     if (!options->converts()) {
       for (const std::string& track : available) std::cout << track << '\n';

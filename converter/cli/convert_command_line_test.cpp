@@ -54,10 +54,33 @@ class ConvertCommandLineTest : public ::testing::Test {
 
 const std::string kChords = "test-multichannel-chords-0.mid";
 
+// The table checked by hand against the files' events: names, programs
+// (48 is String Ensemble 1), the drum channel, counts and ranges; cells
+// without a value stay blank. --tracks-only gives the numbers alone.
 TEST_F(ConvertCommandLineTest, ListsTheTracks) {
-  const Outcome listed = run({Song(kChords)});
-  EXPECT_EQ(listed.status, 0) << listed.err;
-  EXPECT_EQ(listed.out, "1\n2\n3\n");
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{Song(kChords), "--tracks-only"}, "1\n2\n3\n"},
+      {{Song(kChords)},
+       "Track  Name                         Instrument  Notes  Range\n"
+       "    1  Multi-channel chords Test 0                  8  c4-c5\n"
+       "    2                                               8  e4-e5\n"
+       "    3                                               8  g4-g5\n"},
+      {{Song("music21-k525MIDIMvt1.mid")},
+       "Track  Name         Instrument         Notes  Range\n"
+       "    2  Viola        String Ensemble 1   1432  g3-e6\n"
+       "    3  Viola        String Ensemble 1   1769  g3-d6\n"
+       "    4  Viola        String Ensemble 1   1393  d3-d5\n"
+       "    5  Violoncello  String Ensemble 1    902  g2-e4\n"
+       "    6  Contrabass   String Ensemble 1    902  g1-e3\n"},
+      {{Song("test-all-gm-percussion.mid")},
+       "Track  Name               Instrument  Notes  Range\n"
+       "   10  All GM Percussion  Drums         183  d#1-d#6\n"},
+  };
+  for (const auto& [args, table] : cases) {
+    const Outcome listed = run(args);
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(listed.out, table) << args.front();
+  }
 }
 
 TEST_F(ConvertCommandLineTest, EveryModeMatchesItsGoldenSource) {

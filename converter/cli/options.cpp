@@ -28,11 +28,14 @@ const char* const kConvertUsage =
     "\n"
     "Converts tracks of a MIDI file into one Tonkari channel, as the Convert\n"
     "and Save commands of the window program do with the same settings.\n"
-    "Without --tracks, lists the tracks of SONG.mid, one per line.\n"
+    "Without --tracks, lists the tracks of SONG.mid as a table: number, name,\n"
+    "instrument (its General MIDI program, or Drums), notes and their range.\n"
     "\n"
     "Options:\n"
     "  --tracks LIST      tracks to merge into the channel: numbers separated\n"
     "                     by commas (1,2), or all\n"
+    "  --tracks-only      without --tracks: list the track numbers alone, one\n"
+    "                     per line\n"
     "  --division D       division of duration: milliseconds per step is D\n"
     "                     (default 3.0)\n"
     "  --octaves N        octaves added to every note (default 2)\n"
@@ -90,6 +93,10 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
       options.times = true;
       continue;
     }
+    if (arg == "--tracks-only") {
+      options.tracksOnly = true;
+      continue;
+    }
     if (arg == "--unheard") {
       options.unheard = true;
       settings = arg;
@@ -127,6 +134,10 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
   }
   if (!OneOf(options.format, {"asm", "c"})) {
     error = "unknown format " + options.format + " (asm or c)";
+    return std::nullopt;
+  }
+  if (options.converts() && options.tracksOnly) {
+    error = "--tracks-only lists the tracks: it takes no --tracks";
     return std::nullopt;
   }
   if (!options.converts() && !settings.empty()) {

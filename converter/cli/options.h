@@ -13,6 +13,7 @@ struct ConvertOptions {
   bool version = false;
   bool times = false;                    // --times: stage times on standard error
   bool unheard = false;                  // --unheard: list the notes no step plays
+  bool tracksOnly = false;               // --tracks-only: list the track numbers alone
   std::optional<std::string> tracks;     // "all" or "1,2"
   std::string division = "3.0";          // the window's initial texts
   std::string octaves = "2";

@@ -29,8 +29,14 @@ TEST(ConvertOptions, ReadsEverySetting) {
   const auto listing = ParseConvertOptions({"song.mid"}, error);
   ASSERT_TRUE(listing);
   EXPECT_FALSE(listing->converts());
+  EXPECT_FALSE(listing->tracksOnly);
   EXPECT_EQ(listing->division, "3.0");  // the window's initial texts
   EXPECT_EQ(listing->octaves, "2");
+
+  const auto numbers = ParseConvertOptions({"--tracks-only", "song.mid"}, error);
+  ASSERT_TRUE(numbers) << error;
+  EXPECT_FALSE(numbers->converts());
+  EXPECT_TRUE(numbers->tracksOnly);
 }
 
 TEST(ConvertOptions, UsageErrors) {
@@ -47,6 +53,7 @@ TEST(ConvertOptions, UsageErrors) {
       {{"a.mid", "--wav-original", "x.wav"}, "--wav-original needs --tracks (the tracks to convert)"},
       {{"a.mid", "--roll", "x.svg"}, "--roll needs --tracks (the tracks to convert)"},
       {{"a.mid", "--tracks", "1", "--roll"}, "--roll needs a value"},
+      {{"a.mid", "--tracks-only", "--tracks", "1"}, "--tracks-only lists the tracks: it takes no --tracks"},
   };
   for (const auto& [args, message] : cases) {
     std::string error;
