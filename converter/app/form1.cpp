@@ -94,6 +94,7 @@ void Form1::mnuOpen_Click() {
     listnotes = {};
     lsttracks.clear();
     lsttracks2.clear();
+    trackDetails.clear();
     roll = {};
   };
   emptyTables();
@@ -105,6 +106,7 @@ void Form1::mnuOpen_Click() {
       // Track listing.
       Frame1.enabled = true;
       SeekTracks();
+      trackDetails = ListTrackDetails(list1);
       cmddel.enabled = false;
       for (const auto& track : Combo1.items()) lsttracks.add(track);
       cmdAdd.enabled = true;
@@ -118,6 +120,13 @@ void Form1::mnuOpen_Click() {
     cmdconvert.enabled = mnuSave.enabled = cmddel.enabled = cmdAdd.enabled = Frame1.enabled = false;
   }
   notifyChanged();
+}
+
+const TrackDetails* Form1::detailsOf(const std::string& track) const {
+  for (const TrackDetails& details : trackDetails) {
+    if (details.track == track) return &details;
+  }
+  return nullptr;
 }
 
 void Form1::openDropped(const std::string& path) {

@@ -21,6 +21,7 @@
 #include "engine/figures.h"
 #include "engine/listing.h"
 #include "engine/roll.h"
+#include "engine/track_details.h"
 #include "engine/note_table.h"
 #include "engine/walk.h"
 #include "host/host.h"
@@ -123,6 +124,9 @@ class Form1 {
   TextList lsttracks2{true};  // label "Convert tracks"
   static constexpr std::string_view kTracksLabel = "Tracks";
   static constexpr std::string_view kConvertTracksLabel = "Convert tracks";
+  std::vector<TrackDetails> trackDetails;  // name, instrument, notes and range of every track listed
+  // The details of a listed track (by its text); nothing when unknown.
+  const TrackDetails* detailsOf(const std::string& track) const;
   TextList Combo1;                // track texts: of the listing after Open, to convert during Convert
   Listing list1;                  // the listing's event lines
   NoteTable list2;                // the note table of the tracks converted

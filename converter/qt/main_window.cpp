@@ -2,6 +2,7 @@
 
 #include "engine/audio.h"
 #include "roll_view.h"
+#include "track_details_delegate.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -55,12 +56,29 @@ void ShowOption(QRadioButton* option, const Control& control) {
   option->setChecked(control.checked);
 }
 
-void ShowList(QListWidget* view, const TextList& list) {
+// The details shown beside a track's number: name, instrument, notes, range.
+QString DetailsText(const tonkari::TrackDetails* details) {
+  if (!details) return {};
+  QStringList parts;
+  if (!details->name.empty()) parts << QtText(details->name);
+  if (!details->instrument.empty()) parts << QtText(details->instrument);
+  QString notes = QStringLiteral("%1 notes").arg(details->notes);
+  if (details->notes > 0) notes += QStringLiteral(", %1\u2013%2").arg(QtText(details->lowest), QtText(details->highest));
+  parts << notes;
+  return parts.join(QStringLiteral(" \u00b7 "));
+}
+
+void ShowList(QListWidget* view, const TextList& list, const tonkari::Form1& form) {
   bool same = view->count() == list.count();
   for (int i = 0; same && i < list.count(); ++i) same = view->item(i)->text() == QtText(list.at(i));
   if (!same) {
     view->clear();
-    for (const std::string& entry : list.items()) view->addItem(QtText(entry));
+    for (const std::string& entry : list.items()) {
+      auto* item = new QListWidgetItem(QtText(entry), view);
+      const QString details = DetailsText(form.detailsOf(entry));
+      item->setData(TrackDetailsDelegate::kDetailsRole, details);
+      item->setToolTip(details);
+    }
   }
   for (int i = 0; i < view->count(); ++i) view->item(i)->setSelected(list.isSelected(i));
 }
@@ -239,8 +257,8 @@ void MainWindow::refresh() {
   Show(w_.mnuAbout, f.mnuAbout);
 
   Show(w_.Frame4, f.Frame4);
-  ShowList(w_.lsttracks, f.lsttracks);
-  ShowList(w_.lsttracks2, f.lsttracks2);
+  ShowList(w_.lsttracks, f.lsttracks, f);
+  ShowList(w_.lsttracks2, f.lsttracks2, f);
   Show(w_.cmdAdd, f.cmdAdd);
   Show(w_.cmddel, f.cmddel);
 

@@ -173,6 +173,9 @@ class MainWindowTest : public QObject {
 
   void theRollShowsTheChannelAndThePreviewPlays() {
     t_->open(TONKARI_MIDI_DIR "/test-c-major-scale.mid");
+    // The entry stays the track number; its details stand beside it.
+    QCOMPARE(w().lsttracks->item(0)->text(), QString("1"));
+    QVERIFY2(w().lsttracks->item(0)->toolTip().contains("8 notes, c4"), qPrintable(w().lsttracks->item(0)->toolTip()));
     t_->chooseAllTracks();
     // Before Convert the roll holds the chosen notes alone.
     QCOMPARE(t_->form.roll.notes.size(), size_t(8));
@@ -285,6 +288,9 @@ class MainWindowTest : public QObject {
 
   void closingWhileConvertRunsEndsOnTheSpot() {
     t_->open(TONKARI_MIDI_DIR "/test-c-major-scale.mid");
+    // The entry stays the track number; its details stand beside it.
+    QCOMPARE(w().lsttracks->item(0)->text(), QString("1"));
+    QVERIFY2(w().lsttracks->item(0)->toolTip().contains("8 notes, c4"), qPrintable(w().lsttracks->item(0)->toolTip()));
     t_->chooseAllTracks();
     t_->host.yieldInterval = std::chrono::milliseconds(0);
     // The user closes the window while a step shows its progress: the close

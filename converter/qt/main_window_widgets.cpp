@@ -18,6 +18,7 @@
 
 #include "app/form1.h"
 #include "roll_view.h"
+#include "track_details_delegate.h"
 #include "qt_text.h"
 
 namespace {
@@ -48,6 +49,7 @@ QVBoxLayout* CaptionedList(const QString& caption, QListWidget* list) {
   column->addWidget(new QLabel(caption));
   list->setSortingEnabled(false);  // the model keeps the sorted order
   list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  list->setItemDelegate(new TrackDetailsDelegate(list));
   column->addWidget(list);
   return column;
 }
