@@ -105,6 +105,8 @@ MainWindow::MainWindow(tonkari::Form1& form, tonkari::QtHost& host, std::unique_
   connectPreview();
   connectEdits();
   refresh();
+  // Room for the track details and a useful piano roll from the start.
+  resize(sizeHint().expandedTo(QSize(760, 700)));
 }
 
 MainWindow::~MainWindow() {
