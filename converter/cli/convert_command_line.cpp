@@ -49,20 +49,21 @@ bool Reported(const std::string& error) {
 
 // The listing of the song, written by the work folder's MIDI-to-text tool
 // into a private folder of this run; nothing when the tool refused the song
-// (or could not run), as the window's Open would.
+// (or could not run), as the window's Open would. The tool reads the song
+// where it is, so that its messages name it as the user did.
 std::optional<Listing> ListSong(const std::string& song, const std::string& programFolder) {
   // As in the window, a file name must leave a base name.
   if (!MidiBaseName(fs::path(song).filename().string())) return std::nullopt;
   const TemporaryFolder folder("tonkari-convert-");
   if (!folder.made()) return std::nullopt;
-  const fs::path work = folder.path();
+  const fs::path listingFile = fs::path(folder.path()) / "temp.txt";
   std::error_code error;
-  if (!fs::copy_file(song, work / "temp.mid", error)) return std::nullopt;
+  const fs::path here = fs::current_path(error);
   ConsoleHost host(programFolder);
-  if (!host.setCurrentFolder(work.string())) return std::nullopt;
-  const Command tool{(fs::path(programFolder) / "bin" / "midinote.exe").string(), {"temp.mid", "temp.txt"}};
+  if (error || !host.setCurrentFolder(here.string())) return std::nullopt;
+  const Command tool{(fs::path(programFolder) / "bin" / "midinote.exe").string(), {song, listingFile.string()}};
   if (!RunAndWait(host, tool).started) return std::nullopt;
-  std::ifstream in(work / "temp.txt", std::ios::binary);
+  std::ifstream in(listingFile, std::ios::binary);
   if (!in) return std::nullopt;
   Result<Listing> listing = ReadListing(in);
   if (!listing) return std::nullopt;

@@ -124,6 +124,8 @@ TEST_F(ConvertCommandLineTest, ErrorsExitNonZeroWithAMessage) {
   const std::vector<Case> cases = {
       {{Song("missing.mid")}, "ERROR: cannot read the MIDI file " + Song("missing.mid")},
       {{Song("test-not-a-midi-file.mid")}, "could not be read as a MIDI file"},
+      // The tool's reason names the user's file, not a copy of it.
+      {{Song("test-not-a-midi-file.mid")}, "ERROR: test-not-a-midi-file.mid: not a Standard MIDI File"},
       {{Song(kChords), "--tracks", "7"}, "ERROR: no track 7 in this file; its tracks are: 1 2 3"},
       {{Song(kChords), "--mode", "first"}, "ERROR: --mode needs --tracks"},
       {{Song(kChords), "--tracks", "1", "--division", "0"}, "The division of duration must be a number greater than 0."},
