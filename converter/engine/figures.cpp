@@ -54,10 +54,13 @@ std::vector<std::string> ChannelWarnings(const Channel& channel) {
                        " a player file holds: a larger division of duration, fewer tracks, or the first or last "
                        "note mode make it smaller.");
   }
+  // Each name is checked once; a channel has few names and many pairs.
+  std::vector<bool> named(channel.names.size());
+  for (size_t i = 0; i < channel.names.size(); ++i) named[i] = IsPlayerNoteName(channel.names[i]);
   size_t unnamed = 0;
   std::string_view first;
   for (const ChannelPair& pair : channel.pairs) {
-    if (IsPlayerNoteName(channel.note(pair))) continue;
+    if (named[pair.note]) continue;
     if (unnamed++ == 0) first = channel.note(pair);
   }
   if (unnamed > 0) {
