@@ -96,6 +96,7 @@ void Form1::mnuOpen_Click() {
     lsttracks2.clear();
     trackDetails.clear();
     roll = {};
+    ++rollRevision;
   };
   emptyTables();
   cmdAdd.enabled = false;

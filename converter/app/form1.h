@@ -136,6 +136,7 @@ class Form1 {
   StepTable listnotes;            // one name per step
   Channel List3;                  // the channel
   Roll roll;                      // the piano roll the window shows
+  int rollRevision = 0;           // counts the changes of `roll`, so a view redraws it only when it changed
 
   std::string midiBaseName;
   // Channel source last shown in the text viewer (output/).

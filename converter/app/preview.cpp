@@ -16,6 +16,7 @@ void Form1::UpdateRoll() {
     const double tempo = RoundDown(LeadingNumber(FirstOctaveText(notes)));
     roll = MakeRoll(notes, {}, Channel{}, 0, tempo > 0 ? 120 / tempo : 1, addOctaves);
   }
+  ++rollRevision;
   notifyChanged();
 }
 

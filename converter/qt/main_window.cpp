@@ -294,7 +294,10 @@ void MainWindow::refresh() {
   w_.ProgressBar->setValue(f.progressBar.value);
   w_.ProgressBar->setVisible(f.progressBar.visible);
 
-  w_.roll->setRoll(&f.roll);
+  if (f.rollRevision != shownRollRevision_) {
+    shownRollRevision_ = f.rollRevision;
+    w_.roll->setRoll(&f.roll);
+  }
   const bool idle = f.mnu_file.enabled;  // no command runs
   w_.cmdplay->setEnabled(idle && !f.roll.channel.runs.empty());
   w_.cmdplayoriginal->setEnabled(idle && !f.roll.notes.empty());

@@ -52,5 +52,6 @@ class MainWindow : public QMainWindow {
   // for user input.
   bool refreshing_ = false;
   std::unique_ptr<AudioPreview> preview_;
+  int shownRollRevision_ = -1;  // the model's roll revision the roll view shows
   QTimer playback_;  // moves the roll's position while a preview plays
 };
