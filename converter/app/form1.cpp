@@ -107,7 +107,6 @@ void Form1::mnuOpen_Click() {
       // Track listing.
       Frame1.enabled = true;
       SeekTracks();
-      trackDetails = ListTrackDetails(list1);
       cmddel.enabled = false;
       for (const auto& track : Combo1.items()) lsttracks.add(track);
       cmdAdd.enabled = true;

@@ -1,5 +1,5 @@
 // The steps from the listing to the note table: the tracks of the listing
-// (SeekTracks) and the note table of the chosen tracks (ChangeDataFormat,
+// and their details (SeekTracks) and the note table of the chosen tracks (ChangeDataFormat,
 // CreateTrackList).
 #include <algorithm>
 
@@ -17,9 +17,11 @@ void Form1::SeekTracks() {
   if (list1.empty()) return;
   beginProgress("Seek number of tracks available...", 0, static_cast<int>(list1.size()), 0);
   FormProgress progress(*this);
-  for (std::string& track : ListTracks(list1, progress)) {
+  // One pass finds the tracks and their details, in the same order.
+  trackDetails = ListTrackDetails(list1, progress);
+  for (const TrackDetails& details : trackDetails) {
     const auto& listed = Combo1.items();
-    if (std::find(listed.begin(), listed.end(), track) == listed.end()) Combo1.add(std::move(track));
+    if (std::find(listed.begin(), listed.end(), details.track) == listed.end()) Combo1.add(details.track);
   }
   endProgress();
 }
