@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the benchmarks need,
 # asking apt only for what is missing.
+#   scripts/setup.sh            the Linux build, its tests and benchmarks
+#   scripts/setup.sh --windows  also the Windows cross build and its tests
+#                               under wine in a virtual display
 set -euo pipefail
 
 packages=(
@@ -12,6 +15,9 @@ packages=(
   clang libclang-rt-14-dev
   python3
 )
+if [ "${1:-}" = "--windows" ]; then
+  packages+=(mingw-w64 wine64 googletest zip unzip xvfb xauth x11-apps imagemagick)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

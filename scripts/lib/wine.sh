@@ -1,0 +1,27 @@
+# Sourced by the Windows scripts: a wine prefix of the build and a virtual
+# display for the window programs, both ended when the script exits.
+#   wine_start BUILD_DIR   sets WINE, WINEPREFIX and DISPLAY
+# Debian keeps wine's launcher in wine's library folder, not on PATH.
+WINE=/usr/lib/wine/wine64
+
+wine_stop() {
+  WINEPREFIX=$WINEPREFIX /usr/lib/wine/wineserver -k 2>/dev/null || true
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+
+wine_start() {
+  export WINE WINEPREFIX=$PWD/$1/wine WINEDEBUG=-all
+  # No Mono or Gecko: nothing here needs them, and their installers ask.
+  export WINEDLLOVERRIDES="mscoree,mshtml=d"
+  trap wine_stop EXIT
+  local n=90
+  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=":$n"
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "wine: making the prefix $WINEPREFIX" >&2
+    "$WINE" wineboot -i >/dev/null 2>&1
+  fi
+}
