@@ -1,14 +1,11 @@
 #include "tivar/file_write.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <optional>
 #include <random>
 #include <string>
+
+#include "platform/files.h"
+#include "tivar/file_write_native.h"
 
 namespace tivar {
 namespace fs = std::filesystem;
@@ -23,86 +20,66 @@ bool WriteAndClose(std::FILE* file, std::span<const std::uint8_t> bytes) {
 }
 
 // Creates a new file with a unique hidden name beside `target`, with the
-// usual mode 0666 less the umask; the open descriptor, or -1.
-int CreateUnique(const fs::path& target, fs::path& side) {
+// usual mode (0666 less the umask on POSIX); the open file, or kNoFile.
+native::FileHandle CreateUnique(const fs::path& target, fs::path& side) {
   static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::random_device seed;
   std::mt19937_64 random(seed());
   const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
   // Short enough that the side name stays within the file system's name limit.
-  const std::string stem = "." + target.filename().string().substr(0, 200) + ".";
+  using Name = fs::path::string_type;  // the system's own spelling: bytes, or UTF-16 on Windows
+  const Name dot(1, '.');
+  const Name stem = dot + target.filename().native().substr(0, 200) + dot;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = stem;
-    for (int i = 0; i < 8; ++i) name += kLetters[random() % kLetters.size()];
+    Name name = stem;
+    for (int i = 0; i < 8; ++i) name += static_cast<fs::path::value_type>(kLetters[random() % kLetters.size()]);
     side = folder / name;
-    // O_EXCL: never a file or link that already has this name.
-    const int fd = ::open(side.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
+    bool taken = false;
+    const native::FileHandle file = native::CreateNew(side, taken);
+    if (file != native::kNoFile || !taken) return file;
   }
-  return -1;
-}
-
-// The file a path finally names: symbolic links followed, a dangling one to
-// the file it would create. Nothing for a loop of links.
-std::optional<fs::path> FollowLinks(fs::path path) {
-  for (int hop = 0; hop < 40; ++hop) {
-    std::error_code error;
-    if (!fs::is_symlink(fs::symlink_status(path, error))) return path;
-    const fs::path link = fs::read_symlink(path, error);
-    if (error) return std::nullopt;
-    path = path.parent_path() / link;  // an absolute link replaces the whole path
-  }
-  return std::nullopt;
+  return native::kNoFile;
 }
 
 }  // namespace
 
 ReplacingFile::ReplacingFile(const fs::path& path) {
   Open(path);
-  if (fd_ < 0) state_ = WriteResult::kCannotCreate;
+  if (file_ == native::kNoFile) state_ = WriteResult::kCannotCreate;
 }
 
 void ReplacingFile::Open(const fs::path& path) {
-  const std::optional<fs::path> target = FollowLinks(path);
-  if (!target) return;
-  target_ = *target;
-  struct stat existing {};
-  const bool exists = ::stat(target_.c_str(), &existing) == 0;
-  if (exists && !S_ISREG(existing.st_mode)) {
-    fd_ = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  const std::optional<native::Destination> destination = native::Inspect(path);
+  if (!destination) return;
+  target_ = destination->path;
+  if (destination->kind == native::DestinationKind::kSpecial) {
+    file_ = native::OpenInPlace(target_);
     return;
   }
-  if (!exists && errno != ENOENT) return;
-  if (exists && ::access(target_.c_str(), W_OK) != 0) return;
-  fd_ = CreateUnique(target_, side_);
-  if (fd_ < 0) {
+  file_ = CreateUnique(target_, side_);
+  if (file_ == native::kNoFile) {
     side_.clear();
     return;
   }
-  if (exists && ::fchmod(fd_, existing.st_mode & 0777) != 0) state_ = WriteResult::kCannotCreate;
+  if (!native::KeepPermissions(file_, *destination)) state_ = WriteResult::kCannotCreate;
 }
 
 ReplacingFile::~ReplacingFile() {
-  if (fd_ >= 0) ::close(fd_);
-  if (!committed_ && !side_.empty()) ::unlink(side_.c_str());
+  if (file_ != native::kNoFile) native::Close(file_);
+  if (!committed_ && !side_.empty()) native::Remove(side_);
 }
 
 bool ReplacingFile::Write(std::string_view bytes) {
-  while (state_ == WriteResult::kOk && !bytes.empty()) {
-    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) state_ = WriteResult::kCannotWrite;
-    else bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
+  if (state_ == WriteResult::kOk && !native::WriteAll(file_, bytes)) state_ = WriteResult::kCannotWrite;
   return state_ == WriteResult::kOk;
 }
 
 WriteResult ReplacingFile::Commit() {
   if (state_ != WriteResult::kOk) return state_;
-  const int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0) return state_ = WriteResult::kCannotWrite;
-  if (!side_.empty() && ::rename(side_.c_str(), target_.c_str()) != 0) return state_ = WriteResult::kCannotCreate;
+  const native::FileHandle file = file_;
+  file_ = native::kNoFile;
+  if (!native::Close(file)) return state_ = WriteResult::kCannotWrite;
+  if (!side_.empty() && !native::MoveOver(side_, target_)) return state_ = WriteResult::kCannotCreate;
   committed_ = true;
   return WriteResult::kOk;
 }
@@ -115,14 +92,14 @@ WriteResult WriteFileReplacing(const fs::path& path, std::span<const std::uint8_
 
 fs::path CreateSideFile(const fs::path& beside) {
   fs::path side;
-  const int fd = CreateUnique(beside, side);
-  if (fd < 0) return {};
-  ::close(fd);
+  const native::FileHandle file = CreateUnique(beside, side);
+  if (file == native::kNoFile) return {};
+  native::Close(file);
   return side;
 }
 
 WriteResult WriteFileInPlace(const fs::path& path, std::span<const std::uint8_t> bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::FILE* file = tonkari::OpenFile(path, "wb");
   if (!file) return WriteResult::kCannotCreate;
   if (WriteAndClose(file, bytes)) return WriteResult::kOk;
   std::error_code error;

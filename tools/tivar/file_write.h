@@ -19,9 +19,11 @@ enum class WriteResult {
 // bytes go to a new side file with a unique name in the same folder, which
 // then replaces `path`. A symbolic link is followed: its target is replaced
 // and the link stays a link. An existing file must be writable and keeps its
-// permission bits; a new one gets 0666 less the umask. A path that exists but
-// is no regular file, such as a device or a FIFO, is written directly. A file
-// that is not committed removes its side file and leaves `path` as it was.
+// permission bits; a new one gets 0666 less the umask. On Windows a read-only
+// file is refused and the side file replaces `path` once flushed to disk. A
+// path that exists but is no regular file, such as a device or a FIFO (or NUL
+// and CON on Windows), is written directly. A file that is not committed
+// removes its side file and leaves `path` as it was.
 class ReplacingFile {
  public:
   explicit ReplacingFile(const std::filesystem::path& path);
@@ -42,7 +44,7 @@ class ReplacingFile {
 
   std::filesystem::path target_;  // the file written or replaced
   std::filesystem::path side_;    // empty when the target is written directly
-  int fd_ = -1;
+  std::intptr_t file_ = -1;  // a descriptor or a Win32 HANDLE; -1 when not open
   WriteResult state_ = WriteResult::kOk;
   bool committed_ = false;
 };

@@ -1,6 +1,7 @@
 // Test support for the console tools: run a built program and look at what it did.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -14,9 +15,17 @@ struct ToolRun {
   std::string err;     // everything written to standard error
 };
 
-// Runs `program` with `args` (no shell involved) in the current folder `folder`.
+// Runs `program` with `args` (no shell involved) in the current folder
+// `folder`. On Windows the arguments reach it as UTF-16, quoted for its
+// command line parser.
 ToolRun RunTool(const std::filesystem::path& program, const std::vector<std::string>& args,
                 const std::filesystem::path& folder);
+
+#ifndef _WIN32
+// The same within `bytes` of address space, as `ulimit -v` sets it.
+ToolRun RunToolWithAddressSpace(const std::filesystem::path& program, const std::vector<std::string>& args,
+                                const std::filesystem::path& folder, std::uint64_t bytes);
+#endif
 
 // A fresh empty folder, removed with everything in it at the end of the scope.
 class TempFolder {

@@ -1,16 +1,22 @@
 #include "tivar/tivar.h"
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#endif
+
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
 
+#include "platform/text.h"
 #include "tivar/banner.h"
 #include "tivar/file_write.h"
 #include "tivar/run_tool.h"
@@ -134,6 +140,32 @@ TEST_F(WriteFileReplacingTest, CreatesAndReplacesWithoutLeftovers) {
   EXPECT_EQ(testing::ReadFile(out), std::string("new\0\xFF", 5));
 
   testing::WriteFile(out, "a much longer old content");
+  ASSERT_EQ(WriteFileReplacing(out, bytes_), WriteResult::kOk);
+  EXPECT_EQ(testing::ReadFile(out), std::string("new\0\xFF", 5));
+  EXPECT_EQ(EntryCount(), 1u);
+}
+
+// A file name outside ASCII, as UTF-8 text: written, replaced and read back
+// under that very name, with its side file beside it.
+TEST_F(WriteFileReplacingTest, KeepsANameOutsideAscii) {
+  const std::string name = "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB5.89y";  // "été € 🎵.89y"
+  const fs::path out = folder_.path() / tonkari::Utf8Path(name);
+  testing::WriteFile(out, "old");
+  ASSERT_EQ(WriteFileReplacing(out, bytes_), WriteResult::kOk);
+  EXPECT_EQ(testing::ReadFile(out), std::string("new\0\xFF", 5));
+  ASSERT_EQ(EntryCount(), 1u);
+  EXPECT_EQ(fs::directory_iterator(folder_.path())->path().filename().string(), name);
+
+  const fs::path side = CreateSideFile(out);
+  ASSERT_FALSE(side.empty());
+  EXPECT_EQ(side.parent_path(), folder_.path());
+  EXPECT_TRUE(side.filename().string().starts_with("." + name + ".")) << side.filename().string();
+}
+
+#ifndef _WIN32
+TEST_F(WriteFileReplacingTest, KeepsThePermissionBits) {
+  const fs::path out = folder_ / "a.89y";
+  testing::WriteFile(out, "a much longer old content");
   fs::permissions(out, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   ASSERT_EQ(WriteFileReplacing(out, bytes_), WriteResult::kOk);
   EXPECT_EQ(testing::ReadFile(out), std::string("new\0\xFF", 5));
@@ -141,8 +173,12 @@ TEST_F(WriteFileReplacingTest, CreatesAndReplacesWithoutLeftovers) {
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(EntryCount(), 1u);
 }
+#endif
 
 TEST_F(WriteFileReplacingTest, FollowsSymbolicLinks) {
+#ifdef _WIN32
+  GTEST_SKIP() << "making a symbolic link needs privileges on Windows";
+#endif
   const fs::path real = folder_ / "real.89y";
   const fs::path link = folder_ / "link.89y";
   testing::WriteFile(real, "old");
@@ -170,6 +206,7 @@ TEST_F(WriteFileReplacingTest, InPlaceKeepsTheFileItself) {
   EXPECT_EQ(EntryCount(), 2u);
 }
 
+#ifndef _WIN32
 // A write cut short by the file size limit leaves no file behind.
 TEST_F(WriteFileReplacingTest, InPlaceRemovesAPartlyWrittenFile) {
   const fs::path out = folder_ / "a.89y";
@@ -187,6 +224,8 @@ TEST_F(WriteFileReplacingTest, InPlaceRemovesAPartlyWrittenFile) {
   EXPECT_FALSE(fs::exists(out));
 }
 
+#endif
+
 TEST(WriteFileInPlace, ReportsAFailedWriteToADeviceAndKeepsIt) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   EXPECT_EQ(WriteFileInPlace("/dev/full", Bytes(100000, 1)), WriteResult::kCannotWrite);
@@ -197,6 +236,35 @@ TEST(WriteFileReplacing, ReportsAFailedWriteToADevice) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   EXPECT_EQ(WriteFileReplacing("/dev/full", Bytes(100000, 1)), WriteResult::kCannotWrite);
 }
+
+#ifdef _WIN32
+// NUL is the device wherever it is named: written in place, no file made.
+TEST_F(WriteFileReplacingTest, WritesTheNulDeviceInPlace) {
+  for (const fs::path& nul : {fs::path("NUL"), folder_ / "NUL", folder_ / "nul"}) {
+    EXPECT_EQ(WriteFileReplacing(nul, bytes_), WriteResult::kOk) << nul;
+    EXPECT_EQ(WriteFileInPlace(nul, bytes_), WriteResult::kOk) << nul;
+  }
+  EXPECT_EQ(EntryCount(), 0u);
+}
+
+// A file that may not be replaced stays as it was, and no side file is left.
+TEST_F(WriteFileReplacingTest, FailuresKeepTheOldFileAndRemoveTheSideFile) {
+  const fs::path out = folder_ / "a.89y";
+  testing::WriteFile(out, "old");
+  fs::permissions(out, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);  // the read-only attribute
+  EXPECT_EQ(WriteFileReplacing(out, bytes_), WriteResult::kCannotCreate);
+  fs::permissions(out, fs::perms::owner_write, fs::perm_options::add);
+  {
+    // Open without leave to delete it, so the rename over it fails late.
+    std::ifstream reader(out, std::ios::binary);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(WriteFileReplacing(out, bytes_), WriteResult::kCannotCreate);
+  }
+  EXPECT_EQ(testing::ReadFile(out), "old");
+  EXPECT_EQ(EntryCount(), 1u);
+}
+#endif
 
 }  // namespace
 }  // namespace tivar
