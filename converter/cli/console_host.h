@@ -1,18 +1,18 @@
 // The host of the headless front end: the operating-system half of the
-// POSIX host, message boxes written to standard error, and file dialogs
+// system's host, message boxes written to standard error, and file dialogs
 // answered from the command line.
 #pragma once
 
 #include <optional>
 #include <string>
 
-#include "host/posix_host.h"
+#include "host/system_host.h"
 
 namespace tonkari {
 
-class ConsoleHost : public PosixHost {
+class ConsoleHost : public SystemHost {
  public:
-  explicit ConsoleHost(std::string programFolder) : PosixHost(std::move(programFolder)) {}
+  explicit ConsoleHost(std::string programFolder) : SystemHost(std::move(programFolder)) {}
 
   // The file the open dialog chooses.
   void setOpenAnswer(const std::string& path) { openAnswer_ = path; }

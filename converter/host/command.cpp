@@ -1,20 +1,15 @@
 #include "host/command.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
+
+#include "host/native.h"
+#include "platform/text.h"
 
 namespace tonkari {
 namespace {
 
 bool EndsWith(const std::string& s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-bool IsExecutableFile(const std::filesystem::path& path) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec) && access(path.c_str(), X_OK) == 0;
 }
 
 }  // namespace
@@ -32,26 +27,15 @@ std::string PosixProgramName(const std::string& program) {
 }
 
 std::optional<std::string> ResolveProgram(const std::string& program, const std::string& folder) {
-  const std::string name = PosixProgramName(program);
+  namespace fs = std::filesystem;
+  const std::string name = native::ProgramFileName(program);
   if (name.empty()) return std::nullopt;
-  if (name.find('/') != std::string::npos) {
-    const std::filesystem::path path = std::filesystem::path(folder) / name;
-    if (IsExecutableFile(path)) return path.string();
-    return std::nullopt;
-  }
-  const std::filesystem::path local = std::filesystem::path(folder) / name;
-  if (IsExecutableFile(local)) return local.string();
-  const char* path_env = std::getenv("PATH");
-  std::string_view dirs = path_env ? path_env : "";
-  while (!dirs.empty()) {
-    const size_t colon = dirs.find(':');
-    const std::string_view dir = dirs.substr(0, colon);
-    if (!dir.empty()) {
-      const std::filesystem::path candidate = std::filesystem::path(dir) / name;
-      if (IsExecutableFile(candidate)) return candidate.string();
-    }
-    if (colon == std::string_view::npos) break;
-    dirs.remove_prefix(colon + 1);
+  const fs::path local = Utf8Path(folder) / Utf8Path(name);
+  if (native::IsProgramFile(local)) return local.string();
+  if (native::HasFolderPart(name)) return std::nullopt;
+  for (const fs::path& dir : native::SearchFolders()) {
+    const fs::path candidate = dir / Utf8Path(name);
+    if (native::IsProgramFile(candidate)) return candidate.string();
   }
   return std::nullopt;
 }

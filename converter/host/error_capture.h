@@ -3,6 +3,7 @@
 // reason a tool gave for failing.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -34,14 +35,15 @@ class ErrorCapture {
   std::string firstErrorLine() const;
   std::string firstOutputLine() const;
 
-  // The descriptors that programs started now get as standard error and as
-  // standard output: those of the innermost capture of this thread, or -1.
-  static int ActiveDescriptor();
-  static int ActiveOutputDescriptor();
+  // The open files (descriptors, or HANDLEs on Windows) that programs
+  // started now get as standard error and as standard output: those of the
+  // innermost capture of this thread, or -1.
+  static std::intptr_t ActiveDescriptor();
+  static std::intptr_t ActiveOutputDescriptor();
 
  private:
-  int fd_ = -1;
-  int outputFd_ = -1;
+  std::intptr_t fd_ = -1;
+  std::intptr_t outputFd_ = -1;
   ErrorCapture* outer_ = nullptr;
 };
 

@@ -97,6 +97,9 @@ class Host {
   // Waits until a process from `spawnProgram` ends, at most `most`. This
   // version simply sleeps; hosts that can wake at the end override it.
   virtual void waitForExit(ProcessId pid, std::chrono::milliseconds most);
+  // Ends a process from `spawnProgram` at once, with what it started that
+  // the system lets us end along with it, and reaps it.
+  virtual void endProcess(ProcessId pid) = 0;
   virtual const Registry& registry() const = 0;
 
  protected:

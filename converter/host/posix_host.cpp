@@ -99,8 +99,14 @@ StartResult Spawn(const Command& command, const std::string& folder, Streams str
   if (::pipe2(report, O_CLOEXEC) != 0) {
     return {false, 0, "cannot start " + command.program + ": " + std::strerror(errno)};
   }
-  const ChildSetup setup{path->c_str(), argv.data(), folder.c_str(), streams, ErrorCapture::ActiveDescriptor(),
-                         ErrorCapture::ActiveOutputDescriptor(), ::getpid(), report[1]};
+  const ChildSetup setup{path->c_str(),
+                         argv.data(),
+                         folder.c_str(),
+                         streams,
+                         static_cast<int>(ErrorCapture::ActiveDescriptor()),
+                         static_cast<int>(ErrorCapture::ActiveOutputDescriptor()),
+                         ::getpid(),
+                         report[1]};
   const pid_t pid = ::fork();
   if (pid == 0) RunChild(setup);
   const int forkError = errno;
@@ -119,31 +125,20 @@ StartResult Spawn(const Command& command, const std::string& folder, Streams str
 
 }  // namespace
 
-PosixHost::PosixHost(std::string programFolder) : programFolder_(std::move(programFolder)) {
-  std::error_code ec;
-  currentFolder_ = std::filesystem::current_path(ec).string();
-  if (ec) currentFolder_ = programFolder_;  // the process's folder is gone
-}
+PosixHost::PosixHost(std::string programFolder) : folders_(std::move(programFolder)) {}
 
 PosixHost::~PosixHost() { reapDetached(); }
 
-bool PosixHost::setCurrentFolder(const std::string& folder) {
-  std::error_code ec;
-  if (!std::filesystem::is_directory(folder, ec)) return false;
-  currentFolder_ = std::filesystem::absolute(folder, ec).string();
-  return true;
-}
-
 StartResult PosixHost::startProgram(const Command& command) {
   reapDetached();
-  StartResult result = Spawn(command, currentFolder_, Streams::kDetached);
+  StartResult result = Spawn(command, folders_.current(), Streams::kDetached);
   if (result.started) detached_.push_back(result.pid);
   return result;
 }
 
 StartResult PosixHost::spawnProgram(const Command& command) {
   reapDetached();
-  return Spawn(command, currentFolder_, Streams::kInherited);
+  return Spawn(command, folders_.current(), Streams::kInherited);
 }
 
 bool PosixHost::isRunning(ProcessId pid) {
@@ -173,22 +168,14 @@ void PosixHost::reapDetached() {
   });
 }
 
-void EndProcess(ProcessId id) {
+void PosixHost::endProcess(ProcessId id) {
   const auto pid = static_cast<pid_t>(id);
-  // A child that leads its own group may have started helpers in it; a child
-  // in our group is ended alone.
+  // A child that leads its own group may have started helpers in it.
   if (::getpgid(pid) == pid) ::kill(-pid, SIGKILL);
   ::kill(pid, SIGKILL);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-}
-
-std::string RunningProgramFolder() {
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return std::filesystem::current_path(ec).string();
-  return exe.parent_path().string();
 }
 
 }  // namespace tonkari

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/host_folders.h"
 
 namespace tonkari {
 
@@ -16,31 +17,25 @@ class PosixHost : public Host {
   explicit PosixHost(std::string programFolder);
   ~PosixHost() override;
 
-  std::string programFolder() const override { return programFolder_; }
-  std::string currentFolder() const override { return currentFolder_; }
-  bool setCurrentFolder(const std::string& folder) override;
+  std::string programFolder() const override { return folders_.program(); }
+  std::string currentFolder() const override { return folders_.current(); }
+  bool setCurrentFolder(const std::string& folder) override { return folders_.setCurrent(folder); }
   StartResult startProgram(const Command& command) override;
   StartResult spawnProgram(const Command& command) override;
   bool isRunning(ProcessId pid) override;
   void waitForExit(ProcessId pid, std::chrono::milliseconds most) override;
+  // Ends the process with the process group it leads, if it made one of
+  // its own (a child in our group is ended alone).
+  void endProcess(ProcessId pid) override;
   const Registry& registry() const override { return registry_; }
 
  private:
   void reapDetached();
 
-  std::string programFolder_;
-  // Programs run in this folder; the process's own folder is left alone.
-  std::string currentFolder_;
+  HostFolders folders_;
   NoRegistry registry_;
   // Programs started without waiting, reaped when they end.
   std::vector<ProcessId> detached_;
 };
-
-// Folder of the running executable.
-std::string RunningProgramFolder();
-
-// Ends a process started by `spawnProgram` at once, with the process group it
-// leads if it made one of its own, and reaps it.
-void EndProcess(ProcessId pid);
 
 }  // namespace tonkari

@@ -2,8 +2,6 @@
 
 #include <optional>
 
-#include "host/posix_host.h"
-
 namespace tonkari {
 namespace {
 
@@ -33,7 +31,7 @@ RunOutcome RunAndWaitAtMost(Host& host, const Command& command, std::chrono::mil
   const StartResult start = host.spawnProgram(command);
   if (!start.started) return {RunEnd::kNotStarted, start.error};
   if (WaitForEnd(host, start.pid, Clock::now() + limit)) return {RunEnd::kEnded, {}};
-  EndProcess(start.pid);
+  host.endProcess(start.pid);
   return {RunEnd::kTimedOut, {}};
 }
 

@@ -21,8 +21,8 @@ struct RunOutcome {
   std::string startError;  // why it could not start (kNotStarted)
 };
 
-// Runs `command` as RunAndWait does, but ends it at once (with the process
-// group it leads, if any) when it still runs after `limit`.
+// Runs `command` as RunAndWait does, but ends it at once (Host::endProcess:
+// with its process group or job) when it still runs after `limit`.
 RunOutcome RunAndWaitAtMost(Host& host, const Command& command, std::chrono::milliseconds limit);
 
 }  // namespace tonkari

@@ -3,7 +3,7 @@
 // over one program folder never use each other's files. The lock is the file
 // ".lock" in the folder; the lock goes with this object, or with the process.
 // The waiting is the same everywhere; taking the lock once is the platform's
-// part (work_folder_lock_posix.cpp).
+// part (work_folder_lock_posix.cpp, work_folder_lock_windows.cpp).
 #pragma once
 
 #include <chrono>
@@ -43,7 +43,7 @@ class WorkFolderLock {
   // One try without waiting; opens the lock file on the first one.
   Attempt tryOnce();
   std::string folder_;
-  std::intptr_t handle_ = -1;  // the open lock file: a descriptor here
+  std::intptr_t handle_ = -1;  // the open lock file: a descriptor, or a HANDLE on Windows
   bool held_ = false;
   std::chrono::milliseconds waited_{0};  // the bound of the last take
   std::string error_;                    // why the lock file could not be opened

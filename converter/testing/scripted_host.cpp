@@ -43,7 +43,7 @@ StartResult ScriptedHost::startProgram(const Command& command) {
 
 StartResult ScriptedHost::spawnProgram(const Command& command) {
   spawned.push_back(command.text());
-  return PosixHost::spawnProgram(command);
+  return SystemHost::spawnProgram(command);
 }
 
 }  // namespace tonkari

@@ -1,7 +1,7 @@
 #pragma once
 // Host for tests: records every message box, answers dialogs and input boxes
 // from queues, records started programs. Processes for `RunAndWait` really
-// run (PosixHost); programs started without waiting are only recorded.
+// run (SystemHost: PosixHost or WindowsHost); programs started without waiting are only recorded.
 
 #include <deque>
 #include <functional>
@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "host/posix_host.h"
+#include "host/system_host.h"
 
 namespace tonkari {
 
-class ScriptedHost : public PosixHost {
+class ScriptedHost : public SystemHost {
  public:
-  explicit ScriptedHost(std::string programFolder) : PosixHost(std::move(programFolder)) {}
+  explicit ScriptedHost(std::string programFolder) : SystemHost(std::move(programFolder)) {}
 
   // Answers, taken in order; an empty queue cancels the dialog / input box.
   std::deque<std::optional<FileChoice>> openAnswers;

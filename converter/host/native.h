@@ -1,0 +1,55 @@
+// The pieces of the host layer that differ between operating systems. Each
+// is defined once in a *_posix.cpp file and once in a *_windows.cpp file;
+// the logic around them is shared.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace tonkari::native {
+
+// --- programs (command_*.cpp) ---
+// The file name a program name stands for here ("midinote.exe" is
+// "midinote" off Windows).
+std::string ProgramFileName(const std::string& program);
+// Whether the name holds a folder part, so that it is a path, not a name
+// to look up.
+bool HasFolderPart(const std::string& name);
+// Whether `path` is a file this user can start.
+bool IsProgramFile(const std::filesystem::path& path);
+// The folders of the PATH variable, in order.
+std::vector<std::filesystem::path> SearchFolders();
+
+// --- unnamed files (error_capture_*.cpp) ---
+// An open file: a descriptor, or a HANDLE; kNoFile when none.
+using FileHandle = std::intptr_t;
+inline constexpr FileHandle kNoFile = -1;
+// A file in `folder` that has no name (or loses it when closed), so that
+// nothing is left behind; not passed on to started programs unless the
+// host hands it to them. kNoFile when it cannot be made.
+FileHandle UnnamedFile(const std::string& folder);
+void CloseFile(FileHandle file);
+// Its size, or -1.
+std::int64_t FileSize(FileHandle file);
+// Up to `length` bytes from `offset`, leaving the file's position alone.
+std::string ReadAt(FileHandle file, std::int64_t offset, std::size_t length);
+
+// --- folders (temporary_folder_*.cpp, work_folder_*.cpp) ---
+// A new folder "<prefix>" followed by six characters of its own in `base`,
+// open to this user only where the system allows it; empty on failure.
+std::string MakeUniqueFolder(const std::filesystem::path& base, const std::string& prefix);
+// Whether this user can make and remove files in `folder`, which exists;
+// true too when the reason is not a lack of rights.
+bool MayWriteIn(const std::filesystem::path& folder);
+// The user's folder for files a program may rebuild, or empty.
+std::filesystem::path UserCacheFolder();
+// Makes `target` stand for the file `source`: a link off Windows, a copy on
+// Windows (links need privileges there). A file of the user's own under
+// that name is left alone.
+bool PlaceTool(const std::filesystem::path& source, const std::filesystem::path& target, std::error_code& error);
+
+}  // namespace tonkari::native
