@@ -4,10 +4,15 @@
 
 #include "cli/convert_command_line.h"
 #include "cli/subcommands.h"
-#include "host/posix_host.h"
+#include "host/host_folders.h"
+#include "platform/files.h"
+#include "platform/text.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  // Sources, listings and messages go out byte for byte on every system.
+  tonkari::UseBinaryStandardStreams();
+  const std::vector<std::string> all = tonkari::Utf8Arguments(argc, argv);
+  std::vector<std::string> args(all.begin() + (all.empty() ? 0 : 1), all.end());
   const std::string programFolder = tonkari::RunningProgramFolder();
   if (!args.empty()) {
     for (const tonkari::Subcommand& subcommand : tonkari::Subcommands()) {

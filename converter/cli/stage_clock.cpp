@@ -1,12 +1,27 @@
 #include "cli/stage_clock.h"
 
+#ifdef _WIN32
+#include <windows.h>
+// After windows.h, which it builds on.
+#include <psapi.h>
+#else
 #include <sys/resource.h>
+#endif
 
 #include <cstdio>
 
 namespace tonkari {
 namespace {
 
+#ifdef _WIN32
+// Of this process only: Windows keeps no sum for the tools it waited for.
+long PageFaults() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  if (!::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters)) return 0;
+  return static_cast<long>(counters.PageFaultCount);
+}
+#else
 // Of this process and of the tools it waited for (midinote).
 long PageFaults() {
   long faults = 0;
@@ -17,6 +32,7 @@ long PageFaults() {
   }
   return faults;
 }
+#endif
 
 void PrintStage(std::string_view name, double seconds, long faults) {
   std::fprintf(stderr, "time %-16.*s %9.3f s %8ld page faults\n", static_cast<int>(name.size()), name.data(),

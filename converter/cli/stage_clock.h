@@ -1,5 +1,6 @@
 // Times the named stages of a run for --times, with the page faults each one
-// takes (fresh memory is a large part of the cost of a big song).
+// takes (fresh memory is a large part of the cost of a big song; on Windows
+// the faults of this process only, not of the tools it waited for).
 #pragma once
 
 #include <chrono>
