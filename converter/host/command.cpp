@@ -28,7 +28,7 @@ std::string PosixProgramName(const std::string& program) {
 
 std::optional<std::string> ResolveProgram(const std::string& program, const std::string& folder) {
   namespace fs = std::filesystem;
-  const std::string name = native::ProgramFileName(program);
+  const std::string name = ProgramFileName(program);
   if (name.empty()) return std::nullopt;
   const fs::path local = Utf8Path(folder) / Utf8Path(name);
   if (native::IsProgramFile(local)) return local.string();

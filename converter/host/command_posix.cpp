@@ -7,9 +7,11 @@
 #include "host/command.h"
 #include "host/native.h"
 
-namespace tonkari::native {
+namespace tonkari {
 
 std::string ProgramFileName(const std::string& program) { return PosixProgramName(program); }
+
+namespace native {
 
 bool HasFolderPart(const std::string& name) { return name.find('/') != std::string::npos; }
 
@@ -31,4 +33,5 @@ std::vector<std::filesystem::path> SearchFolders() {
   return folders;
 }
 
-}  // namespace tonkari::native
+}  // namespace native
+}  // namespace tonkari

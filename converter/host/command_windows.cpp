@@ -1,11 +1,14 @@
 // Finding programs on Windows: names as written, any regular file.
 #include <cstdlib>
 
+#include "host/command.h"
 #include "host/native.h"
 
-namespace tonkari::native {
+namespace tonkari {
 
 std::string ProgramFileName(const std::string& program) { return program; }
+
+namespace native {
 
 bool HasFolderPart(const std::string& name) { return name.find_first_of("/\\:") != std::string::npos; }
 
@@ -21,7 +24,7 @@ std::vector<std::filesystem::path> SearchFolders() {
   while (!dirs.empty()) {
     const size_t semicolon = dirs.find(L';');
     std::wstring_view dir = dirs.substr(0, semicolon);
-    // An entry may be quoted, as when it holds a semicolon.
+    // An entry may be written in quotes.
     if (dir.size() >= 2 && dir.front() == L'"' && dir.back() == L'"') dir = dir.substr(1, dir.size() - 2);
     if (!dir.empty()) folders.emplace_back(dir);
     if (semicolon == std::wstring_view::npos) break;
@@ -30,4 +33,5 @@ std::vector<std::filesystem::path> SearchFolders() {
   return folders;
 }
 
-}  // namespace tonkari::native
+}  // namespace native
+}  // namespace tonkari

@@ -12,10 +12,7 @@
 
 namespace tonkari::native {
 
-// --- programs (command_*.cpp) ---
-// The file name a program name stands for here ("midinote.exe" is
-// "midinote" off Windows).
-std::string ProgramFileName(const std::string& program);
+// --- programs (command_*.cpp, which also define ProgramFileName) ---
 // Whether the name holds a folder part, so that it is a path, not a name
 // to look up.
 bool HasFolderPart(const std::string& name);

@@ -1,21 +1,23 @@
 // parent_death_helper PROGRAM [ARGS...]: starts PROGRAM twice through the
-// POSIX host, once as RunAndWait starts its tools and once without waiting
-// (as the text viewer is started), prints the two process ids on one line,
-// then waits to be killed. host_test kills it and watches the two programs.
-#include <unistd.h>
-
+// system's host, once as RunAndWait starts its tools and once without
+// waiting (as the text viewer is started), prints the two process ids on one
+// line, then waits to be killed. host_test kills it and watches the two
+// programs.
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "host/posix_host.h"
+#include "host/system_host.h"
+#include "platform/text.h"
 
 namespace {
 
 // The window half does nothing: no window here.
-class HelperHost : public tonkari::PosixHost {
+class HelperHost : public tonkari::SystemHost {
  public:
-  using PosixHost::PosixHost;
+  explicit HelperHost(std::string folder) : tonkari::SystemHost(std::move(folder)) {}
   std::string inputBox(std::string_view, std::string_view, std::string_view) override { return {}; }
   std::optional<tonkari::FileChoice> openFileDialog(const tonkari::FileDialogRequest&) override { return {}; }
   std::optional<tonkari::FileChoice> saveFileDialog(const tonkari::FileDialogRequest&) override { return {}; }
@@ -31,11 +33,12 @@ class HelperHost : public tonkari::PosixHost {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
+  const std::vector<std::string> args = tonkari::Utf8Arguments(argc, argv);
+  if (args.size() < 2) {
     std::fputs("Usage: parent_death_helper PROGRAM [ARGS...]\n", stderr);
     return 1;
   }
-  const tonkari::Command command{argv[1], std::vector<std::string>(argv + 2, argv + argc)};
+  const tonkari::Command command{args[1], std::vector<std::string>(args.begin() + 2, args.end())};
   HelperHost host(".");
   const tonkari::StartResult waited = host.spawnProgram(command);
   const tonkari::StartResult detached = host.startProgram(command);
@@ -45,5 +48,5 @@ int main(int argc, char** argv) {
   }
   std::printf("%ld %ld\n", waited.pid, detached.pid);
   std::fflush(stdout);
-  for (;;) ::pause();
+  for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
 }

@@ -26,6 +26,10 @@ bool PlaceTools(const fs::path& bin, const fs::path& work) {
 
 }  // namespace
 
+bool PlaceToolFile(const fs::path& source, const fs::path& target, std::error_code& error) {
+  return native::PlaceTool(source, target, error);
+}
+
 std::string UserWorkFolder(const std::string& binFolder) {
   const fs::path cache = native::UserCacheFolder();
   if (cache.empty()) return {};

@@ -1,7 +1,9 @@
 // Where the window's commands run the outside tools and keep their work files.
 #pragma once
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace tonkari {
 
@@ -17,5 +19,10 @@ std::string WorkFolder(const std::string& programFolder);
 // "bin" below "$XDG_CACHE_HOME/tonkari-converter" (or "$HOME/.cache/..."), so
 // that two installs never share one. Empty when neither variable is set.
 std::string UserWorkFolder(const std::string& binFolder);
+
+// Makes `target` stand for the tool file `source`: a link off Windows, a
+// read-only copy on Windows (links need privileges there), refreshed when
+// the tool changes. A file of the user's own under that name is left alone.
+bool PlaceToolFile(const std::filesystem::path& source, const std::filesystem::path& target, std::error_code& error);
 
 }  // namespace tonkari

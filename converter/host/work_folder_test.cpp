@@ -2,19 +2,29 @@
 // stands in for a "bin" this user cannot write.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <sstream>
+#include <thread>
 
 #include "host/run_and_wait.h"
 #include "host/temporary_folder.h"
 #include "host/work_folder.h"
 #include "host/work_folder_lock.h"
+#include "platform/text.h"
 #include "testing/scripted_host.h"
+#include "testing/stand_in.h"
+#include "testing/system.h"
+
+#ifdef _WIN32
+#include "host/windows_support.h"
+#else
 #include "testing/unprivileged.h"
+#endif
 
 namespace tonkari {
 namespace {
@@ -76,54 +86,77 @@ TEST(WorkFolderLock, GivesUpWhenTheHolderKeepsIt) {
 TEST(WorkFolderLock, FolderWithoutRoomForTheLockFileFails) {
   TemporaryFolder dir("tonkari-lock-");
   ScriptedHost host(dir.path());
-  const std::string missing = dir.path() + "/missing";
+  const std::string missing = (Utf8Path(dir.path()) / "missing").string();
   WorkFolderLock lock(missing);
   EXPECT_EQ(lock.take(host, kWorkFolderWait), Outcome::kFailed);
   EXPECT_FALSE(lock.held());
-  EXPECT_EQ(lock.message(Outcome::kFailed),
-            "The work folder " + missing + " cannot be locked: No such file or directory.");
+#ifdef _WIN32
+  const std::string reason = windows::ErrorText(ERROR_PATH_NOT_FOUND);
+#else
+  const std::string reason = "No such file or directory";
+#endif
+  EXPECT_EQ(lock.message(Outcome::kFailed), "The work folder " + missing + " cannot be locked: " + reason + ".");
 }
 
-// A tool started while the lock is held, and still running when the window
-// lets go of it, must not keep it.
+// A tool started while the lock is held, and the helper it started, both
+// still running when the window lets go of it, must not keep it.
 TEST(WorkFolderLock, ProgramsStartedMeanwhileDoNotKeepIt) {
   TemporaryFolder dir("tonkari-lock-");
-  const fs::path tool = fs::path(dir.path()) / "helper";
-  std::ofstream(tool) << "#!/bin/sh\nsleep 30 </dev/null >/dev/null 2>&1 &\necho $! > helper.pid\n";
-  fs::permissions(tool, fs::perms::owner_all);
+  const fs::path folder = Utf8Path(dir.path());
+  testing::InstallStandIn(folder, "helper.exe", "sleep 30000");
+  testing::InstallStandIn(folder, "tool.exe",
+                          "spawn helper.tmp " + (folder / Utf8Path(ProgramFileName("helper.exe"))).generic_string() +
+                              "\ncopy helper.tmp helper.pid\nsleep 30000");
   ScriptedHost host(dir.path());
   ASSERT_TRUE(host.setCurrentFolder(dir.path()));
   auto first = std::make_unique<WorkFolderLock>(dir.path());
   ASSERT_EQ(first->take(host, milliseconds(0)), Outcome::kTaken);
-  ASSERT_TRUE(RunAndWait(host, {"helper", {}}).started);
+  const StartResult tool = host.spawnProgram({"tool.exe", {}});
+  ASSERT_TRUE(tool.started) << tool.error;
+  for (int pass = 0; pass < 1000 && !fs::exists(folder / "helper.pid"); ++pass) {
+    std::this_thread::sleep_for(milliseconds(10));
+  }
+  long helper = 0;
+  std::ifstream(folder / "helper.pid") >> helper;
   first.reset();
   WorkFolderLock second(dir.path());
   EXPECT_EQ(second.take(host, milliseconds(0)), Outcome::kTaken);
-  pid_t helper = 0;
-  std::ifstream(fs::path(dir.path()) / "helper.pid") >> helper;
-  if (helper > 0) ::kill(helper, SIGKILL);
+  EXPECT_GT(helper, 0);
+  host.endProcess(tool.pid);
+  if (helper > 0) testing::KillProcess(helper);
+  testing::ProcessEndsSoon(helper);  // before its folder goes
 }
 
-// A program folder with a bin of tools, and a cache folder for the user's own.
+#ifdef _WIN32
+constexpr const char* kCacheVariable = "LOCALAPPDATA";
+#else
+constexpr const char* kCacheVariable = "XDG_CACHE_HOME";
+#endif
+
+// A program folder with a bin of tools, and a cache folder for the user's
+// own (the variable that names it set, and put back afterwards).
 class WorkFolderTest : public ::testing::Test {
  protected:
-  WorkFolderTest() : bin_(fs::path(dir_.path()) / "bin"), cache_(fs::path(dir_.path()) / "cache") {
+  WorkFolderTest() : bin_(Utf8Path(dir_.path()) / "bin"), cache_(Utf8Path(dir_.path()) / "cache") {
     fs::create_directories(bin_ / "sub");
     fs::create_directories(cache_);
     for (const char* name : {"midinote", "build.sh", "notes.h", "temp.txt", ".lock"}) std::ofstream(bin_ / name) << name;
     // An ordinary user must reach it all; the cache is theirs to write.
-    fs::permissions(dir_.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(Utf8Path(dir_.path()), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     fs::permissions(cache_, fs::perms::all);
-    ::setenv("XDG_CACHE_HOME", cache_.c_str(), 1);
+    if (const char* saved = std::getenv(kCacheVariable)) savedCache_ = saved;
+    testing::SetEnvironment(kCacheVariable, cache_.string());
   }
   ~WorkFolderTest() override {
     std::error_code gone;  // one test removes bin
     fs::permissions(bin_, fs::perms::owner_all, fs::perm_options::add, gone);
-    ::unsetenv("XDG_CACHE_HOME");
+    if (savedCache_) testing::SetEnvironment(kCacheVariable, *savedCache_);
+    else testing::UnsetEnvironment(kCacheVariable);
   }
 
   TemporaryFolder dir_{"tonkari-work-"};
   fs::path bin_, cache_;
+  std::optional<std::string> savedCache_;
 };
 
 TEST_F(WorkFolderTest, BinIsTheWorkFolderWhenWritableOrMissing) {
@@ -133,17 +166,18 @@ TEST_F(WorkFolderTest, BinIsTheWorkFolderWhenWritableOrMissing) {
   EXPECT_TRUE(fs::is_empty(cache_));
 }
 
+#ifndef _WIN32
 TEST_F(WorkFolderTest, UserFolderNamesTheBinItStandsFor) {
   const fs::path below = fs::path("tonkari-converter") / fs::canonical(bin_).relative_path();
   EXPECT_EQ(UserWorkFolder(bin_.string()), (cache_ / below).string());
   const char* home = std::getenv("HOME");
   const std::string savedHome = home ? home : "";
-  ::unsetenv("XDG_CACHE_HOME");
-  ::setenv("HOME", "/home/someone", 1);
+  testing::UnsetEnvironment("XDG_CACHE_HOME");
+  testing::SetEnvironment("HOME", "/home/someone");
   EXPECT_EQ(UserWorkFolder(bin_.string()), (fs::path("/home/someone/.cache") / below).string());
-  ::unsetenv("HOME");
+  testing::UnsetEnvironment("HOME");
   EXPECT_EQ(UserWorkFolder(bin_.string()), "");
-  if (home) ::setenv("HOME", savedHome.c_str(), 1);
+  if (home) testing::SetEnvironment("HOME", savedHome);
 }
 
 // An unwritable bin: the user's folder links the tools, mends a stale link,
@@ -184,6 +218,52 @@ TEST_F(WorkFolderTest, UnwritableBinIsReplacedByTheUsersFolderOfLinks) {
             }),
             "");
 }
+#else
+TEST_F(WorkFolderTest, UserFolderNamesTheBinItStandsFor) {
+  const fs::path below = fs::path("tonkari-converter") / fs::canonical(bin_).relative_path();
+  EXPECT_EQ(UserWorkFolder(bin_.string()), (cache_ / below).string());
+  testing::SetEnvironment(kCacheVariable, "relative\\folder");
+  EXPECT_EQ(UserWorkFolder(bin_.string()), "");
+  testing::UnsetEnvironment(kCacheVariable);
+  EXPECT_EQ(UserWorkFolder(bin_.string()), "");
+}
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool ReadOnly(const fs::path& file) { return (fs::status(file).permissions() & fs::perms::owner_write) == fs::perms::none; }
+
+// The user's folder on Windows holds read-only copies of the tools: made,
+// kept while the tool is unchanged, refreshed when it changes; a work file
+// of the user's own under a tool's name is left alone.
+TEST_F(WorkFolderTest, ToolsAreCopiedReadOnlyAndRefreshed) {
+  const fs::path own = cache_ / "own";
+  fs::create_directories(own);
+  std::error_code ec;
+  ASSERT_TRUE(PlaceToolFile(bin_ / "midinote", own / "midinote", ec)) << ec.message();
+  EXPECT_EQ(Read(own / "midinote"), "midinote");
+  EXPECT_TRUE(ReadOnly(own / "midinote"));
+  EXPECT_EQ(fs::last_write_time(own / "midinote"), fs::last_write_time(bin_ / "midinote"));
+
+  std::ofstream(bin_ / "midinote", std::ios::binary) << "midinote, version two";
+  fs::last_write_time(bin_ / "midinote", fs::last_write_time(bin_ / "midinote") + std::chrono::hours(1));
+  ASSERT_TRUE(PlaceToolFile(bin_ / "midinote", own / "midinote", ec)) << ec.message();
+  EXPECT_EQ(Read(own / "midinote"), "midinote, version two");
+  EXPECT_TRUE(ReadOnly(own / "midinote"));
+
+  std::ofstream(own / "temp.txt") << "the user's listing";
+  ASSERT_TRUE(PlaceToolFile(bin_ / "temp.txt", own / "temp.txt", ec)) << ec.message();
+  EXPECT_EQ(Read(own / "temp.txt"), "the user's listing");
+  for (const auto& entry : fs::directory_iterator(own)) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << "left behind: " << entry.path();
+  }
+  fs::permissions(own / "midinote", fs::perms::owner_write, fs::perm_options::add);
+}
+#endif
 
 }  // namespace
 }  // namespace tonkari
