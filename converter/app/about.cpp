@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/numbers.h"
+#include "platform/text.h"
 
 namespace tonkari {
 namespace {
@@ -59,7 +60,7 @@ std::string frmAbout::FindSysInfo() {
   if (GetKeyValue(kHKeyLocalMachine, kMsinfoKey, "PATH", command)) return command;
   std::string folder;
   if (!GetKeyValue(kHKeyLocalMachine, kMsinfoLocationKey, "MSINFO", folder)) return {};
-  const std::filesystem::path viewer = std::filesystem::path(folder) / "MSINFO32.EXE";
+  const std::filesystem::path viewer = Utf8Path(folder) / "MSINFO32.EXE";
   std::error_code ec;
   return std::filesystem::is_regular_file(viewer, ec) ? viewer.string() : std::string();
 }

@@ -5,6 +5,7 @@
 #include "app/about.h"
 #include "app/form2.h"
 #include "host/work_folder.h"
+#include "platform/text.h"
 
 namespace tonkari {
 
@@ -132,7 +133,7 @@ const TrackDetails* Form1::detailsOf(const std::string& track) const {
 void Form1::openDropped(const std::string& path) {
   // Only when File > Open could be chosen: not while a command runs.
   if (!mnu_file.enabled || !mnuOpen.enabled) return;
-  dropped_ = FileChoice{path, std::filesystem::path(path).filename().string()};
+  dropped_ = FileChoice{path, Utf8Path(path).filename().string()};
   mnuOpen_Click();
   dropped_.reset();
 }

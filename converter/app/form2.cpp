@@ -13,6 +13,7 @@
 #include "output/player_input.h"
 #include "output/player_source.h"
 #include "output/source_file.h"
+#include "platform/text.h"
 #include "tivar/file_write.h"
 
 namespace tonkari {
@@ -54,7 +55,7 @@ void RemoveIfPresent(const fs::path& path) {
 // Why a channel file gave no lines.
 std::string UnreadableChannelFile(const std::string& path) {
   std::error_code error;
-  if (!fs::exists(path, error)) return "channel file not found: " + path;
+  if (!fs::exists(Utf8Path(path), error)) return "channel file not found: " + path;
   return "channel file cannot be read: " + path;
 }
 
@@ -84,7 +85,7 @@ std::string Form2::workFolder() const {
   return privateFolder_.empty() ? WorkFolder(programFolder_) : privateFolder_;
 }
 
-std::string Form2::WorkFile(std::string_view name) const { return (fs::path(workFolder()) / name).string(); }
+fs::path Form2::WorkFile(std::string_view name) const { return Utf8Path(workFolder()) / Utf8Path(name); }
 
 void Form2::Changed() {
   if (onChanged) onChanged();
@@ -177,7 +178,7 @@ Form2::Outcome Form2::Build() {
   if (Outcome read = ReadInputs(source); read != Outcome::Done) return read;
   WorkFolderLock lock(workFolder());
   if (Outcome taken = TakeWorkFolder(lock); taken != Outcome::Done) return taken;
-  if (!WriteWholeFile(WorkFile("temp.asm"), PlayerSourceText(source))) {
+  if (!WriteWholeFile(WorkFile("temp.asm").string(), PlayerSourceText(source))) {
     return Outcome::Failed;
   }
   return AssembleAndPack();
@@ -197,7 +198,7 @@ Form2::Outcome Form2::ReadInputs(PlayerSource& source) {
     // What was generated so far stays in temp.asm.
     WorkFolderLock lock(workFolder());
     if (TakeWorkFolder(lock) != Outcome::Done) return Outcome::Stopped;
-    WriteWholeFile(WorkFile("temp.asm"), PlayerSourceHead());
+    WriteWholeFile(WorkFile("temp.asm").string(), PlayerSourceHead());
     lock.release();
     host_.messageBox(source.stereo ? "No file specified for the channel n°1 or for the channel n°2."
                                    : "No file specified for the channel n°1.",
@@ -241,7 +242,7 @@ Form2::Outcome Form2::AskTempo(const std::string& tempoLine, std::string& tempo)
 }
 
 fs::path Form2::PackedFile() const {
-  return fs::path(workFolder()) / (txtfile.caption + "." + TitleExtension(title_));
+  return Utf8Path(workFolder()) / Utf8Path(txtfile.caption + "." + TitleExtension(title_));
 }
 
 // The packer writes its file into the work folder under the calculator name
@@ -258,7 +259,7 @@ bool Form2::RefusesPackedName() {
 Form2::Outcome Form2::AssembleAndPack() {
   const fs::path tempBin = WorkFile("temp.bin");
   const fs::path packed = PackedFile();
-  const fs::path destination = folder_ + title_;
+  const fs::path destination = Utf8Path(folder_ + title_);
   // Results of an earlier build must not pass for this one's. A packed file
   // that is the destination itself is set aside and put back if this build fails.
   std::error_code error;

@@ -93,7 +93,7 @@ class Form2 : public ModalForm {
   bool WaitForTempBin();
   // The error path, with the reason shown below its message.
   Outcome FailBecause(std::string reason);
-  std::string WorkFile(std::string_view name) const;
+  std::filesystem::path WorkFile(std::string_view name) const;
   void ChooseChannelFile(TextBox& target);
   void SetBuilding(bool building);
   void Changed();

@@ -13,6 +13,7 @@
 #include "host/error_capture.h"
 #include "host/run_and_wait.h"
 #include "host/work_folder_lock.h"
+#include "platform/text.h"
 
 namespace tonkari {
 namespace {
@@ -67,9 +68,9 @@ std::string NotValidMessage(const ErrorCapture& toolErrors, const std::string& f
 }  // namespace
 
 void Form1::LoadMidiFile() {
-  const fs::path work = workFolder();
-  const fs::path midiCopy = work / kMidiCopy;
-  const fs::path listingFile = work / kListing;
+  const fs::path work = Utf8Path(workFolder());
+  const fs::path midiCopy = work / Utf8Path(kMidiCopy);
+  const fs::path listingFile = work / Utf8Path(kListing);
   WorkFolderLock lock(work.string());
   std::ifstream listing;
   bool pointerSet = false;
@@ -122,8 +123,8 @@ void Form1::LoadMidiFile() {
     const auto base = MidiBaseName(choice->name);
     if (!base) return Intake::Failed;
     midiBaseName = *base;
-    if (!Readable(choice->path)) return Intake::Failed;
-    if (!fs::copy_file(choice->path, midiCopy, fs::copy_options::overwrite_existing, ec)) {
+    if (!Readable(Utf8Path(choice->path))) return Intake::Failed;
+    if (!fs::copy_file(Utf8Path(choice->path), midiCopy, fs::copy_options::overwrite_existing, ec)) {
       failure = "The file could not be copied into the work folder " + work.string() + ": " + ec.message() + ".";
       return Intake::Failed;
     }

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include "platform/text.h"
+
 namespace tonkari {
 
 StartResult ConsoleHost::startProgram(const Command& command) {
@@ -16,7 +18,8 @@ void ConsoleHost::showMessage(const Message& message) {
 
 std::optional<FileChoice> ConsoleHost::Choice(const std::optional<std::string>& path) {
   if (!path) return std::nullopt;
-  return FileChoice{std::filesystem::absolute(*path).string(), std::filesystem::path(*path).filename().string()};
+  const std::filesystem::path chosen = Utf8Path(*path);
+  return FileChoice{std::filesystem::absolute(chosen).string(), chosen.filename().string()};
 }
 
 }  // namespace tonkari

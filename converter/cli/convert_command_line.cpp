@@ -30,6 +30,7 @@
 #include "output/roll_svg.h"
 #include "output/source_file.h"
 #include "output/wav.h"
+#include "platform/text.h"
 
 namespace tonkari {
 namespace {
@@ -53,15 +54,15 @@ bool Reported(const std::string& error) {
 // where it is, so that its messages name it as the user did.
 std::optional<Listing> ListSong(const std::string& song, const std::string& programFolder) {
   // As in the window, a file name must leave a base name.
-  if (!MidiBaseName(fs::path(song).filename().string())) return std::nullopt;
+  if (!MidiBaseName(Utf8Path(song).filename().string())) return std::nullopt;
   const TemporaryFolder folder("tonkari-convert-");
   if (!folder.made()) return std::nullopt;
-  const fs::path listingFile = fs::path(folder.path()) / "temp.txt";
+  const fs::path listingFile = Utf8Path(folder.path()) / "temp.txt";
   std::error_code error;
   const fs::path here = fs::current_path(error);
   ConsoleHost host(programFolder);
   if (error || !host.setCurrentFolder(here.string())) return std::nullopt;
-  const Command tool{(fs::path(programFolder) / "bin" / "midinote.exe").string(), {song, listingFile.string()}};
+  const Command tool{(Utf8Path(programFolder) / "bin" / "midinote.exe").string(), {song, listingFile.string()}};
   if (!RunAndWait(host, tool).started) return std::nullopt;
   std::ifstream in(listingFile, std::ios::binary);
   if (!in) return std::nullopt;
@@ -147,7 +148,7 @@ class RunFiles {
   // Writes what `emit` gives for the file `name`; `saved` is the line that
   // tells it was saved. False, reporting an error, when it cannot be written.
   bool write(const std::string& name, const std::function<void(BlockWriter&)>& emit, std::string saved) {
-    const std::string path = fs::absolute(name).string();
+    const std::string path = fs::absolute(Utf8Path(name)).string();
     auto file = std::make_unique<WholeFileWriter>(path);
     BlockWriter out([&](std::string_view block) { return file->write(block); });
     emit(out);
@@ -174,7 +175,7 @@ class RunFiles {
   std::vector<File> files_;
 };
 
-std::string FileName(const std::string& path) { return fs::path(path).filename().string(); }
+std::string FileName(const std::string& path) { return Utf8Path(path).filename().string(); }
 
 // A line that tells an audio file was saved, with its length.
 std::string AudioSaved(const char* what, const std::string& path, const Audio& audio) {
@@ -212,8 +213,8 @@ bool WritePreviews(const Conversion& conversion, const ConversionSettings& setti
 // A file's path with its links and dots resolved as far as it exists.
 fs::path Resolved(const std::string& name) {
   std::error_code error;
-  const fs::path path = fs::weakly_canonical(name, error);
-  return error ? fs::absolute(name, error).lexically_normal() : path;
+  const fs::path path = fs::weakly_canonical(Utf8Path(name), error);
+  return error ? fs::absolute(Utf8Path(name), error).lexically_normal() : path;
 }
 
 // Why the files that the options name cannot be written, if they cannot: a
@@ -227,9 +228,9 @@ std::optional<std::string> OutputRefusal(const ConvertOptions& options) {
     const std::string& path = **name;
     std::error_code error;
     if (path.empty()) return std::string(option) + " needs a file name";
-    if (fs::equivalent(path, options.song, error)) return "the output file " + path + " is the MIDI file itself";
+    if (fs::equivalent(Utf8Path(path), Utf8Path(options.song), error)) return "the output file " + path + " is the MIDI file itself";
     for (const auto& [other, otherPath] : named) {
-      if (Resolved(path) == Resolved(otherPath) || fs::equivalent(path, otherPath, error)) {
+      if (Resolved(path) == Resolved(otherPath) || fs::equivalent(Utf8Path(path), Utf8Path(otherPath), error)) {
         return std::string(other) + " and " + std::string(option) + " name the same file " + path;
       }
     }
@@ -276,7 +277,7 @@ int RunConvertCommandLine(const std::vector<std::string>& args, const std::strin
     return 0;
   }
   std::error_code ec;
-  if (!fs::is_regular_file(options->song, ec)) return Fail("cannot read the MIDI file " + options->song);
+  if (!fs::is_regular_file(Utf8Path(options->song), ec)) return Fail("cannot read the MIDI file " + options->song);
   if (const std::optional<std::string> refusal = OutputRefusal(*options)) return Fail(*refusal);
 
   StageClock clock;

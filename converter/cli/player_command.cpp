@@ -10,14 +10,17 @@
 #include "app/form2.h"
 #include "core/utf8.h"
 #include "host/temporary_folder.h"
+#include "host/work_folder.h"
+#include "platform/text.h"
 
 namespace tonkari {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The files of the program's work folder that a build uses.
-const char* const kBuildFiles[] = {"build.sh", "asm", "vpack", "notes.h", "mixlist.txt"};
+// The files of the program's work folder that a build uses, by the names
+// the build runs them by.
+const char* const kBuildFiles[] = {"build.bat", "asm.exe", "vpack.exe", "notes.h", "mixlist.txt"};
 
 const char* const kPlayerUsage =
     "Usage: tonkari-convert player (--mono CH1.asm | --stereo CH1.asm CH2.asm) -o OUT.89y|OUT.9xy\n"
@@ -139,7 +142,7 @@ bool FillForm(Form2& form, const PlayerOptions& options, std::string& error) {
 
 // The save dialog adds its default extension to a name without one.
 std::string WithDefaultExtension(const std::string& output) {
-  return fs::path(output).has_extension() ? output : output + ".9xy";
+  return Utf8Path(output).has_extension() ? output : output + ".9xy";
 }
 
 // The save dialog only ever gives a file: an empty -o, or one that names a
@@ -148,29 +151,30 @@ std::string WithDefaultExtension(const std::string& output) {
 // the packer makes no file. Empty when -o is good.
 std::string OutputFault(const std::string& output) {
   if (output.empty()) return "-o needs a file name";
-  const fs::path path(output);
+  const fs::path path = Utf8Path(output);
   const fs::path name = path.filename();
   std::error_code error;
   if (name.empty() || name == "." || name == ".." || fs::is_directory(path, error)) {
     return "-o names a folder, not a file: " + output;
   }
-  const fs::path extension = fs::path(WithDefaultExtension(output)).extension();
+  const fs::path extension = Utf8Path(WithDefaultExtension(output)).extension();
   if (extension != ".89y" && extension != ".9xy") return "-o must end in .89y (TI-89) or .9xy (TI-92 Plus): " + output;
   return {};
 }
 
-// Fills `folder`, a work folder of this run's own, with links to the build's
-// files in the program's "bin", so that runs side by side never share a work
-// file and the program's work folder is never written. A file missing there
-// is left out: the build then says so. False when a link cannot be made.
-bool LinkBuildFiles(const std::string& programFolder, const std::string& folder, std::string& error) {
+// Fills `folder`, a work folder of this run's own, with the build's files of
+// the program's "bin" (links, or copies on Windows), so that runs side by
+// side never share a work file and the program's work folder is never
+// written. A file missing there is left out: the build then says so. False
+// when a file cannot be placed.
+bool PlaceBuildFiles(const std::string& programFolder, const std::string& folder, std::string& error) {
   std::error_code ec;
-  const fs::path bin = fs::absolute(fs::path(programFolder) / "bin", ec);
-  for (const char* name : kBuildFiles) {
+  const fs::path bin = fs::absolute(Utf8Path(programFolder) / "bin", ec);
+  for (const char* program : kBuildFiles) {
+    const fs::path name = Utf8Path(ProgramFileName(program));
     if (!fs::exists(bin / name, ec)) continue;
-    fs::create_symlink(bin / name, fs::path(folder) / name, ec);
-    if (ec) {
-      error = "cannot link " + (bin / name).string() + " into " + folder + ": " + ec.message();
+    if (!PlaceToolFile(bin / name, Utf8Path(folder) / name, ec)) {
+      error = "cannot place " + (bin / name).string() + " into " + folder + ": " + ec.message();
       return false;
     }
   }
@@ -196,14 +200,14 @@ int RunPlayerCommand(const std::vector<std::string>& args, const std::string& pr
   if (!FillForm(form, *options, error)) return Fail(error);
   const TemporaryFolder work("tonkari-player-");
   if (!work.made()) return Fail("cannot make a temporary work folder");
-  if (!LinkBuildFiles(programFolder, work.path(), error)) return Fail(error);
+  if (!PlaceBuildFiles(programFolder, work.path(), error)) return Fail(error);
   form.buildIn(work.path());
   const std::string output = WithDefaultExtension(*options->output);
   host.setSaveAnswer(output);
   form.Command1_Click();
   if (!form.created()) return 1;
   std::error_code ec;
-  const std::uintmax_t size = fs::file_size(output, ec);
+  const std::uintmax_t size = fs::file_size(Utf8Path(output), ec);
   std::cout << (ec ? "" : std::to_string(size) + " bytes ") << "written to " << output << '\n';
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "core/numbers.h"
+#include "platform/text.h"
 
 namespace tonkari {
 namespace {
@@ -23,7 +24,7 @@ bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0;
 }  // namespace
 
 std::optional<std::vector<std::string>> ReadChannelFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(Utf8Path(path), std::ios::binary);
   if (!in) return std::nullopt;
   std::vector<std::string> lines;
   std::string line;

@@ -3,15 +3,17 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/text.h"
+
 namespace tonkari {
 
 namespace fs = std::filesystem;
 
 std::string ShownSource::pathIn(const std::string& workFolder, const std::string& fileName) {
-  const fs::path folder = fs::path(workFolder) / "shown";
+  const fs::path folder = Utf8Path(workFolder) / "shown";
   std::error_code error;
   fs::create_directory(folder, error);  // a folder that cannot be made fails the write that follows
-  return (folder / fileName).string();
+  return (folder / Utf8Path(fileName)).string();
 }
 
 void ShownSource::replace(const std::string& path) {
@@ -22,8 +24,9 @@ void ShownSource::replace(const std::string& path) {
 void ShownSource::discard() {
   if (path_.empty()) return;
   std::error_code error;
-  fs::remove(path_, error);
-  fs::remove(fs::path(path_).parent_path(), error);  // removes only an empty folder
+  const fs::path shown = Utf8Path(path_);
+  fs::remove(shown, error);
+  fs::remove(shown.parent_path(), error);  // removes only an empty folder
   path_.clear();
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text.h"
 #include "tivar/file_write.h"
 
 namespace tonkari {
@@ -15,7 +16,7 @@ namespace tonkari {
 // keeps whatever the file held.
 class WholeFileWriter {
  public:
-  explicit WholeFileWriter(const std::string& path) : file_(path) {}
+  explicit WholeFileWriter(const std::string& path) : file_(Utf8Path(path)) {}
 
   // Appends text; false once anything failed.
   bool write(std::string_view text) { return file_.Write(text); }
