@@ -1,17 +1,22 @@
 #include "output/source_file.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
+
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
+
+#include "host/temporary_folder.h"
+#include "platform/text.h"
 
 namespace tonkari {
 namespace {
@@ -26,28 +31,48 @@ std::string ReadFile(const fs::path& path) {
 // WholeFileWriter and WriteWholeFile, in a folder of their own.
 class SourceFileTest : public ::testing::Test {
  protected:
-  SourceFileTest() {
-    char name[] = "/tmp/tonkari-source-file-XXXXXX";
-    root_ = ::mkdtemp(name);
-    fs::create_directories(dir());
-  }
-  ~SourceFileTest() override { fs::remove_all(root_); }
-  fs::path root() const { return root_; }
-  fs::path dir() const { return root_ / "music"; }
+  SourceFileTest() { fs::create_directories(dir()); }
+  fs::path root() const { return Utf8Path(root_.path()); }
+  fs::path dir() const { return root() / "music"; }
   std::set<std::string> entries() const {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir())) names.insert(entry.path().filename().string());
     return names;
   }
+#ifndef _WIN32
   static unsigned mode(const fs::path& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
   }
+#endif
   static void write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
  private:
-  fs::path root_;
+  TemporaryFolder root_{"tonkari-source-file-"};
 };
+
+// A file is written whole under any name, an existing one replaced; a
+// writer that is not committed keeps what the file held and leaves nothing
+// beside it, and a file under a side file's old name stays as it was.
+TEST_F(SourceFileTest, WritesTheWholeFileOrNothing) {
+  const fs::path song = dir() / Utf8Path("Chanson \xC3\xA9t\xC3\xA9 \xE6\x9B\xB2.asm");
+  write(dir() / "song.asm.part", "someone's file");
+  EXPECT_TRUE(WriteWholeFile(song.string(), "first\r\n"));
+  EXPECT_EQ(ReadFile(song), "first\r\n");
+  {
+    WholeFileWriter uncommitted(song.string());
+    EXPECT_TRUE(uncommitted.write("never committed"));
+  }
+  EXPECT_EQ(ReadFile(song), "first\r\n");
+  EXPECT_TRUE(WriteWholeFile(song.string(), "second"));
+  EXPECT_EQ(ReadFile(song), "second");
+  EXPECT_EQ(entries(), (std::set<std::string>{song.filename().string(), "song.asm.part"}));
+  EXPECT_EQ(ReadFile(dir() / "song.asm.part"), "someone's file");
+  EXPECT_FALSE(WriteWholeFile((dir() / "missing" / "song.asm").string(), "nowhere"));
+}
+
+#ifndef _WIN32
+// Devices, FIFOs, links and permission bits are POSIX matters.
 
 // A character device: a null device of the test's own where one may be made,
 // so that a faulty writer can only harm that one.
@@ -133,6 +158,7 @@ TEST_F(SourceFileTest, ReplacedFilesKeepTheirPermissionsNewOnesFollowTheUmask) {
   EXPECT_TRUE(written);
   EXPECT_EQ(mode(dir() / "new.asm"), 0640u);
 }
+#endif
 
 }  // namespace
 }  // namespace tonkari
