@@ -1,16 +1,13 @@
 #include "assembler.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
 
+#include "include_file.h"
+#include "platform/text.h"
 #include "statement.h"
 
 namespace tasm {
@@ -66,46 +63,28 @@ void Assembler::Error(const Place& place, const Fault& fault) {
   errors_.push_back(Where(place) + ": " + (place.included ? fault.plain : fault.text));
 }
 
-// Up to `size` bytes of an open file (fewer when it shrank meanwhile).
-std::optional<std::string> ReadUpTo(int fd, std::size_t size) {
-  std::string text(size, '\0');
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t got = ::read(fd, text.data() + done, size - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return std::nullopt;
-    if (got == 0) break;
-    done += static_cast<std::size_t>(got);
-  }
-  text.resize(done);
-  return text;
-}
-
 // The contents of an included file, read without waiting on a device or FIFO
 // and without reading more than kMaxIncludeBytes; nothing after a fault.
 std::optional<std::string> ReadIncluded(const std::filesystem::path& path, Fault& fault) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0 && (errno == ELOOP || errno == ENXIO)) {
-    fault = FaultAbout("cannot include, not a regular file:", path.filename().string());
-    return std::nullopt;
+  std::string text;
+  switch (ReadIncludeFile(path, kMaxIncludeBytes, text)) {
+    case IncludeRead::kOk:
+      return text;
+    case IncludeRead::kCannotOpen:
+      fault = {"cannot open '" + path.string() + "'", "cannot open an included file"};
+      break;
+    case IncludeRead::kNotRegular:
+      fault = FaultAbout("cannot include, not a regular file:", path.filename().string());
+      break;
+    case IncludeRead::kTooLarge:
+      fault = FaultAbout("cannot include, larger than " + std::to_string(kMaxIncludeBytes >> 20) + " MiB:",
+                         path.filename().string());
+      break;
+    case IncludeRead::kCannotRead:
+      fault = {"cannot read '" + path.string() + "'", "cannot read an included file"};
+      break;
   }
-  if (fd < 0) {
-    fault = {"cannot open '" + path.string() + "'", "cannot open an included file"};
-    return std::nullopt;
-  }
-  struct stat info {};
-  std::optional<std::string> text;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    fault = FaultAbout("cannot include, not a regular file:", path.filename().string());
-  } else if (static_cast<std::uintmax_t>(info.st_size) > kMaxIncludeBytes) {
-    fault = FaultAbout("cannot include, larger than " + std::to_string(kMaxIncludeBytes >> 20) + " MiB:",
-                       path.filename().string());
-  } else {
-    text = ReadUpTo(fd, static_cast<std::size_t>(info.st_size));
-    if (!text) fault = {"cannot read '" + path.string() + "'", "cannot read an included file"};
-  }
-  ::close(fd);
-  return text;
+  return std::nullopt;
 }
 
 void Assembler::Source(const std::filesystem::path& path) {
@@ -119,11 +98,11 @@ void Assembler::Source(const std::filesystem::path& path) {
 }
 
 void Assembler::Include(const std::string& name, int depth, const Place& from) {
-  if (name.empty() || name.find('/') != std::string::npos) {
+  if (name.empty() || NamesAFolder(name)) {
     Error(from, FaultAbout("include takes a file name without a folder:", name));
     return;
   }
-  const std::filesystem::path path = include_folder_ / name;
+  const std::filesystem::path path = include_folder_ / tonkari::Utf8Path(name);
   Fault fault;
   if (std::optional<std::string> text = ReadIncluded(path, fault)) {
     Lines(*text, Place{path.string(), 0, true}, depth);

@@ -1,11 +1,17 @@
 #include "assembler.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/text.h"
 #include "tivar/run_tool.h"
 
 namespace fs = std::filesystem;
@@ -121,8 +127,10 @@ TEST_F(AssemblerTest, FaultsOfAnIncludedFileQuoteNothingOfIt) {
 // is read: no device, FIFO, link, folder or file elsewhere, so nothing waits
 // or reads without end.
 TEST_F(AssemblerTest, IncludesOnlyBoundedRegularFilesOfItsFolder) {
+#ifndef _WIN32
   ASSERT_EQ(::mkfifo((dir_ / "pipe.h").c_str(), 0600), 0);
   fs::create_symlink(dir_ / "notes.h", dir_ / "link.h");
+#endif
   fs::create_directory(dir_ / "folder.h");
   Write("big.h", "");
   fs::resize_file(dir_ / "big.h", tasm::kMaxIncludeBytes + 1);
@@ -130,11 +138,18 @@ TEST_F(AssemblerTest, IncludesOnlyBoundedRegularFilesOfItsFolder) {
       {"/dev/zero", "include takes a file name without a folder: '/dev/zero'"},
       {"../t.asm", "include takes a file name without a folder: '../t.asm'"},
       {"", "include takes a file name without a folder: ''"},
-      {"pipe.h", "cannot include, not a regular file: 'pipe.h'"},
-      {"link.h", "cannot include, not a regular file: 'link.h'"},
       {"folder.h", "cannot include, not a regular file: 'folder.h'"},
       {"..", "cannot include, not a regular file: '..'"},
       {"big.h", "cannot include, larger than 4 MiB: 'big.h'"},
+#ifdef _WIN32
+      {"..\\t.asm", "include takes a file name without a folder: '..\\t.asm'"},
+      {"C:t.asm", "include takes a file name without a folder: 'C:t.asm'"},
+      {"notes.h:stream", "include takes a file name without a folder: 'notes.h:stream'"},
+      {"NUL", "cannot include, not a regular file: 'NUL'"},
+#else
+      {"pipe.h", "cannot include, not a regular file: 'pipe.h'"},
+      {"link.h", "cannot include, not a regular file: 'link.h'"},
+#endif
   };
   for (const auto& [name, message] : cases) {
     EXPECT_EQ(Assemble("\tinclude \"" + std::string(name) + "\"\n").errors, std::vector<std::string>{At(1) + message});
@@ -157,6 +172,21 @@ TEST_F(AssemblerTest, ProgramIncludesFromItsOwnFolder) {
   EXPECT_EQ(tivar::testing::ReadFile(out), "\x31");  // notes.h beside the program: c4 is 49
 }
 
+// Names outside ASCII reach the program as UTF-8 text and name the files.
+TEST_F(AssemblerTest, ProgramTakesNamesOutsideAscii) {
+  const std::string source = "m\xC3\xA9lodie \xE2\x99\xAA.asm";  // "mélodie ♪.asm"
+  const std::string output = "\xC3\xA9t\xC3\xA9 \xF0\x9F\x8E\xB5.bin";  // "été 🎵.bin"
+  tivar::testing::WriteFile(dir_ / tonkari::Utf8Path(source), "\tdc.b 7\n\tdc.b x\n");
+  const tivar::testing::ToolRun failed = tivar::testing::RunTool(ASM_PROGRAM, {source, output}, dir_);
+  EXPECT_EQ(failed.exit_code, 1);
+  EXPECT_EQ(failed.err, "ERROR: " + source + ":2: undefined symbol 'x'\n");
+
+  tivar::testing::WriteFile(dir_ / tonkari::Utf8Path(source), "\tdc.b 7\n");
+  const tivar::testing::ToolRun run = tivar::testing::RunTool(ASM_PROGRAM, {source, output}, dir_);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(tivar::testing::ReadFile(dir_ / tonkari::Utf8Path(output)), "\x07");
+}
+
 // The program as build.sh runs it: output only on success, never a stale one.
 TEST_F(AssemblerTest, ProgramWritesOutputOnlyOnSuccess) {
   const fs::path out = dir_ / "temp.bin";
@@ -170,6 +200,31 @@ TEST_F(AssemblerTest, ProgramWritesOutputOnlyOnSuccess) {
   EXPECT_NE(failed.exit_code, 0);
   EXPECT_FALSE(fs::exists(out));
   EXPECT_EQ(failed.err, "ERROR: " + At(2) + "undefined symbol '_c4'\n");
+}
+
+// The work folder's build step: temp.asm of the current folder into temp.bin,
+// with the assembler (and notes.h) beside the script, its exit code passed on.
+TEST_F(AssemblerTest, BuildScriptAssemblesTempAsmOfTheCurrentFolder) {
+  fs::remove(dir_ / "notes.h");
+  auto build = [&](const std::string& source) {
+    Write("temp.asm", source);
+#ifdef _WIN32
+    // A batch file runs through the command interpreter.
+    const char* interpreter = std::getenv("COMSPEC");
+    if (!interpreter) throw std::runtime_error("COMSPEC names no command interpreter");
+    return tivar::testing::RunTool(interpreter, {"/c", fs::absolute(BUILD_SCRIPT).string()}, dir_);
+#else
+    return tivar::testing::RunTool(BUILD_SCRIPT, {}, dir_);
+#endif
+  };
+  const tivar::testing::ToolRun built = build("\tinclude \"notes.h\"\n\tdc.b _c4,pause\n");
+  ASSERT_EQ(built.exit_code, 0) << built.err;
+  EXPECT_EQ(tivar::testing::ReadFile(dir_ / "temp.bin"), std::string("\x31\0", 2));
+
+  const tivar::testing::ToolRun failed = build("\tdc.b _c4\n");
+  EXPECT_EQ(failed.exit_code, 1);
+  EXPECT_EQ(failed.err, "ERROR: temp.asm:1: undefined symbol '_c4'\n");
+  EXPECT_FALSE(fs::exists(dir_ / "temp.bin"));
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "listing_writer.h"
+#include "platform/files.h"
+#include "platform/text.h"
 #include "smf_file.h"
 #include "song.h"
 #include "tivar/file_write.h"
@@ -123,11 +125,13 @@ int Run(const std::filesystem::path& source, const std::filesystem::path& target
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) return Fail("usage: midinote IN.mid OUT.txt");
+  tonkari::UseBinaryStandardStreams();
+  const std::vector<std::string> args = tonkari::Utf8Arguments(argc, argv);
+  if (args.size() != 3) return Fail("usage: midinote IN.mid OUT.txt");
   try {
-    return Run(argv[1], argv[2]);
+    return Run(tonkari::Utf8Path(args[1]), tonkari::Utf8Path(args[2]));
   } catch (const std::bad_alloc&) {
     // Unwinding has removed the side file; OUT is as it was.
-    return Fail(std::string("ran out of memory while listing ") + argv[1]);
+    return Fail("ran out of memory while listing " + args[1]);
   }
 }

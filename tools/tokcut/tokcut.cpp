@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
+#include "platform/text.h"
 #include "tivar/banner.h"
 #include "tokcut/arguments.h"
 #include "tokcut/token.h"
@@ -87,7 +89,7 @@ std::optional<Located> Locate(std::FILE* input, const Options& options, const st
 // position, or the file length without an end token.
 std::optional<std::int64_t> FindEnd(std::FILE* input, const Options& options, std::int64_t start) {
   if (!options.end_token) {
-    const std::int64_t length = std::fseek(input, 0, SEEK_END) == 0 ? std::ftell(input) : -1;
+    const std::int64_t length = tonkari::Seek(input, 0, SEEK_END) == 0 ? tonkari::Tell(input) : -1;
     if (length < 0) {
       std::fprintf(stderr, "ERROR: cannot read inputfile %s\n", options.input_file.c_str());
       return std::nullopt;
@@ -112,7 +114,7 @@ std::optional<std::int64_t> FindEnd(std::FILE* input, const Options& options, st
 // Copies `count` bytes from `from` on; false with the error printed.
 bool CopyRange(std::FILE* input, std::FILE* output, const Options& options, std::int64_t from, std::int64_t count) {
   std::vector<char> buffer(kCopyBufferSize);
-  bool read_ok = std::fseek(input, static_cast<long>(from), SEEK_SET) == 0;
+  bool read_ok = tonkari::Seek(input, from, SEEK_SET) == 0;
   bool write_ok = true;
   while (read_ok && write_ok && count > 0) {
     const std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(count, kCopyBufferSize));
@@ -130,10 +132,11 @@ bool CopyRange(std::FILE* input, std::FILE* output, const Options& options, std:
 // partial output so that it is not mistaken for a result.
 bool Extract(std::FILE* input, const Options& options, std::int64_t start, std::int64_t end) {
   if (options.verbose) std::printf("opening output file %s ...\n", options.output_file.c_str());
+  const fs::path output_file = tonkari::Utf8Path(options.output_file);
   std::error_code error;
   // Creating the output would empty the input when both are the same file.
-  const bool same_file = fs::equivalent(options.input_file, options.output_file, error);
-  File output(same_file ? nullptr : std::fopen(options.output_file.c_str(), "wb"));
+  const bool same_file = fs::equivalent(tonkari::Utf8Path(options.input_file), output_file, error);
+  File output(same_file ? nullptr : tonkari::OpenFile(output_file, "wb"));
   if (!output) {
     std::fprintf(stderr, "ERROR: cannot open outfile %s\n", options.output_file.c_str());
     return false;
@@ -144,14 +147,15 @@ bool Extract(std::FILE* input, const Options& options, std::int64_t start, std::
     std::fprintf(stderr, "ERROR: cannot write to outfile %s\n", options.output_file.c_str());
     ok = false;
   }
-  if (!ok && fs::is_regular_file(options.output_file, error)) fs::remove(options.output_file, error);
+  if (!ok && fs::is_regular_file(output_file, error)) fs::remove(output_file, error);
   return ok;
 }
 
 int Run(const Options& options) {
   if (options.verbose) std::printf("opening input file %s ...\n", options.input_file.c_str());
+  const fs::path input_file = tonkari::Utf8Path(options.input_file);
   std::error_code error;
-  File input(fs::is_directory(options.input_file, error) ? nullptr : std::fopen(options.input_file.c_str(), "rb"));
+  File input(fs::is_directory(input_file, error) ? nullptr : tonkari::OpenFile(input_file, "rb"));
   if (!input) {
     std::fprintf(stderr, "ERROR: cannot open inputfile %s\n", options.input_file.c_str());
     return 1;
@@ -177,7 +181,9 @@ int Run(const Options& options) {
 
 int main(int argc, char** argv) {
   using namespace tokcut;
-  const std::optional<Options> options = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
+  tonkari::UseBinaryStandardStreams();
+  const std::vector<std::string> args = tonkari::Utf8Arguments(argc, argv);
+  const std::optional<Options> options = ParseArguments(std::vector<std::string>(args.begin() + 1, args.end()));
   if (!options) {
     PrintBanner();
     std::fputs(kUsage, stdout);

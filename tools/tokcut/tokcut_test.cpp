@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text.h"
 #include "tivar/run_tool.h"
 
 namespace {
@@ -149,6 +150,18 @@ TEST_F(TokcutTest, QuietAndVerboseLastOneWins) {
     EXPECT_TRUE(fs::exists(folder_ / "out.bin"));
   }
   EXPECT_EQ(Run({"-v", "-quiet", "in.bin", "out.bin", "NOPE"}).err, "ERROR: position of start token not found\n");
+}
+
+// File names and text tokens outside ASCII are UTF-8 text from the command
+// line to the files, the token search and the messages.
+TEST_F(TokcutTest, TakesNamesAndTokensOutsideAscii) {
+  const std::string input = "entr\xC3\xA9" "e \xE2\x82\xAC.bin";  // "entrée €.bin"
+  const std::string output = "sortie \xF0\x9F\x8E\xB5.bin";        // "sortie 🎵.bin"
+  WriteFile(folder_.path() / tonkari::Utf8Path(input), "t\xC3\xAAte\xC2\xA7" "corps\xC2\xA7" "fin");  // "tête§corps§fin"
+  const ToolRun run = Run({input, output, "\xC2\xA7", "\xC2\xA7"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(MarkBanner(run.out), "[banner]5 bytes written to " + output + "\n");
+  EXPECT_EQ(ReadFile(folder_.path() / tonkari::Utf8Path(output)), "corps");
 }
 
 TEST_F(TokcutTest, ReportsAFailedWrite) {

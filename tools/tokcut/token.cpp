@@ -2,13 +2,12 @@
 
 #include <cstring>
 
+#include "platform/files.h"
+
 namespace tokcut {
 namespace {
 
 constexpr std::size_t kSearchBufferSize = 1 << 20;
-
-// File offsets go through std::fseek / std::ftell, which take a long.
-static_assert(sizeof(long) >= 8, "64-bit file offsets need a 64-bit long");
 
 int HexDigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -71,7 +70,7 @@ std::size_t TokenMatcher::Feed(std::span<const std::uint8_t> bytes) {
 
 SearchResult FindToken(std::FILE* file, std::span<const std::uint8_t> token, std::int64_t from) {
   SearchResult result;
-  if (std::fseek(file, static_cast<long>(from), SEEK_SET) != 0) {
+  if (tonkari::Seek(file, from, SEEK_SET) != 0) {
     result.status = SearchStatus::kReadError;
     return result;
   }

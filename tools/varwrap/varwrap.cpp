@@ -1,6 +1,7 @@
 // varwrap: wraps a file into a TI-89 / TI-92 Plus variable file of a custom
 // type shown by a three-letter tag. Banner and messages go to standard error,
 // only the usage text to standard output.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -9,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
+#include "platform/text.h"
 #include "tivar/banner.h"
 #include "tivar/file_write.h"
 #include "tivar/tivar.h"
@@ -45,14 +48,15 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 // Reads the whole input file. Everything is checked before any output exists,
 // so a bad input never touches an output file. Prints the error on failure.
 std::optional<Bytes> ReadInput(const std::string& path) {
+  const std::filesystem::path file_path = tonkari::Utf8Path(path);
   std::error_code error;
-  File file(std::filesystem::is_directory(path, error) ? nullptr : std::fopen(path.c_str(), "rb"));
+  File file(std::filesystem::is_directory(file_path, error) ? nullptr : tonkari::OpenFile(file_path, "rb"));
   if (!file) {
     std::fprintf(stderr, "ERROR: cannot open inputfile %s\n", path.c_str());
     return std::nullopt;
   }
-  long length = -1;
-  if (std::fseek(file.get(), 0, SEEK_END) == 0) length = std::ftell(file.get());
+  std::int64_t length = -1;
+  if (tonkari::Seek(file.get(), 0, SEEK_END) == 0) length = tonkari::Tell(file.get());
   if (length < 0) {
     std::fprintf(stderr, "ERROR: cannot read inputfile %s\n", path.c_str());
     return std::nullopt;
@@ -92,7 +96,7 @@ std::optional<Bytes> BuildImage(const Arguments& arguments, const Bytes& data) {
 
 bool WriteOutput(const std::string& path, const Bytes& image) {
   const auto size = static_cast<unsigned>(image.size());
-  switch (tivar::WriteFileInPlace(path, image)) {
+  switch (tivar::WriteFileInPlace(tonkari::Utf8Path(path), image)) {
     case tivar::WriteResult::kOk:
       std::fprintf(stderr, "%u bytes written to %s\n", size, path.c_str());
       return true;
@@ -129,8 +133,10 @@ int Run(const Arguments& arguments) {
 
 int main(int argc, char** argv) {
   using namespace varwrap;
+  tonkari::UseBinaryStandardStreams();
   std::fputs(tivar::Banner("VarWrap", kRevision, kSuite, kBuildLine).c_str(), stderr);
-  const ParseResult parsed = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
+  const std::vector<std::string> args = tonkari::Utf8Arguments(argc, argv);
+  const ParseResult parsed = ParseArguments(std::vector<std::string>(args.begin() + 1, args.end()));
   switch (parsed.status) {
     case ParseStatus::kOk:
       return Run(parsed.arguments);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text.h"
 #include "tivar/run_tool.h"
 
 namespace {
@@ -64,7 +65,7 @@ class VarwrapTest : public ::testing::Test {
 
   std::vector<std::string> Entries() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_.path())) names.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(folder_.path())) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -129,6 +130,19 @@ TEST_F(VarwrapTest, AcceptsTheLongestNameThatFits) {
   EXPECT_EQ(ReadFile(folder_ / "songx.89y").size(), 99u);
 }
 
+// Names outside ASCII pass as UTF-8 text from the command line to the files
+// and the messages.
+TEST_F(VarwrapTest, TakesNamesOutsideAscii) {
+  const std::string input = "d\xC3\xA9j\xC3\xA0 \xE2\x82\xAC.bin";  // "déjà €.bin"
+  const std::string name = "s\xC3\xB4ng \xF0\x9F\x8E\xB5";           // "sông 🎵"
+  WriteFile(folder_.path() / tonkari::Utf8Path(input), "abc");
+  const ToolRun run = Run({"-89", "abc", input, name});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(Messages(run.err), "99 bytes written to " + name + ".89y\n");
+  EXPECT_EQ(ReadFile(folder_.path() / tonkari::Utf8Path(name + ".89y")).size(), 99u);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{input, name + ".89y"}));
+}
+
 TEST_F(VarwrapTest, ReportsAFailedWrite) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   WriteFile(folder_ / "in.bin", "abc");
@@ -182,6 +196,7 @@ TEST_F(VarwrapTest, WritesVariableFilesTheReaderAccepts) {
     EXPECT_EQ(file.substr(88, n), c.data);
     EXPECT_EQ(file.substr(88 + n, 6), std::string(1, '\0') + c.tag + std::string("\0\xF8", 2));
 
+    if (kTifilesCheck.empty()) continue;  // no independent reader in this build
     const std::string variable = file.substr(86, n + 8);
     const ToolRun check = RunTool(kTifilesCheck, {c.output}, folder_.path());
     EXPECT_EQ(check.exit_code, 0) << check.err;

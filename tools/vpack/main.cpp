@@ -6,11 +6,15 @@
 
 #include "options.h"
 #include "pack.h"
+#include "platform/files.h"
+#include "platform/text.h"
 
 int main(int argc, char** argv) {
+  tonkari::UseBinaryStandardStreams();
+  const std::vector<std::string> args = tonkari::Utf8Arguments(argc, argv);
   vpack::Options options;
   std::string error;
-  if (!vpack::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+  if (!vpack::ParseOptions(std::vector<std::string>(args.begin() + 1, args.end()), options, error)) {
     if (error.empty()) std::fputs(vpack::kUsage, stdout);
     else std::fputs(error.c_str(), stderr);
     return 1;

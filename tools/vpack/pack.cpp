@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/text.h"
 #include "tivar/file_write.h"
 
 namespace vpack {
@@ -23,13 +24,14 @@ bool AppendFile(const fs::path& path, std::vector<std::uint8_t>& data) {
 }  // namespace
 
 std::string ReadList(const std::string& list_file, std::vector<std::string>& names) {
-  std::ifstream in(list_file, std::ios::binary);
+  const fs::path list_path = tonkari::Utf8Path(list_file);
+  std::ifstream in(list_path, std::ios::binary);
   if (!in) return Error("cannot open listfile " + list_file);
-  const fs::path folder = fs::path(list_file).parent_path();
+  const fs::path folder = list_path.parent_path();
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) names.push_back((folder / line).string());
+    if (!line.empty()) names.push_back((folder / tonkari::Utf8Path(line)).string());
   }
   if (names.empty()) return Error("no files named in listfile " + list_file);
   return {};
@@ -42,7 +44,7 @@ std::string Pack(const Options& options, std::string& log) {
   std::vector<std::uint8_t> data;
   for (const std::string& name : names) {
     const std::size_t before = data.size();
-    if (!AppendFile(name, data)) return Error("cannot open inputfile " + name);
+    if (!AppendFile(tonkari::Utf8Path(name), data)) return Error("cannot open inputfile " + name);
     if (options.verbose) log += name + ": " + std::to_string(data.size() - before) + " bytes\n";
   }
   if (data.size() > tivar::kMaxDataSize) {
@@ -54,7 +56,7 @@ std::string Pack(const Options& options, std::string& log) {
   const std::vector<std::uint8_t> image = tivar::BuildVariableFile(
       {calculator, options.folder, options.name, options.tag}, data);
   const std::string output = options.name + "." + std::string(tivar::FileExtension(calculator));
-  if (tivar::WriteFileReplacing(output, image) != tivar::WriteResult::kOk) {
+  if (tivar::WriteFileReplacing(tonkari::Utf8Path(output), image) != tivar::WriteResult::kOk) {
     return Error("cannot write outputfile " + output);
   }
   if (options.verbose) log += std::to_string(image.size()) + " bytes written to " + output + "\n";

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "options.h"
+#include "platform/text.h"
 #include "tivar/run_tool.h"
 #include "tivar/tivar.h"
 
@@ -22,8 +23,11 @@ class VpackTest : public ::testing::Test {
     Write("list.txt", "a.bin\r\n\r\nb.bin\n");
   }
 
-  void Write(const std::string& name, const std::string& text) { tivar::testing::WriteFile(dir_ / name, text); }
-  std::string Read(const std::string& name) { return tivar::testing::ReadFile(dir_ / name); }
+  // Names are UTF-8 text.
+  void Write(const std::string& name, const std::string& text) {
+    tivar::testing::WriteFile(dir_ / tonkari::Utf8Path(name), text);
+  }
+  std::string Read(const std::string& name) { return tivar::testing::ReadFile(dir_ / tonkari::Utf8Path(name)); }
   // Runs vpack in the test folder, with the arguments as given (no shell).
   Outcome Vpack(const std::vector<std::string>& args) { return tivar::testing::RunTool(VPACK_PROGRAM, args, dir_); }
   std::string Expected(tivar::Calculator calculator, const std::string& name, const std::string& data) {
@@ -57,6 +61,19 @@ TEST_F(VpackTest, ReadsNamesRelativeToTheListFolderAndReplacesAnOldFile) {
   Outcome run = Vpack({"-e", "mus", "-89", "sub/list.txt", "Song", "main"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(Read("Song.89y"), Expected(tivar::Calculator::Ti89, "Song", "xyz"));
+}
+
+// Names outside ASCII, on the command line and in the list, are UTF-8 text.
+TEST_F(VpackTest, TakesNamesOutsideAscii) {
+  const std::string list = "li\xC3\xA7te \xE2\x82\xAC.txt";  // "liçte €.txt"
+  const std::string member = "m\xC3\xA9lodie.bin";              // "mélodie.bin"
+  const std::string name = "Cha\xC3\xAEne\xF0\x9F\x8E\xB5";  // "Chaîne🎵"
+  Write(member, "XY");
+  Write(list, member + "\r\n");
+  Outcome run = Vpack({"-92", "-v", "-e", "mus", list, name, "main"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, member + ": 2 bytes\n98 bytes written to " + name + ".9xy\n");
+  EXPECT_EQ(Read(name + ".9xy"), Expected(tivar::Calculator::Ti92Plus, name, "XY"));
 }
 
 struct BadCase {

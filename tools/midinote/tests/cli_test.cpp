@@ -1,22 +1,19 @@
 // The midinote command: exit codes, messages, and no partial listing.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "midi_builder.h"
+#include "platform/text.h"
+#include "tivar/run_tool.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
 std::string ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -25,32 +22,31 @@ std::string ReadText(const fs::path& path) {
 
 class MidinoteCommandTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // Unique per process and test, so parallel runs do not meet.
-    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(test.begin(), test.end(), '/', '_');
-    dir_ = fs::path(::testing::TempDir()) / ("midinote_cli_" + std::to_string(getpid())) / test;
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_.parent_path()); }
+  // Runs midinote with the given arguments in the test's folder; returns its
+  // exit code and keeps its standard error.
+  int Run(const std::vector<std::string>& args) { return Keep(tivar::testing::RunTool(MIDINOTE_PROGRAM, args, dir_)); }
 
-  // Runs midinote with the given arguments, within `memory_kib` of address
-  // space when given; returns its exit code.
-  int Run(const std::vector<std::string>& args, long memory_kib = 0) {
-    std::string command = Quoted(MIDINOTE_PROGRAM);
-    if (memory_kib > 0) command = "ulimit -v " + std::to_string(memory_kib) + " && exec " + command;
-    for (const std::string& arg : args) command += " " + Quoted(arg);
-    command += " 2>" + Quoted((dir_ / "stderr.txt").string());
-    int status = std::system(command.c_str());
-    stderr_ = ReadText(dir_ / "stderr.txt");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#ifndef _WIN32
+  // The same within `memory_kib` of address space.
+  int RunWithin(long memory_kib, const std::vector<std::string>& args) {
+    return Keep(tivar::testing::RunToolWithAddressSpace(MIDINOTE_PROGRAM, args, dir_, memory_kib * 1024));
+  }
+#endif
+
+  // A bundled song, named by its full path: the program runs in another folder.
+  static std::string Midi(const std::string& name) {
+    return (fs::absolute(TONKARI_MIDI_DIR) / name).string();
   }
 
-  static std::string Midi(const std::string& name) { return std::string(TONKARI_MIDI_DIR) + "/" + name; }
-
-  fs::path dir_;
+  const tivar::testing::TempFolder folder_;
+  const fs::path dir_ = folder_.path();
   std::string stderr_;
+
+ private:
+  int Keep(const tivar::testing::ToolRun& run) {
+    stderr_ = run.err;
+    return run.exit_code;
+  }
 };
 
 TEST_F(MidinoteCommandTest, WritesListingAndExitsZero) {
@@ -61,7 +57,17 @@ TEST_F(MidinoteCommandTest, WritesListingAndExitsZero) {
   EXPECT_TRUE(listing.starts_with("midinote listing of test-c-major-scale.mid\r\n")) << listing;
   EXPECT_NE(listing.find("\r\nNote\t0ms\tT01\tC 500ms\tc4\tVel "), std::string::npos) << listing;
   const std::vector<fs::path> left(fs::directory_iterator(dir_), fs::directory_iterator{});
-  EXPECT_EQ(left.size(), 2u) << "the listing and the captured messages, no side file";
+  EXPECT_EQ(left.size(), 1u) << "the listing, no side file";
+}
+
+// Names outside ASCII are UTF-8 text from the command line to the files and
+// the listing's header, which shows each byte outside ASCII as "?".
+TEST_F(MidinoteCommandTest, TakesNamesOutsideAscii) {
+  const std::string song = "chanson d'\xC3\xA9t\xC3\xA9 \xE2\x99\xAA.mid";  // "chanson d'été ♪.mid"
+  const std::string listing = "liste \xF0\x9F\x8E\xB5.txt";                   // "liste 🎵.txt"
+  fs::copy_file(Midi("test-c-major-scale.mid"), dir_ / tonkari::Utf8Path(song));
+  ASSERT_EQ(Run({song, listing}), 0) << stderr_;
+  EXPECT_TRUE(ReadText(dir_ / tonkari::Utf8Path(listing)).starts_with("midinote listing of chanson d'??t?? ???.mid\r\n"));
 }
 
 TEST_F(MidinoteCommandTest, RepairsAreWarnedAndTheListingIsWritten) {
@@ -121,21 +127,29 @@ TEST_F(MidinoteCommandTest, RefusesToWriteOverTheInput) {
   const fs::path input = dir_ / "song.mid";
   fs::copy_file(Midi("test-c-major-scale.mid"), input);
   const std::string bytes = ReadText(input);
-  fs::create_symlink("song.mid", dir_ / "link.txt");
   fs::create_hard_link(input, dir_ / "hard.txt");
-  const fs::path outputs[] = {input, dir_ / "." / "song.mid", dir_ / "link.txt", dir_ / "hard.txt"};
+  std::vector<fs::path> outputs = {input, dir_ / "." / "song.mid", dir_ / "hard.txt"};
+#ifndef _WIN32  // a symbolic link needs privileges on Windows
+  fs::create_symlink("song.mid", dir_ / "link.txt");
+  outputs.push_back(dir_ / "link.txt");
+#endif
   for (const fs::path& output : outputs) {
     EXPECT_EQ(Run({input.string(), output.string()}), 1) << output;
     EXPECT_TRUE(stderr_.starts_with("ERROR: " + output.string() + " is the input file itself")) << stderr_;
     EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 1) << stderr_;
     EXPECT_EQ(ReadText(input), bytes) << output;
   }
+#ifndef _WIN32
   EXPECT_TRUE(fs::is_symlink(dir_ / "link.txt"));
+#endif
 }
 
 // A song that needs more memory than the process may have is refused with a
 // message, not ended by an abort, and leaves no listing.
 TEST_F(MidinoteCommandTest, RunningOutOfMemoryIsAnError) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "no limit of a child's address space on Windows";
+#else
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer needs far more address space than the limit";
 #endif
@@ -152,8 +166,9 @@ TEST_F(MidinoteCommandTest, RunningOutOfMemoryIsAnError) {
   const fs::path output = dir_ / "out" / "temp.txt";
   fs::create_directories(output.parent_path());
 
-  EXPECT_EQ(Run({input.string(), output.string()}, 48 * 1024), 1);
+  EXPECT_EQ(RunWithin(48 * 1024, {input.string(), output.string()}), 1);
   EXPECT_EQ(stderr_, "ERROR: ran out of memory while listing " + input.string() + "\n");
   EXPECT_TRUE(fs::is_empty(output.parent_path()));
+#endif
 }
 }  // namespace

@@ -7,18 +7,19 @@ ms) with the "Note" lines (and "Unlisted note" Info lines) of midinote's
 listing. The listing counts time at 120 beats per minute of the song's
 opening tempo: real ms times W / 120, W the whole bpm of its "Tempo" lines,
 which is worked out here from the file's opening tempo. Exits 77 (skipped)
-when midicsv is not installed.
+when midicsv is not installed. A Windows midinote runs through --emulator
+(wine).
 """
 
 import argparse
 import collections
 import os
 import re
-import subprocess
 import sys
 import tempfile
 from fractions import Fraction
 
+from captured_run import run_captured
 from midicsv_notes import Song, listing_whole_bpm, read_csv
 
 SKIPPED = 77
@@ -72,7 +73,9 @@ def compare(reference, listed):
 def check_file(args, name, scratch):
     path = os.path.join(args.midi_dir, name)
     output = os.path.join(scratch, name + ".txt")
-    run = subprocess.run([args.midinote, path, output], capture_output=True, text=True)
+    command = ([args.emulator] if args.emulator else []) + [args.midinote, path, output]
+    returncode, _, stderr = run_captured(command)
+    stderr = stderr.decode(errors="replace")
     rows = read_csv(args.midicsv, path)
     if rows is None:
         if name not in MIDICSV_REJECTS:
@@ -80,11 +83,11 @@ def check_file(args, name, scratch):
         return None
     if name in MIDINOTE_REJECTS:
         expected = MIDINOTE_REJECTS[name]
-        if run.returncode == 1 and expected in run.stderr and not os.path.exists(output):
+        if returncode == 1 and expected in stderr and not os.path.exists(output):
             return ""
-        return f"expected midinote to refuse it ({expected}), got: {run.returncode} {run.stderr!r}"
-    if run.returncode != 0:
-        return f"midinote failed: {run.stderr.strip()}"
+        return f"expected midinote to refuse it ({expected}), got: {returncode} {stderr!r}"
+    if returncode != 0:
+        return f"midinote failed: {stderr.strip()}"
     song = Song(rows)
     scale = Fraction(listing_whole_bpm(song.opening_us), 120)
     reference = [(track, key, start * scale, end * scale) for track, key, start, end in song.notes]
@@ -96,6 +99,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--midinote", required=True)
     parser.add_argument("--midicsv", default="")
+    parser.add_argument("--emulator", default="", help="runs --midinote, e.g. wine for a Windows build")
     parser.add_argument("--midi-dir", required=True)
     args = parser.parse_args()
     if not args.midicsv or not os.access(args.midicsv, os.X_OK):

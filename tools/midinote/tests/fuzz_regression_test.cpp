@@ -25,7 +25,7 @@ using tivar::testing::ToolRun;
 
 std::vector<fs::path> KeptInputs() {
   std::vector<fs::path> inputs;
-  for (const fs::directory_entry& entry : fs::directory_iterator(MIDINOTE_FUZZ_REGRESSIONS)) {
+  for (const fs::directory_entry& entry : fs::directory_iterator(fs::absolute(MIDINOTE_FUZZ_REGRESSIONS))) {
     if (entry.is_regular_file() && entry.path().extension() != ".md") inputs.push_back(entry.path());
   }
   return inputs;
