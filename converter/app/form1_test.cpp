@@ -81,7 +81,7 @@ TEST_F(Form1Test, OpenListsTheTracksOfAValidFile) {
 }
 
 TEST_F(Form1Test, OpenGivesTheToolACopyOfTheChosenFile) {
-  setTool("cp temp.mid copy.bin; printf 'a\\r\\nb\\r\\nNote\\r\\n' > \"$2\"");
+  setTool("copy temp.mid copy.bin\nwrite $2 \"a\\r\\nb\\r\\nNote\\r\\n\"");
   chooseFile("Song.mid");
   form->mnuOpen_Click();
   std::ifstream copy(work() / "copy.bin");
@@ -117,7 +117,7 @@ TEST_F(Form1Test, CancelAfterASuccessfulOpenLeavesNoFileLoaded) {
 
 struct FailureCase {
   const char* what;
-  const char* tool;  // body of the stand-in tool; nullptr: no tool at all
+  const char* tool;  // script of the stand-in tool; nullptr: no tool at all
   const char* fileName;
   bool removeWorkFolder;
 };
@@ -126,8 +126,8 @@ TEST_F(Form1Test, EveryIntakeFailureShowsTheSameMessageAndDisables) {
   const FailureCase cases[] = {
       {"tool missing", nullptr, "Song.mid", false},
       {"no listing written", "exit 0", "Song.mid", false},
-      {"one-line listing", "printf 'only one\\r\\n' > \"$2\"", "Song.mid", false},
-      {"empty listing", ": > \"$2\"", "Song.mid", false},
+      {"one-line listing", "write $2 \"only one\\r\\n\"", "Song.mid", false},
+      {"empty listing", "write $2 \"\"", "Song.mid", false},
       {"work folder missing", nullptr, "Song.mid", true},
   };
   for (const auto& c : cases) {
@@ -181,7 +181,7 @@ TEST_F(Form1Test, CommandsThatWouldUseTheTablesAreHeldOffWhileTheToolRuns) {
   ASSERT_TRUE(form->cmdconvert.enabled);
 
   setListing(kTwoTracks);
-  setTool("sleep 0.3; cp ../listing.txt \"$2\"");
+  setTool("sleep 300\ncopy ../listing.txt $2");
   chooseFile("Second.mid");
   int checks = 0;
   host->onYield = [&] {

@@ -1,20 +1,23 @@
 #include "app/form2.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
 #include <tuple>
+#include <vector>
 
 #include "app/form1.h"
+#include "host/temporary_folder.h"
 #include "host/work_folder_lock.h"
+#include "platform/text.h"
 #include "testing/scripted_host.h"
+#include "testing/stand_in.h"
+#include "tivar/run_tool.h"
 
 namespace tonkari {
 namespace {
@@ -52,21 +55,32 @@ auto Fields(const Message& m) { return std::tie(m.text, m.title, m.icon); }
 
 const Message kErrorPath{"Error creating file, want try again.", "Process aborded", Icon::Stop};
 
-// The files of the program in the work folder, copied from the real one.
-const char* const kProgramFiles[] = {"build.sh", "asm", "vpack", "notes.h", "mixlist.txt"};
+// The files of the program in the work folder, copied from the real one:
+// the names the build runs them by, as files of this system.
+std::vector<std::string> ProgramFiles() {
+  std::vector<std::string> files;
+  for (const char* name : {"build.bat", "asm.exe", "vpack.exe", "notes.h", "mixlist.txt"}) {
+    files.push_back(ProgramFileName(name));
+  }
+  return files;
+}
+
+// Installs the stand-in tool for the build step or the packer.
+void StandIn(const fs::path& work, const std::string& program, const std::string& script) {
+  testing::InstallStandIn(work, program, script);
+}
 
 // A program folder whose bin/ is a copy of the real work folder, two
 // channel files saved by the converter, and a stereo dialog filled in.
 class Form2Test : public ::testing::Test {
  public:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("form2_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // The same folder for each case of a test, so that a table of cases can name it.
+    dir_ = Utf8Path(base_.path()) / "case";
     fs::remove_all(dir_);
     fs::create_directories(work());
     fs::create_directories(dir_ / "out");
-    for (const char* file : kProgramFiles) fs::copy_file(fs::path(TONKARI_WORK_DIR) / file, work() / file);
+    for (const std::string& file : ProgramFiles()) fs::copy_file(fs::path(TONKARI_WORK_DIR) / file, work() / file);
     host_ = std::make_unique<RecordingHost>(dir_.string());
     SaveChannel("ch1.asm", "120", {{"_c4", 12}, {"pause", 3}});
     SaveChannel("ch2.asm", "96", {{"_a4", 1}});
@@ -77,7 +91,11 @@ class Form2Test : public ::testing::Test {
     SaveAs("song.89y");
     host_->inputAnswers = {"150"};
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    form_.reset();
+    host_.reset();
+    fs::remove_all(dir_);
+  }
 
   fs::path work() const { return dir_ / "bin"; }
   // The names in the work folder that are neither a program file nor temp.asm,
@@ -85,7 +103,10 @@ class Form2Test : public ::testing::Test {
   std::set<std::string> leftInWork() const {
     std::set<std::string> left;
     for (const auto& entry : fs::directory_iterator(work())) left.insert(entry.path().filename().string());
-    for (const char* kept : kProgramFiles) left.erase(kept);
+    for (const std::string& kept : ProgramFiles()) left.erase(kept);
+    std::erase_if(left, [](const std::string& name) {  // what a stand-in tool is made of
+      return name.ends_with(".script") || name.ends_with("-stand-in.exe");
+    });
     left.erase("temp.asm");
     left.erase(".lock");  // the work folder's lock file stays for the next one
     return left;
@@ -112,6 +133,7 @@ class Form2Test : public ::testing::Test {
     return host_->messages[0];
   }
 
+  TemporaryFolder base_{"form2-test-"};
   fs::path dir_;
   std::unique_ptr<RecordingHost> host_;
   std::unique_ptr<Form2> form_;
@@ -172,7 +194,7 @@ TEST_F(Form2Test, SaveDialogAndPackCommand) {
   EXPECT_EQ(host_->spawned,
             (std::vector<std::string>{"build.bat", "vpack.exe -89 -v -e mus mixlist.txt Myfile main"}));
   EXPECT_EQ(form_->chosenTitle(), "song.89y");
-  EXPECT_EQ(form_->chosenFolder(), (dir_ / "out").string() + "/");
+  EXPECT_EQ(form_->chosenFolder(), (dir_ / "out" / "").string());
   EXPECT_EQ(Fields(OnlyMessage()),
             Fields({"The file song.89y is created. You must send file in the calculator and play with Tonkari Player.",
                     "File created...", Icon::Information}));
@@ -198,7 +220,7 @@ TEST_F(Form2Test, DestinationMayBeThePackedFileItself) {
 TEST_F(Form2Test, FailedBuildKeepsADestinationThatIsThePackedFile) {
   const fs::path packed = work() / "Myfile.89y";
   Write(packed, "old");
-  Write(work() / "build.sh", "#!/bin/sh\nexit 1\n");
+  StandIn(work(), "build.bat", "exit 1");
   host_->saveAnswers = {FileChoice{packed.string(), "Myfile.89y"}};
   form_->Command1_Click();
   EXPECT_EQ(OnlyMessage().title, "Process aborded");
@@ -211,7 +233,7 @@ TEST_F(Form2Test, FailedBuildKeepsADestinationThatIsThePackedFile) {
 // anything runs, and the work folder stays usable.
 TEST_F(Form2Test, NeverReplacesAFileOfTheProgram) {
   std::vector<std::string> before;
-  for (const char* file : kProgramFiles) before.push_back(Read(work() / file));
+  for (const std::string& file : ProgramFiles()) before.push_back(Read(work() / file));
   const std::pair<const char*, const char*> cases[] = {
       {"mixlist", "out.txt"}, {"temp", "song.asm"}, {"Temp", "song.BIN"}, {"temp", "song.mid"}};
   for (const auto& [name, title] : cases) {
@@ -229,7 +251,7 @@ TEST_F(Form2Test, NeverReplacesAFileOfTheProgram) {
     EXPECT_FALSE(fs::exists(destination(title))) << name;
   }
   for (std::size_t i = 0; i < before.size(); ++i) {
-    EXPECT_TRUE(Read(work() / kProgramFiles[i]) == before[i]) << kProgramFiles[i] << " changed";
+    EXPECT_TRUE(Read(work() / ProgramFiles()[i]) == before[i]) << ProgramFiles()[i] << " changed";
   }
 
   form_->txtfile.caption = "Myfile";
@@ -276,9 +298,7 @@ Message Failed(const std::string& reason) {
 // there is one (the first line the failing tool wrote), and the destination
 // is untouched.
 TEST_F(Form2Test, EachStopShowsItsMessageAndKeepsTheDestination) {
-  auto script = [](Form2Test& t, const std::string& body) {
-    Write(t.work() / "build.sh", "#!/bin/sh\n" + body + "\n");
-  };
+  auto script = [](Form2Test& t, const std::string& body) { StandIn(t.work(), "build.bat", body); };
   const Message tempo{"The tempo must be a whole number from 1 to 65535.", "Tonkari MIDI Converter", Icon::Stop};
   const std::string notAChannelFile = "not a channel file (fewer than two lines): ";
   const StopCase cases[] = {
@@ -310,47 +330,47 @@ TEST_F(Form2Test, EachStopShowsItsMessageAndKeepsTheDestination) {
       {"tempo cancelled", [](auto&, auto&, RecordingHost& h) { h.inputAnswers.clear(); }, {}},
       {"tempo not a whole number", [](auto&, auto&, RecordingHost& h) { h.inputAnswers = {"12.5"}; }, tempo},
       {"tempo out of range", [](auto&, auto&, RecordingHost& h) { h.inputAnswers = {"70000"}; }, tempo},
-      {"build step missing", [](Form2Test& t, auto&, auto&) { fs::remove(t.work() / "build.sh"); },
+      {"build step missing", [](Form2Test& t, auto&, auto&) { fs::remove(t.work() / ProgramFileName("build.bat")); },
        Failed("program not found: build.bat")},
       {"assembler fails",
        [](Form2Test& t, auto&, auto&) { Write(t.dir_ / "ch1.asm", "t: 1\nchannel:\n\tdc.b\t_x9,1\n"); },
        Failed("ERROR: temp.asm:11: undefined symbol '_x9'")},
       {"build step says why on standard output only",
-       [&](Form2Test& t, auto&, auto&) { script(t, "echo; echo '  out of memory '; echo more; exit 1"); },
+       [&](Form2Test& t, auto&, auto&) { script(t, "write stdout \"\\n  out of memory \\nmore\\n\"\nexit 1"); },
        Failed("out of memory")},
       {"stale temp.bin and a build that writes none",
        [&](Form2Test& t, auto&, auto&) { script(t, "exit 0"); Write(t.work() / "temp.bin", "old"); },
        Failed("build.bat wrote no data to temp.bin.")},
       {"temp.bin stays empty",
        [&](Form2Test& t, Form2& f, auto&) {
-         script(t, ": > temp.bin");
+         script(t, "write temp.bin \"\"");
          f.tempBinTimeout = std::chrono::milliseconds(300);
        },
        Failed("build.bat wrote no data to temp.bin.")},
-      {"packer missing", [](Form2Test& t, auto&, auto&) { fs::remove(t.work() / "vpack"); },
+      {"packer missing", [](Form2Test& t, auto&, auto&) { fs::remove(t.work() / ProgramFileName("vpack.exe")); },
        Failed("program not found: vpack.exe")},
       // The packer logs each file it packs on standard output, then fails.
       {"data too large for the calculator",
-       [&](Form2Test& t, auto&, auto&) { script(t, "head -c 65513 /dev/zero > temp.bin"); },
+       [&](Form2Test& t, auto&, auto&) { script(t, "fill temp.bin 65513 \"\\0\""); },
        Failed("ERROR: length (65513) exceeds max. user data size (65512)")},
       {"packer writes nothing, stale packed file",
        [](Form2Test& t, auto&, auto&) {
-         Write(t.work() / "vpack", "#!/bin/sh\nexit 0\n");
+         StandIn(t.work(), "vpack.exe", "exit 0");
          Write(t.work() / "Myfile.89y", "stale");
        },
        Failed("vpack.exe wrote no Myfile.89y.")},
       // A tool that never ends is ended at the time limit.
       {"build step hangs",
        [&](Form2Test& t, Form2& f, auto&) {
-         script(t, "echo working; exec sleep 600");
+         script(t, "write stdout \"working\\n\"\nsleep 600000");
          f.toolTimeout = std::chrono::milliseconds(200);
        },
        Failed("build.bat was still running after 0.2 seconds and was ended.")},
       // The build step before it must end within the limit, even on a busy machine.
       {"packer hangs",
        [&](Form2Test& t, Form2& f, auto&) {
-         script(t, "printf x > temp.bin");
-         Write(t.work() / "vpack", "#!/bin/sh\nexec sleep 600\n");
+         script(t, "write temp.bin x");
+         StandIn(t.work(), "vpack.exe", "sleep 600000");
          f.toolTimeout = std::chrono::milliseconds(1500);
        },
        Failed("vpack.exe was still running after 1.5 seconds and was ended.")},
@@ -411,6 +431,7 @@ TEST_F(Form2Test, BuildWaitsForTheWorkFolderAndGivesUpWhenItStaysBusy) {
     EXPECT_EQ(Read(work() / "temp.asm"), "another window's source") << what;
     EXPECT_TRUE(host_->spawned.empty()) << what;
     EXPECT_FALSE(form_->created()) << what;
+    elsewhere.release();  // an open file keeps its folder on Windows
     TearDown();
   }
 }
@@ -449,10 +470,8 @@ struct Checked {
 };
 
 Checked TifilesCheck(const fs::path& file) {
-  const fs::path report = file.string() + ".report";
-  const std::string command = std::string(TIFILES_CHECK) + " '" + file.string() + "' >'" + report.string() + "' 2>&1";
-  const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(report)};
+  const tivar::testing::ToolRun run = tivar::testing::RunTool(TIFILES_CHECK, {file.string()}, file.parent_path());
+  return {run.exit_code, run.out + run.err};
 }
 
 // From two channel files saved by the converter to a file the calculator
@@ -477,6 +496,11 @@ TEST_F(Form2Test, BuildsAFileTheCalculatorLibraryAccepts) {
     host_->messages.clear();
     form_->Command1_Click();
     EXPECT_EQ(OnlyMessage().title, "File created...");
+    // Without the independent reader (the Windows build), the data at least.
+    if (std::string(TIFILES_CHECK).empty()) {
+      EXPECT_NE(Read(destination(title)).find(data), std::string::npos);
+      continue;
+    }
     const Checked checked = TifilesCheck(destination(title));
     EXPECT_EQ(checked.exitCode, 0) << checked.report;
     EXPECT_NE(checked.report.find("checksum ok"), std::string::npos) << checked.report;

@@ -13,7 +13,7 @@ using Texts = std::vector<std::string>;
 
 class MidinoteTest : public ModelTest {
  protected:
-  void SetUp() override { fs::copy_file(MIDINOTE_PATH, work() / "midinote"); }
+  void SetUp() override { fs::copy_file(MIDINOTE_PATH, work() / ProgramFileName("midinote.exe")); }
 
   void open(const std::string& file) {
     const fs::path path = fs::path(TONKARI_MIDI_DIR) / file;

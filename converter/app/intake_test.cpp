@@ -11,7 +11,9 @@
 #include "host/work_folder.h"
 #include "host/work_folder_lock.h"
 #include "testing/model_fixture.h"
+#ifndef _WIN32
 #include "testing/unprivileged.h"
+#endif
 
 // Allocations of this many bytes or more fail while a test arms the limit,
 // as they would on a machine short of memory.
@@ -52,8 +54,8 @@ class IntakeTest : public ModelTest {
     out << "Header one\r\nHeader two\r\n";
     for (const auto& line : lines) out << line << "\r\n";
     out.close();
-    fs::permissions(listing, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    setTool("cp \"" + (root() / "$(cat temp.mid).txt").string() + "\" \"$2\"");
+    fs::permissions(listing, fs::perms::group_read | fs::perms::others_read, fs::perm_options::add);
+    setTool("copy \"" + root().generic_string() + "/${temp.mid}.txt\" $2");
     const fs::path song = root() / "music" / (name + ".mid");
     std::ofstream(song) << name;
   }
@@ -135,11 +137,11 @@ struct LeftoverCase {
 // short; a file the tool refuses shows the tool's reason below the message.
 TEST_F(IntakeTest, FailureLeavesNoWorkFilesAndGivesTheToolsReason) {
   const LeftoverCase cases[] = {
-      {"refused with a reason", "echo 'reading temp.mid' >&2; echo 'ERROR: temp.mid: no MThd header' >&2; exit 1",
+      {"refused with a reason", "write stderr \"reading temp.mid\\nERROR: temp.mid: no MThd header\\n\"\nexit 1",
        std::string(kNotValid) + "\n\nERROR: Big file.mid: no MThd header", false},
-      {"refused without a reason", "echo 'something odd' >&2; exit 1", kNotValid, false},
-      {"listing cut short", "printf 'only one\\r\\n' > \"$2\"", kNotValid, false},
-      {"listing complete but empty", "printf 'a\\r\\nb\\r\\n' > \"$2\"", "", true},
+      {"refused without a reason", "write stderr \"something odd\\n\"\nexit 1", kNotValid, false},
+      {"listing cut short", "write $2 \"only one\\r\\n\"", kNotValid, false},
+      {"listing complete but empty", "write $2 \"a\\r\\nb\\r\\n\"", "", true},
   };
   for (const LeftoverCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -158,6 +160,7 @@ TEST_F(IntakeTest, FailureLeavesNoWorkFilesAndGivesTheToolsReason) {
   }
 }
 
+#ifndef _WIN32
 // A system-wide install: bin can be read but not written. Open works in the
 // user's own folder, which both windows' models name, and bin stays as it
 // was. With no user folder to be had, the refusal names bin and the reason:
@@ -216,6 +219,7 @@ TEST_F(IntakeTest, ReadOnlyInstallOpensInTheUsersOwnFolder) {
             "The file could not be copied into the work folder " + work().string() + ": Permission denied.");
   fs::permissions(work(), fs::perms::owner_write, fs::perm_options::add);
 }
+#endif
 
 // Running out of memory while the listing is read, or while its tracks are
 // listed, ends Open with a message, not the program; the window stays usable.

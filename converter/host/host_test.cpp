@@ -500,6 +500,9 @@ TEST(TemporaryFolder, NewFolderRemovedWithItsContent) {
     EXPECT_EQ(kept.parent_path(), (fs::temp_directory_path() / "").parent_path());  // with or without its separator
     fs::create_directories(kept / "sub");
     std::ofstream(kept / "sub" / "file.txt") << "content";
+    // A read-only file too, as the tools placed for a build are on Windows.
+    std::ofstream(kept / "sub" / "tool.exe") << "tool";
+    fs::permissions(kept / "sub" / "tool.exe", fs::perms::owner_write, fs::perm_options::remove);
   }
   EXPECT_FALSE(fs::exists(kept));
 }

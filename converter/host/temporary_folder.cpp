@@ -18,8 +18,17 @@ TemporaryFolder::TemporaryFolder(const std::string& prefix) {
 
 TemporaryFolder::~TemporaryFolder() {
   if (!made()) return;
+  const fs::path folder = Utf8Path(path_);
   std::error_code error;
-  fs::remove_all(Utf8Path(path_), error);
+  if (fs::remove_all(folder, error) != static_cast<std::uintmax_t>(-1)) return;
+  // Windows deletes no read-only file (the tools placed for a build are):
+  // make everything writable, then try again.
+  for (auto entry = fs::recursive_directory_iterator(folder, error); !error && entry != fs::end(entry);
+       entry.increment(error)) {
+    std::error_code ignored;
+    fs::permissions(entry->path(), fs::perms::owner_write, fs::perm_options::add, ignored);
+  }
+  fs::remove_all(folder, error);
 }
 
 }  // namespace tonkari

@@ -5,7 +5,6 @@
 // in a form that compares and prints.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,7 +15,10 @@
 #include <vector>
 
 #include "app/form1.h"
+#include "host/temporary_folder.h"
+#include "platform/text.h"
 #include "testing/scripted_host.h"
+#include "testing/stand_in.h"
 
 namespace tonkari::testing {
 
@@ -24,26 +26,19 @@ namespace fs = std::filesystem;
 
 class ModelTest : public ::testing::Test {
  protected:
-  ModelTest()
-      : root_(fs::temp_directory_path() /
-              ("tonkari-model-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++))) {
-    fs::remove_all(root_);
+  ModelTest() : root_(Utf8Path(folder_.path())) {
     fs::create_directories(root_ / "bin");
     fs::create_directories(root_ / "music");
     host = std::make_unique<ScriptedHost>(root_.string());
     form = std::make_unique<Form1>(*host);
   }
-  ~ModelTest() override { fs::remove_all(root_); }
 
   fs::path root() const { return root_; }
   fs::path work() const { return root_ / "bin"; }
 
-  // Installs bin/midinote as a shell script with this body.
-  void setTool(const std::string& body) const {
-    const fs::path tool = work() / "midinote";
-    std::ofstream(tool) << "#!/bin/sh\n" << body << "\n";
-    fs::permissions(tool, fs::perms::owner_all);
-  }
+  // Installs in bin the stand-in tool for midinote.exe, running this script
+  // (testing/stand_in_tool.cpp).
+  void setTool(const std::string& script) const { InstallStandIn(work(), "midinote.exe", script); }
 
   // A tool that writes two header lines and then `lines`, CR LF ended.
   void setListing(const std::vector<std::string>& lines) const {
@@ -51,12 +46,12 @@ class ModelTest : public ::testing::Test {
     out << "Header one\r\nHeader two\r\n";
     for (const auto& line : lines) out << line << "\r\n";
     out.close();
-    setTool("cp ../listing.txt \"$2\"");
+    setTool("copy ../listing.txt $2");
   }
 
   // Creates music/<name> and answers the next open dialog with it.
   void chooseFile(const std::string& name) const {
-    const fs::path file = root_ / "music" / name;
+    const fs::path file = root_ / "music" / Utf8Path(name);
     std::ofstream(file, std::ios::binary) << "MThd";
     host->openAnswers.push_back(FileChoice{file.string(), name});
   }
@@ -109,11 +104,12 @@ class ModelTest : public ::testing::Test {
     return channel;
   }
 
+  // Before the models, so that it goes after them.
+  TemporaryFolder folder_{"tonkari-model-"};
   std::unique_ptr<ScriptedHost> host;
   std::unique_ptr<Form1> form;
 
  private:
-  static inline int counter_ = 0;
   fs::path root_;
 };
 
