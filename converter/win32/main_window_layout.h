@@ -1,0 +1,27 @@
+// Where the main window's controls go: rectangles in pixels of a 96-DPI
+// screen for a client area of a given size, as the window scales them.
+#pragma once
+
+#include <map>
+
+namespace tonkari::win32 {
+
+struct Box {
+  double x = 0, y = 0, width = 0, height = 0;
+};
+
+// Widths of the texts the layout fits, in pixels of the 96-DPI font.
+struct LayoutTexts {
+  double tempo1Label = 0, tempo2Label = 0, dureeLabel = 0, octLabel = 0;
+  double loseLabel = 0, heardLabel = 0;
+  double dataTypeLabel = 0, asmOption = 0, cOption = 0, sizeLabel = 0;
+};
+
+// The client size the window opens with, and the least it can be made.
+inline constexpr double kOpeningWidth = 820, kOpeningHeight = 800;
+inline constexpr double kLeastWidth = 600, kLeastHeight = 600;
+
+// Every control's box (by control id) in a client area of `width` x `height`.
+std::map<int, Box> LayOutMainWindow(double width, double height, const LayoutTexts& texts);
+
+}  // namespace tonkari::win32

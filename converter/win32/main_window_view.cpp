@@ -1,0 +1,291 @@
+// The main window as a view: the model's state shown in the controls, and
+// the user's commands and edits passed on to the model.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <array>
+
+#include "app/form1.h"
+#include "engine/audio.h"
+#include "main_window.h"
+#include "main_window_bindings.h"
+#include "roll_view.h"
+#include "win32_host.h"
+#include "window_text.h"
+
+namespace tonkari::win32 {
+
+// A control of the window that shows a control of the model, inside the
+// frames that hold it (disabling a frame makes all it holds unusable).
+struct MainBinding {
+  enum class Shows { State, Text, Option };
+  int id;
+  Control Form1::*control;  // null for labels and lists, which follow their frames
+  std::array<Control Form1::*, 2> frames;
+  Shows shows = Shows::State;
+};
+
+namespace {
+
+using Shows = MainBinding::Shows;
+constexpr UINT_PTR kPlaybackTimer = 1;
+constexpr UINT kPlaybackMs = 40;
+
+const std::array<MainBinding, 35> kBindings = {{
+    {kFrame4, &Form1::Frame4, {}},
+    {kTracksLabel, nullptr, {&Form1::Frame4}},
+    {kLsttracks, nullptr, {&Form1::Frame4}},
+    {kCmdAdd, &Form1::cmdAdd, {&Form1::Frame4}},
+    {kCmddel, &Form1::cmddel, {&Form1::Frame4}},
+    {kConvertTracksLabel, nullptr, {&Form1::Frame4}},
+    {kLsttracks2, nullptr, {&Form1::Frame4}},
+    {kFrame3, &Form1::Frame3, {}},
+    {kOpt1, &Form1::opt1, {&Form1::Frame3}, Shows::Option},
+    {kOpt2, &Form1::opt2, {&Form1::Frame3}, Shows::Option},
+    {kOpt3, &Form1::opt3, {&Form1::Frame3}, Shows::Option},
+    {kOpt4, &Form1::opt4, {&Form1::Frame3}, Shows::Option},
+    {kFrame1, &Form1::Frame1, {}},
+    {kTempo1Label, nullptr, {&Form1::Frame1}},
+    {kTxttempo1, &Form1::txttempo1, {&Form1::Frame1}, Shows::Text},
+    {kTempo2Label, nullptr, {&Form1::Frame1}},
+    {kTxttempo2, &Form1::txttempo2, {&Form1::Frame1}, Shows::Text},
+    {kDureeLabel, nullptr, {&Form1::Frame1}},
+    {kTxtduree, &Form1::txtduree, {&Form1::Frame1}, Shows::Text},
+    {kOctLabel, nullptr, {&Form1::Frame1}},
+    {kTxtoct, &Form1::txtoct, {&Form1::Frame1}, Shows::Text},
+    {kFrame2, &Form1::Frame2, {&Form1::Frame1}},
+    {kLoseLabel, nullptr, {&Form1::Frame1, &Form1::Frame2}},
+    {kTxtlose, &Form1::txtlose, {&Form1::Frame1, &Form1::Frame2}, Shows::Text},
+    {kHeardLabel, nullptr, {&Form1::Frame1, &Form1::Frame2}},
+    {kTxtheard, &Form1::txtheard, {&Form1::Frame1, &Form1::Frame2}, Shows::Text},
+    {kFrame5, &Form1::Frame5, {}},
+    {kDataTypeLabel, nullptr, {&Form1::Frame5}},
+    {kOptAsm, &Form1::opt_asm, {&Form1::Frame5}, Shows::Option},
+    {kOptC, &Form1::opt_c, {&Form1::Frame5}, Shows::Option},
+    {kSizeLabel, nullptr, {}},
+    {kTxtsize, &Form1::txtsize, {}, Shows::Text},
+    {kCmdconvert, &Form1::cmdconvert, {}},
+    {kCmdplayer, &Form1::cmdplayer, {}},
+    {kLblprogress, &Form1::lblprogress, {}, Shows::Text},
+}};
+
+const MainBinding* BindingOf(int id) {
+  for (const MainBinding& binding : kBindings) {
+    if (binding.id == id) return &binding;
+  }
+  return nullptr;
+}
+
+// What the preview's buttons do, as their tooltips say it.
+const char* PreviewTip(int id) {
+  switch (id) {
+    case kCmdplay: return "Plays the channel as the calculator will: a square wave per note.";
+    case kCmdplayoriginal: return "Plays the notes of the chosen tracks, to compare.";
+    case kCmdstop: return "Stops playing.";
+    case kCmdzoomout: return "Shows more of the song (Ctrl + wheel).";
+    case kCmdzoomin: return "Shows the notes larger (Ctrl + wheel).";
+    default: return "";
+  }
+}
+
+}  // namespace
+
+const Control* ShownControl(const Form1& form, int id) {
+  const MainBinding* binding = BindingOf(id);
+  return binding && binding->control ? &(form.*binding->control) : nullptr;
+}
+
+bool MainWindow::usable(const MainBinding& binding) const {
+  if (binding.control && !(form_.*binding.control).enabled) return false;
+  for (Control Form1::*frame : binding.frames) {
+    if (frame && !(form_.*frame).enabled) return false;
+  }
+  return true;
+}
+
+std::string MainWindow::tipOf(HWND window) const {
+  const int id = GetDlgCtrlID(window);
+  if (id == kLsttracks || id == kLsttracks2) return trackList(id).detailsUnderPointer();
+  if (const Control* shown = ShownControl(form_, id)) return shown->warning.empty() ? shown->help : shown->warning;
+  return PreviewTip(id);
+}
+
+void MainWindow::modelChanged() {
+  // While a step shows its progress it notifies once per item: the window
+  // shows the changes at the step's yields instead of after every item.
+  if (form_.progressBar.visible) refreshPending_ = true;
+  else refresh();
+}
+
+// Each part of the window is written only when the model changed it since
+// the last refresh: steps refresh the window at every yield.
+void MainWindow::refresh() {
+  refreshPending_ = false;
+  refreshing_ = true;
+  if (shownCaption_ != form_.caption) {
+    ShowText(window_, form_.caption);
+    shownCaption_ = form_.caption;
+  }
+  showMenus();
+  showBindings();
+  lsttracks_.show(form_.lsttracks, form_);
+  lsttracks2_.show(form_.lsttracks2, form_);
+  showProgress();
+  if (form_.rollRevision != shownRollRevision_) {
+    shownRollRevision_ = form_.rollRevision;
+    roll().setRoll(&form_.roll);
+  }
+  showPreview();
+  refreshing_ = false;
+}
+
+void MainWindow::showMenus() {
+  const std::array<bool, 5> menus = {form_.mnu_file.enabled, form_.mnuAbout.enabled, form_.mnuOpen.enabled,
+                                     form_.mnuSave.enabled, form_.mnuQuit.enabled};
+  if (shownMenus_ == menus) return;
+  shownMenus_ = menus;
+  const HMENU bar = GetMenu(window_);
+  const auto state = [](bool enabled) { return static_cast<UINT>(enabled ? MF_ENABLED : MF_GRAYED); };
+  EnableMenuItem(bar, 0, MF_BYPOSITION | state(menus[0]));
+  EnableMenuItem(bar, kMnuAbout, MF_BYCOMMAND | state(menus[1]));
+  EnableMenuItem(bar, kMnuOpen, MF_BYCOMMAND | state(menus[2]));
+  EnableMenuItem(bar, kMnuSave, MF_BYCOMMAND | state(menus[3]));
+  EnableMenuItem(bar, kMnuQuit, MF_BYCOMMAND | state(menus[4]));
+  DrawMenuBar(window_);
+}
+
+void MainWindow::showBindings() {
+  for (const MainBinding& binding : kBindings) {
+    ShownState now;
+    now.enabled = usable(binding);
+    if (binding.control) {
+      const Control& model = form_.*binding.control;
+      now.visible = model.visible;
+      now.checked = model.checked;
+      now.warned = !model.warning.empty();
+      if (binding.shows == Shows::Text) now.text = model.caption;
+    }
+    ShownState& shown = shown_[binding.id];
+    if (shown == now) continue;
+    const HWND control = this->control(binding.id);
+    if (shown.enabled != now.enabled) EnableWindow(control, now.enabled);
+    if (shown.visible != now.visible) ShowWindow(control, now.visible ? SW_SHOWNA : SW_HIDE);
+    if (binding.shows == Shows::Text) ShowText(control, now.text);
+    if (binding.shows == Shows::Option) SendMessageW(control, BM_SETCHECK, now.checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    // A warning that comes or goes changes the field's colours.
+    if (shown.warned != now.warned) InvalidateRect(control, nullptr, TRUE);
+    shown = now;
+  }
+}
+
+void MainWindow::showProgress() {
+  const ProgressBar& bar = form_.progressBar;
+  const HWND progress = control(kProgressBar);
+  if (bar.min != shownBar_.min || bar.max != shownBar_.max) {
+    SendMessageW(progress, PBM_SETRANGE32, bar.min, std::max(bar.min, bar.max));
+  }
+  if (bar.value != shownBar_.value) SendMessageW(progress, PBM_SETPOS, bar.value, 0);
+  if (bar.visible != shownBar_.visible) ShowWindow(progress, bar.visible ? SW_SHOWNA : SW_HIDE);
+  shownBar_ = bar;
+}
+
+void MainWindow::showPreview() {
+  const bool idle = form_.mnu_file.enabled;  // no command runs
+  const std::array<bool, 3> usable = {idle && !form_.roll.channel.runs.empty(), idle && !form_.roll.notes.empty(),
+                                      audio_->playing()};
+  if (usable == shownPreview_) return;
+  shownPreview_ = usable;
+  EnableWindow(control(kCmdplay), usable[0]);
+  EnableWindow(control(kCmdplayoriginal), usable[1]);
+  EnableWindow(control(kCmdstop), usable[2]);
+}
+
+void MainWindow::command(int id, int code) {
+  if (id >= kMnuOpen) menuCommand(id);
+  else controlCommand(id, code);
+}
+
+void MainWindow::menuCommand(int id) {
+  // A shortcut reaches the model only when its menu item could be chosen.
+  Form1& f = form_;
+  switch (id) {
+    case kMnuOpen:
+      if (f.mnu_file.enabled && f.mnuOpen.enabled) f.mnuOpen_Click();
+      return;
+    case kMnuSave:
+      if (f.mnu_file.enabled && f.mnuSave.enabled) f.mnuSave_Click();
+      return;
+    case kMnuQuit:
+      if (f.mnu_file.enabled && f.mnuQuit.enabled) f.mnuQuit_Click();
+      return;
+    case kMnuAbout:
+      if (f.mnuAbout.enabled) f.mnuAbout_Click();
+      return;
+    default:
+      return;
+  }
+}
+
+void MainWindow::controlCommand(int id, int code) {
+  if (refreshing_) return;
+  Form1& f = form_;
+  const MainBinding* binding = BindingOf(id);
+  if (binding && !usable(*binding)) return;
+  if (id == kLsttracks || id == kLsttracks2) {
+    TextList& list = id == kLsttracks ? f.lsttracks : f.lsttracks2;
+    if (code == LBN_SELCHANGE) list.selectAll(trackList(id).selectedRows());
+    else if (code == LBN_DBLCLK && id == kLsttracks) f.lsttracks_DblClick();
+    else if (code == LBN_DBLCLK) f.lsttracks2_DblClick();
+    return;
+  }
+  if (code == EN_CHANGE && (id == kTxtduree || id == kTxtoct)) {
+    (id == kTxtduree ? f.txtduree : f.txtoct).caption = WindowText(control(id));
+    return;
+  }
+  if (code != BN_CLICKED) return;
+  if (binding && binding->shows == Shows::Option) return f.selectOption(f.*binding->control);
+  switch (id) {
+    case kCmdAdd: return f.cmdAdd_Click();
+    case kCmddel: return f.cmddel_Click();
+    case kCmdconvert: return f.cmdconvert_Click();
+    case kCmdplayer: return f.cmdplayer_Click();
+    case kCmdplay: return play(false);
+    case kCmdplayoriginal: return play(true);
+    case kCmdstop: return stopPlaying();
+    case kCmdzoomout: return roll().zoomOut();
+    case kCmdzoomin: return roll().zoomIn();
+    default: return;
+  }
+}
+
+void MainWindow::play(bool original) {
+  stopPlaying();
+  const Roll& shown = form_.roll;
+  Result<Audio> audio = original ? RenderOriginal(shown.notes) : RenderChannel(shown.channel);
+  if (!audio) {
+    host_.messageBox(audio.error().message, Icon::Stop);
+    return;
+  }
+  if (!audio_->play(std::make_shared<const Audio>(std::move(*audio)))) {
+    host_.messageBox("No audio output was found: the preview cannot be played.", Icon::Exclamation);
+    return;
+  }
+  SetTimer(window_, kPlaybackTimer, kPlaybackMs, nullptr);
+  showPlayback();
+}
+
+void MainWindow::stopPlaying() {
+  audio_->stop();
+  KillTimer(window_, kPlaybackTimer);
+  roll().setPosition(-1);
+  refresh();
+}
+
+void MainWindow::showPlayback() {
+  if (!audio_->playing()) return stopPlaying();
+  // The original's notes start where the roll starts; the channel at 0.
+  roll().setPosition(audio_->positionMs());
+  showPreview();
+}
+
+}  // namespace tonkari::win32

@@ -1,0 +1,112 @@
+// The window program without a user: a host whose file dialogs answer from
+// a script and whose messages and started programs are recorded, audio
+// outputs that play nothing, and the main window over them. Used by the
+// window tests and the window driver.
+#pragma once
+
+#include <windows.h>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/form1.h"
+#include "audio_output.h"
+#include "main_window.h"
+#include "win32_host.h"
+
+namespace tonkari::win32 {
+
+class TestHost : public Win32Host {
+ public:
+  using Win32Host::Win32Host;
+
+  // Answers, taken in order; an empty queue cancels the dialog.
+  std::deque<std::optional<FileChoice>> openAnswers;
+  std::deque<std::optional<FileChoice>> saveAnswers;
+  // Called after every yield, skipped or not.
+  std::function<void()> onYield;
+
+  std::vector<Message> messages;
+  std::vector<std::string> started;  // command lines started without waiting
+
+  std::optional<FileChoice> openFileDialog(const FileDialogRequest& request) override;
+  std::optional<FileChoice> saveFileDialog(const FileDialogRequest& request) override;
+  StartResult startProgram(const Command& command) override;
+  void yield() override;
+
+ protected:
+  void showMessage(const Message& message) override { messages.push_back(message); }
+};
+
+// An audio output that plays nothing: it only keeps what it was given, and
+// plays until stopped or told that the preview ended.
+class SilentAudioOutput : public AudioOutput {
+ public:
+  bool play(std::shared_ptr<const Audio> audio) override;
+  void stop() override { audio_.reset(); }
+  bool playing() const override { return audio_ != nullptr; }
+  double positionMs() const override { return audio_ ? 1000 : 0; }
+  // The preview reaches its end.
+  void end() { audio_.reset(); }
+  double playedSeconds() const;  // length of what plays, 0 when nothing does
+
+ private:
+  std::shared_ptr<const Audio> audio_;
+};
+
+// A system without an audio device.
+class AbsentAudioOutput : public AudioOutput {
+ public:
+  bool play(std::shared_ptr<const Audio>) override { return false; }
+  void stop() override {}
+  bool playing() const override { return false; }
+  double positionMs() const override { return 0; }
+};
+
+// The model and its window over a TestHost, for one program folder. The
+// window is not shown: under wine without a window manager, hiding a shown
+// window waits two seconds for one.
+struct TestWindow {
+  explicit TestWindow(const std::string& programFolder,
+                      std::unique_ptr<AudioOutput> audio = std::make_unique<SilentAudioOutput>());
+
+  // Answers the next open dialog with `path` and chooses File > Open.
+  void open(const std::string& path);
+  // Moves every track of "Tracks" into "Convert tracks" by clicking it and ">".
+  void chooseAllTracks();
+  // Presses a button of the window as a click does.
+  void press(int id);
+  // Clicks the entry `row` of a track list (twice for a double click).
+  void clickEntry(int list, int row, bool twice = false);
+  // The entries of a track list box, as it shows them.
+  std::vector<std::string> entries(int list) const;
+  SilentAudioOutput* silent() const { return dynamic_cast<SilentAudioOutput*>(&window.audio()); }
+
+  TestHost host;
+  Form1 form;
+  MainWindow window;
+};
+
+// Types `text` into a field as the keyboard does ("\r" for Enter).
+void Type(HWND field, std::wstring_view text);
+
+// Processes the pending messages of this thread (a WM_QUIT is taken away).
+void PumpMessages();
+
+// A picture of a window: its pixels as COLORREFs, row by row from the top.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<COLORREF> pixels;
+  COLORREF at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+// The window as the screen shows it, frame and menu included; empty when
+// it does not lie wholly on the screen.
+Picture ScreenPicture(HWND window);
+// What `paint` draws on a white picture of this size.
+Picture PaintedPicture(SIZE size, const std::function<void(HDC)>& paint);
+
+}  // namespace tonkari::win32

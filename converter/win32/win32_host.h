@@ -1,0 +1,80 @@
+// The window half of `Host` on Windows: message boxes, the open and save
+// dialogs, the input box, the About box and the player dialog shown
+// modally, yielding to the window system and the busy pointer. The
+// operating-system half comes from the system host.
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "host/system_host.h"
+
+namespace tonkari::win32 {
+
+class Win32Host : public SystemHost {
+ public:
+  explicit Win32Host(std::string programFolder);
+
+  // The main window: owner of dialogs and of the busy pointer.
+  void setMainWindow(HWND window) { mainWindow_ = window; }
+  HWND mainWindow() const { return mainWindow_; }
+  // The main window's keyboard shortcuts, taken before its controls see a key.
+  void setAccelerators(HACCEL accelerators) { accelerators_ = accelerators; }
+  // Runs before pending messages are processed, so the window can show the
+  // model's latest state.
+  std::function<void()> beforeYield;
+  // Yields closer together than this are skipped: steps yield once per item,
+  // far more often than the window needs to repaint.
+  std::chrono::milliseconds yieldInterval{10};
+  // Ends the process on the spot; used when the end is asked while a step
+  // runs (inside one of its yields), so the step does not go on behind the
+  // closed window. Tests replace it.
+  std::function<void()> endAtOnce;
+  bool ending() const { return ending_; }
+  bool busy() const { return busy_; }
+
+  std::string inputBox(std::string_view prompt, std::string_view title, std::string_view defaultText) override;
+  // The MIDI file's open dialog asked to start in the program folder starts
+  // instead in the folder the program was started from, where the user's
+  // songs are. Other dialogs start where they ask.
+  std::optional<FileChoice> openFileDialog(const FileDialogRequest& request) override;
+  std::optional<FileChoice> saveFileDialog(const FileDialogRequest& request) override;
+  // The About box and the player dialog, modal over the main window.
+  void showModal(ModalForm& form) override;
+  // Processes pending messages, unless the last yield is less than
+  // `yieldInterval` ago.
+  void yield() override;
+  void setBusyPointer(bool busy) override;
+  // Hides every window. Outside a step it ends the message loop and the
+  // program ends through WinMain; inside a step it runs `endAtOnce`.
+  void endProgram() override;
+
+  // Takes one message to its window: the main window's shortcuts and the
+  // keys of dialogs (Tab, Enter, Esc, mnemonics) first.
+  void deliver(MSG& message);
+  // Processes every pending message; false once the program was asked to end.
+  bool pump();
+  // The message loop of the program, until it ends; the exit code.
+  int run();
+
+ protected:
+  void showMessage(const Message& message) override;
+  // The window that owns a dialog shown now: the active window of the
+  // program (a dialog over the main window), else the main window.
+  HWND owner() const;
+
+ private:
+  HWND mainWindow_ = nullptr;
+  HACCEL accelerators_ = nullptr;
+  std::string startFolder_;
+  uint64_t lastYield_ = 0;  // GetTickCount64 of the last yield that ran
+  int yieldDepth_ = 0;      // yields in progress: a step is running
+  bool ending_ = false;
+  bool busy_ = false;
+};
+
+}  // namespace tonkari::win32

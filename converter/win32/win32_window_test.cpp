@@ -1,0 +1,377 @@
+// The real main window under wine: its initial state, Open of a real MIDI
+// file through midinote, moving tracks, Convert, the roll, the preview,
+// warnings, DPI, dropping a file, Quit and closing.
+#include <windows.h>
+#include <commctrl.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "dpi.h"
+#include "engine/roll.h"
+#include "platform/text.h"
+#include "roll_view.h"
+#include "test_window.h"
+#include "window_text.h"
+
+namespace tonkari::win32 {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kMidiFolder = TONKARI_MIDI_DIR;
+const std::string kTwoTracks = kMidiFolder + "/test-2-tracks-type-1.mid";
+const std::string kScale = kMidiFolder + "/test-c-major-scale.mid";
+constexpr COLORREF kChannelColour = RGB(0x1f, 0x2a, 0x6b);
+
+// A program folder of its own with the MIDI-to-text tool in its work folder.
+class ProgramFolder {
+ public:
+  ProgramFolder() {
+    static std::atomic<int> made{0};
+    path_ = fs::temp_directory_path() /
+            ("tonkari-window-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(made++));
+    fs::create_directories(path_ / "bin");
+    fs::copy_file(Utf8Path(MIDINOTE_PATH), path_ / "bin" / "midinote.exe");
+  }
+  ~ProgramFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  std::string text() const { return path_.string(); }
+
+ private:
+  fs::path path_;
+};
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { t_ = std::make_unique<TestWindow>(folder_.text()); }
+  void TearDown() override {
+    t_.reset();
+    FixDpi(0);
+    PumpMessages();
+  }
+
+  HWND at(int id) const { return t_->window.control(id); }
+  std::string text(int id) const { return WindowText(at(id)); }
+  bool enabled(int id) const { return IsWindowEnabled(at(id)) != FALSE; }
+  // Shown, as far as the window goes (the tests do not show the window itself).
+  bool shown(int id) const { return hasStyle(id, WS_VISIBLE); }
+  bool checked(int id) const { return SendMessageW(at(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+  bool hasStyle(int id, LONG_PTR style) const { return (GetWindowLongPtrW(at(id), GWL_STYLE) & style) == style; }
+  bool menuEnabled(UINT item, UINT by) const {
+    return !(GetMenuState(GetMenu(t_->window.window()), item, by) & (MF_GRAYED | MF_DISABLED));
+  }
+  // Pixels of the roll as it paints now in this colour.
+  int rollPixels(COLORREF colour) const {
+    RECT client{};
+    GetClientRect(at(kRoll), &client);
+    const Picture picture =
+        PaintedPicture(SIZE{client.right, client.bottom}, [this](HDC dc) { t_->window.roll().paint(dc); });
+    int count = 0;
+    for (COLORREF pixel : picture.pixels) count += pixel == colour;
+    return count;
+  }
+
+  ProgramFolder folder_;
+  std::unique_ptr<TestWindow> t_;
+};
+
+TEST_F(WindowTest, OpensWithOnlyFileAboutTheOptionsAndThePlayerButtonUsable) {
+  EXPECT_EQ(WindowText(t_->window.window()), "Tonkari MIDI Converter v3.2");
+  EXPECT_TRUE(menuEnabled(0, MF_BYPOSITION));
+  EXPECT_TRUE(menuEnabled(kMnuOpen, MF_BYCOMMAND));
+  EXPECT_TRUE(menuEnabled(kMnuQuit, MF_BYCOMMAND));
+  EXPECT_FALSE(menuEnabled(kMnuSave, MF_BYCOMMAND));
+  EXPECT_TRUE(menuEnabled(kMnuAbout, MF_BYCOMMAND));
+  for (int usable : {kOpt1, kOpt4, kOptAsm, kOptC, kCmdplayer}) EXPECT_TRUE(enabled(usable)) << usable;
+  for (int off : {kCmdAdd, kCmddel, kCmdconvert, kTxtduree, kTxtoct, kCmdplay, kCmdplayoriginal, kCmdstop}) {
+    EXPECT_FALSE(enabled(off)) << off;
+  }
+  const std::map<int, std::string> texts = {{kTxttempo1, "0"}, {kTxttempo2, "0"}, {kTxtduree, "3.0"},
+                                            {kTxtoct, "2"},    {kTxtlose, "0"},   {kTxtsize, "0 octet"}};
+  for (const auto& [id, shown] : texts) EXPECT_EQ(text(id), shown) << id;
+  EXPECT_TRUE(checked(kOpt1) && !checked(kOpt2));
+  EXPECT_TRUE(checked(kOptAsm) && !checked(kOptC));
+  // Read-only fields are no stop of the Tab key; the adjustments are.
+  for (int readOnly : {kTxttempo1, kTxttempo2, kTxtsize}) {
+    EXPECT_TRUE(hasStyle(readOnly, ES_READONLY)) << readOnly;
+    EXPECT_FALSE(hasStyle(readOnly, WS_TABSTOP)) << readOnly;
+  }
+  for (int field : {kTxtduree, kTxtoct}) EXPECT_TRUE(hasStyle(field, WS_TABSTOP) && !hasStyle(field, ES_READONLY));
+  EXPECT_TRUE(hasStyle(kTxtduree, ES_RIGHT));
+  EXPECT_TRUE(hasStyle(kTxtsize, ES_CENTER));
+  EXPECT_TRUE(hasStyle(kLsttracks, LBS_EXTENDEDSEL));
+  EXPECT_FALSE(shown(kLblprogress) || shown(kProgressBar));
+  for (int help : {kOpt1, kOpt2, kOpt3, kOpt4, kTxtduree, kTxtoct, kTxttempo2}) {
+    EXPECT_FALSE(t_->window.tipOf(at(help)).empty()) << help;
+  }
+}
+
+TEST_F(WindowTest, EditsAndOptionsReachTheModel) {
+  t_->press(kOptC);
+  t_->press(kOpt3);
+  EXPECT_TRUE(t_->form.opt_c.checked && !t_->form.opt_asm.checked);
+  EXPECT_TRUE(t_->form.opt3.checked && !t_->form.opt1.checked);
+  t_->form.Frame1.enabled = true;
+  t_->window.refresh();
+  SendMessageW(at(kTxtduree), EM_SETSEL, 0, -1);
+  Type(at(kTxtduree), L"1.5");
+  EXPECT_EQ(t_->form.txtduree.caption, "1.5");
+}
+
+TEST_F(WindowTest, OpensMovesAndConvertsARealFile) {
+  t_->open(kTwoTracks);
+  EXPECT_TRUE(t_->host.messages.empty());
+  EXPECT_EQ(WindowText(t_->window.window()), "Tonkari MIDI Converter (test-2-tracks-type-1)");
+  EXPECT_EQ(t_->entries(kLsttracks), (std::vector<std::string>{"1", "2"}));
+  EXPECT_TRUE(enabled(kCmdAdd) && enabled(kTxtduree));
+  EXPECT_FALSE(enabled(kCmddel) || enabled(kCmdconvert));
+
+  // Track 2 by ">", track 1 by a double click: both in sorted order.
+  t_->clickEntry(kLsttracks, 1);
+  t_->press(kCmdAdd);
+  EXPECT_EQ(t_->entries(kLsttracks2), (std::vector<std::string>{"2"}));
+  EXPECT_TRUE(enabled(kCmddel) && enabled(kCmdconvert));
+  t_->clickEntry(kLsttracks, 0, true);
+  EXPECT_TRUE(t_->entries(kLsttracks).empty());
+  EXPECT_EQ(t_->entries(kLsttracks2), (std::vector<std::string>{"1", "2"}));
+  EXPECT_FALSE(enabled(kCmdAdd));
+
+  // Convert. With every yield processed, the window shows the model's
+  // progress at each of them, with the commands locked meanwhile.
+  t_->host.yieldInterval = std::chrono::milliseconds(0);
+  int progressShown = 0;
+  t_->host.onYield = [&] {
+    const ProgressBar& bar = t_->form.progressBar;
+    EXPECT_EQ(shown(kProgressBar), bar.visible);
+    EXPECT_EQ(shown(kLblprogress), t_->form.lblprogress.visible);
+    if (bar.visible) {
+      EXPECT_EQ(SendMessageW(at(kProgressBar), PBM_GETPOS, 0, 0), bar.value);
+      EXPECT_EQ(text(kLblprogress), t_->form.lblprogress.caption);
+      ++progressShown;
+    }
+    EXPECT_FALSE(enabled(kCmdconvert) || enabled(kLsttracks) || enabled(kTxtduree) || enabled(kCmdplay));
+    EXPECT_FALSE(menuEnabled(0, MF_BYPOSITION) || menuEnabled(kMnuAbout, MF_BYCOMMAND));
+  };
+  t_->press(kCmdconvert);
+  t_->host.onYield = nullptr;
+  EXPECT_GT(progressShown, 0);
+  EXPECT_TRUE(t_->host.messages.empty());
+  EXPECT_EQ(text(kTxttempo1), "120");
+  EXPECT_EQ(text(kTxttempo2), "120");
+  EXPECT_EQ(text(kTxtlose), t_->form.txtlose.caption);
+  EXPECT_NE(t_->form.txtheard.caption, "0 of 0");
+  EXPECT_EQ(text(kTxtheard), t_->form.txtheard.caption);
+  ASSERT_FALSE(t_->form.List3.empty());
+  EXPECT_EQ(text(kTxtsize), std::to_string(2 * t_->form.List3.size() + 1) + " octets");
+  EXPECT_FALSE(shown(kProgressBar) || shown(kLblprogress));
+  EXPECT_TRUE(menuEnabled(kMnuSave, MF_BYCOMMAND) && enabled(kCmdconvert) && enabled(kTxtduree));
+  ASSERT_EQ(t_->host.started.size(), size_t(1));
+  EXPECT_EQ(t_->host.started[0].rfind("notepad.exe ", 0), 0u) << t_->host.started[0];
+  EXPECT_NE(t_->host.started[0].find("test-2-tracks-type-1.asm"), std::string::npos) << t_->host.started[0];
+}
+
+TEST_F(WindowTest, TheListsShowTheDetailsAndTheRollTheChannel) {
+  t_->open(kScale);
+  // The entry stays the track number; its details stand beside it.
+  EXPECT_EQ(t_->entries(kLsttracks), std::vector<std::string>{"1"});
+  EXPECT_NE(t_->window.trackList(kLsttracks).details(0).find("8 notes, c4"), std::string::npos)
+      << t_->window.trackList(kLsttracks).details(0);
+  t_->chooseAllTracks();
+  EXPECT_NE(t_->window.trackList(kLsttracks2).details(0).find("8 notes, c4"), std::string::npos);
+  // Before Convert the roll holds the chosen notes alone.
+  EXPECT_EQ(t_->form.roll.notes.size(), size_t(8));
+  EXPECT_EQ(rollPixels(kChannelColour), 0);
+  EXPECT_GT(rollPixels(RGB(0x9e, 0xca, 0xe1)), 0);  // the first track's colour
+  t_->press(kCmdconvert);
+  EXPECT_FALSE(t_->form.roll.channel.runs.empty());
+  EXPECT_GT(rollPixels(kChannelColour), 0);
+  // The zoom buttons change the roll's scale.
+  const double zoom = t_->window.roll().pixelsPerSecond();
+  t_->press(kCmdzoomin);
+  EXPECT_GT(t_->window.roll().pixelsPerSecond(), zoom);
+  t_->press(kCmdzoomout);
+  t_->press(kCmdzoomout);
+  EXPECT_LT(t_->window.roll().pixelsPerSecond(), zoom);
+}
+
+TEST_F(WindowTest, PlayAndStopFollowThePreview) {
+  t_->open(kScale);
+  t_->chooseAllTracks();
+  EXPECT_FALSE(enabled(kCmdplay));
+  EXPECT_TRUE(enabled(kCmdplayoriginal));
+  t_->press(kCmdconvert);
+  EXPECT_TRUE(enabled(kCmdplay) && !enabled(kCmdstop));
+
+  t_->press(kCmdplay);
+  SilentAudioOutput& audio = *t_->silent();
+  EXPECT_TRUE(audio.playing() && enabled(kCmdstop));
+  // The channel lasts as long as its steps at 360 / tempo ms.
+  EXPECT_NEAR(audio.playedSeconds() * 1000, t_->form.roll.channel.end, 1);
+  t_->press(kCmdstop);
+  EXPECT_FALSE(audio.playing() || enabled(kCmdstop));
+
+  t_->press(kCmdplayoriginal);
+  EXPECT_TRUE(audio.playing());
+  audio.end();
+  // The playback timer finds the end and the window shows it.
+  for (int tick = 0; tick < 100 && enabled(kCmdstop); ++tick) {
+    Sleep(20);
+    PumpMessages();
+  }
+  EXPECT_FALSE(enabled(kCmdstop));
+  EXPECT_TRUE(t_->host.messages.empty());
+}
+
+TEST(WindowWithoutAudio, PlaySaysThatThereIsNoOutput) {
+  ProgramFolder folder;
+  TestWindow t(folder.text(), std::make_unique<AbsentAudioOutput>());
+  Channel channel;
+  channel.add("_a4", 10);
+  t.form.roll.channel = RunsOfChannel(channel, 3);
+  t.window.refresh();
+  t.press(kCmdplay);
+  ASSERT_EQ(t.host.messages.size(), size_t(1));
+  EXPECT_EQ(t.host.messages[0].text, "No audio output was found: the preview cannot be played.");
+  EXPECT_EQ(t.host.messages[0].icon, Icon::Exclamation);
+  EXPECT_FALSE(IsWindowEnabled(t.window.control(kCmdstop)));
+}
+
+TEST_F(WindowTest, AWarningShowsInItsColoursAndAsTheTooltip) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  const auto background = [&] {
+    SendMessageW(t_->window.window(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                 reinterpret_cast<LPARAM>(at(kTxtsize)));
+    return GetBkColor(dc);
+  };
+  const COLORREF usual = background();
+  t_->form.txtsize.warning = "too large";
+  t_->form.notifyChanged();
+  EXPECT_EQ(t_->window.tipOf(at(kTxtsize)), "too large");
+  EXPECT_EQ(background(), RGB(0xff, 0xf3, 0xcd));
+  t_->form.txtsize.warning.clear();
+  t_->form.notifyChanged();
+  EXPECT_TRUE(t_->window.tipOf(at(kTxtsize)).empty());
+  EXPECT_EQ(background(), usual);
+  // A field with help shows it again once its warning is gone.
+  t_->form.txtoct.warning = "no such octave";
+  t_->form.notifyChanged();
+  EXPECT_EQ(t_->window.tipOf(at(kTxtoct)), "no such octave");
+  t_->form.txtoct.warning.clear();
+  t_->form.notifyChanged();
+  EXPECT_EQ(t_->window.tipOf(at(kTxtoct)), t_->form.txtoct.help);
+  DeleteDC(dc);
+}
+
+TEST_F(WindowTest, TwiceTheDpiLaysOutTwiceAsLarge) {
+  const auto placed = [this](UINT dpi) {
+    FixDpi(dpi);
+    t_->window.applyDpi();
+    t_->window.resizeClient(Scale(820, dpi), Scale(800, dpi));
+    std::map<int, RECT> boxes;
+    for (int id = kFrame4; id <= kLastControl; ++id) {
+      RECT box{};
+      GetWindowRect(at(id), &box);
+      MapWindowPoints(nullptr, t_->window.window(), reinterpret_cast<POINT*>(&box), 2);
+      boxes[id] = box;
+    }
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(at(kCmdconvert), WM_GETFONT, 0, 0)), sizeof(font), &font);
+    return std::make_pair(boxes, font.lfHeight);
+  };
+  const auto [single, singleFont] = placed(96);
+  const auto [twice, twiceFont] = placed(192);
+  for (const auto& [id, box] : single) {
+    const RECT& large = twice.at(id);
+    EXPECT_NEAR(large.left, 2 * box.left, 2) << id;
+    EXPECT_NEAR(large.top, 2 * box.top, 2) << id;
+    EXPECT_NEAR(large.right, 2 * box.right, 2) << id;
+    EXPECT_NEAR(large.bottom, 2 * box.bottom, 2) << id;
+  }
+  EXPECT_NEAR(twiceFont, 2 * singleFont, 1);
+}
+
+// A file dropped from the desktop, as the shell hands it over.
+HGLOBAL DroppedFile(const std::wstring& path) {
+  const size_t bytes = sizeof(DROPFILES) + (path.size() + 2) * sizeof(wchar_t);
+  HGLOBAL memory = GlobalAlloc(GHND, bytes);
+  auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+  drop->pFiles = sizeof(DROPFILES);
+  drop->fWide = TRUE;
+  std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), path.c_str(), path.size() * sizeof(wchar_t));
+  GlobalUnlock(memory);
+  return memory;
+}
+
+TEST_F(WindowTest, ADroppedFileOpens) {
+  SendMessageW(t_->window.window(), WM_DROPFILES, reinterpret_cast<WPARAM>(DroppedFile(Utf16(kTwoTracks))), 0);
+  // No answer is queued: a dialog would have cancelled the Open.
+  EXPECT_EQ(t_->entries(kLsttracks), (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(WindowText(t_->window.window()), "Tonkari MIDI Converter (test-2-tracks-type-1)");
+}
+
+TEST_F(WindowTest, AFileNamedAtStartOpensOnceTheLoopRuns) {
+  t_->window.openAtStart(kScale);
+  EXPECT_TRUE(t_->entries(kLsttracks).empty());
+  PumpMessages();
+  EXPECT_EQ(t_->entries(kLsttracks), std::vector<std::string>{"1"});
+}
+
+TEST_F(WindowTest, ACancelledOpenEmptiesTheLists) {
+  t_->open(kScale);
+  ASSERT_EQ(t_->entries(kLsttracks), std::vector<std::string>{"1"});
+  SendMessageW(t_->window.window(), WM_COMMAND, MAKEWPARAM(kMnuOpen, 0), 0);  // no answer: cancelled
+  EXPECT_TRUE(t_->entries(kLsttracks).empty());
+  EXPECT_FALSE(enabled(kCmdAdd) || enabled(kTxtduree));
+  EXPECT_EQ(WindowText(t_->window.window()), "Tonkari MIDI Converter (test-c-major-scale)");
+  EXPECT_TRUE(t_->host.messages.empty());
+}
+
+TEST_F(WindowTest, QuitAndClosingEndAtOnce) {
+  for (const bool byMenu : {true, false}) {
+    t_ = std::make_unique<TestWindow>(folder_.text());
+    bool endedOnTheSpot = false;
+    t_->host.endAtOnce = [&] { endedOnTheSpot = true; };
+    if (byMenu) SendMessageW(t_->window.window(), WM_COMMAND, MAKEWPARAM(kMnuQuit, 0), 0);
+    else SendMessageW(t_->window.window(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(t_->form.ended()) << byMenu;
+    EXPECT_TRUE(t_->host.ending());
+    // No step runs: the program ends through its message loop.
+    EXPECT_FALSE(endedOnTheSpot);
+    MSG quit;
+    EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  }
+}
+
+TEST_F(WindowTest, ClosingWhileConvertRunsEndsOnTheSpot) {
+  t_->open(kScale);
+  t_->chooseAllTracks();
+  t_->host.yieldInterval = std::chrono::milliseconds(0);
+  // The user closes the window while a step shows its progress: the close
+  // arrives through the step's yield.
+  bool closeSent = false, endedOnTheSpot = false;
+  t_->host.endAtOnce = [&] { endedOnTheSpot = true; };
+  t_->host.onYield = [&] {
+    if (closeSent || !t_->form.progressBar.visible) return;
+    closeSent = true;
+    PostMessageW(t_->window.window(), WM_CLOSE, 0, 0);
+  };
+  t_->press(kCmdconvert);
+  t_->host.onYield = nullptr;
+  EXPECT_TRUE(closeSent);
+  EXPECT_TRUE(endedOnTheSpot);
+  MSG quit;
+  PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+}
+
+}  // namespace
+}  // namespace tonkari::win32
