@@ -5,7 +5,11 @@
 
 namespace tonkari {
 
-std::vector<std::string> Utf8Arguments(int argc, char** argv) { return {argv, argv + argc}; }
+std::vector<std::string> Utf8Arguments(int argc, char** argv) {
+  std::vector<std::string> args(argv, argv + argc);
+  if (args.empty()) args.emplace_back();
+  return args;
+}
 
 std::filesystem::path Utf8Path(std::string_view text) { return std::string(text); }
 

@@ -37,9 +37,13 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv) {
   int count = 0;
   const std::unique_ptr<wchar_t*, decltype(&::LocalFree)> wide(::CommandLineToArgvW(::GetCommandLineW(), &count),
                                                                 &::LocalFree);
-  if (!wide) return {argv, argv + argc};
   std::vector<std::string> args;
-  for (int i = 0; i < count; ++i) args.push_back(Utf8(wide.get()[i]));
+  if (wide) {
+    for (int i = 0; i < count; ++i) args.push_back(Utf8(wide.get()[i]));
+  } else {
+    args.assign(argv, argv + argc);
+  }
+  if (args.empty()) args.emplace_back();
   return args;
 }
 

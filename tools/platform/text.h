@@ -8,9 +8,10 @@
 
 namespace tonkari {
 
-// The program's arguments, the program itself first, in UTF-8. Windows passes
-// main only the ANSI code page's spelling, so there they come from the UTF-16
-// command line; elsewhere they are argv as it is.
+// The program's arguments, the program itself first (an empty text when the
+// system names none), in UTF-8. Windows passes main only the ANSI code page's
+// spelling, so there they come from the UTF-16 command line; elsewhere they
+// are argv as it is.
 std::vector<std::string> Utf8Arguments(int argc, char** argv);
 
 // The path that UTF-8 `text` names. On Windows, std::filesystem::path reads a
