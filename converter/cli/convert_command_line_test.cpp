@@ -1,55 +1,42 @@
 // tonkari-convert end to end: real MIDI files through the real midinote of
 // the work folder, compared with golden channel sources checked by hand.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 
 #include "engine/audio.h"
 #include "engine/conversion.h"
 #include "engine/roll.h"
 #include "output/roll_svg.h"
 #include "output/wav.h"
+#include "tivar/run_tool.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+using tivar::testing::ReadFile;
 
 struct Outcome {
   int status;
   std::string out, err;
 };
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class ConvertCommandLineTest : public ::testing::Test {
  protected:
-  ConvertCommandLineTest() : dir_(fs::temp_directory_path() / ("tonkari-cli-" + std::to_string(::getpid()))) {
-    fs::create_directories(dir_);
-  }
-  ~ConvertCommandLineTest() override { fs::remove_all(dir_); }
-
+  // Runs tonkari-convert in the test's folder.
   Outcome run(const std::vector<std::string>& args) const {
-    std::string command = "'" TONKARI_CONVERT "'";
-    for (const std::string& arg : args) command += " '" + arg + "'";
-    command += " >'" + (dir_ / "out").string() + "' 2>'" + (dir_ / "err").string() + "'";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir_ / "out"), ReadFile(dir_ / "err")};
+    const tivar::testing::ToolRun ran = tivar::testing::RunTool(TONKARI_CONVERT, args, dir());
+    return {ran.exit_code, ran.out, ran.err};
   }
   static std::string Song(const std::string& name) { return TONKARI_MIDI_DIR "/" + name; }
   static std::string Golden(const std::string& name) { return ReadFile(fs::path(TONKARI_CLI_TESTDATA) / name); }
-  fs::path dir() const { return dir_; }
+  fs::path dir() const { return dir_.path(); }
 
  private:
-  fs::path dir_;
+  tivar::testing::TempFolder dir_;
 };
 
 const std::string kChords = "test-multichannel-chords-0.mid";
@@ -215,8 +202,7 @@ TEST_F(ConvertCommandLineTest, PreviewsAreTheEnginesPictureAndSound) {
       << previewed.err;
 
   const fs::path listingFile = dir() / "listing.txt";
-  const std::string tool = "'" TONKARI_MIDINOTE "' '" + Song(kChords) + "' '" + listingFile.string() + "' 2>/dev/null";
-  ASSERT_EQ(std::system(tool.c_str()), 0);
+  ASSERT_EQ(tivar::testing::RunTool(TONKARI_MIDINOTE, {Song(kChords), listingFile.string()}, dir()).exit_code, 0);
   std::ifstream in(listingFile, std::ios::binary);
   const tonkari::Result<tonkari::Listing> listing = tonkari::ReadListing(in);
   ASSERT_TRUE(listing);
@@ -275,7 +261,7 @@ TEST_F(ConvertCommandLineTest, PreviewFilesAreWrittenAllOrNone) {
   // No side file is left behind.
   std::set<std::string> names;
   for (const fs::directory_entry& entry : fs::directory_iterator(dir())) names.insert(entry.path().filename().string());
-  EXPECT_EQ(names, (std::set<std::string>{"err", "kept.wav", "out", "song.mid"}));
+  EXPECT_EQ(names, (std::set<std::string>{"kept.wav", "song.mid"}));
 }
 
 TEST_F(ConvertCommandLineTest, TrackListsAndVersion) {

@@ -1,6 +1,3 @@
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,33 +7,29 @@
 #include <thread>
 #include <vector>
 
+#include "host/command.h"
+#include "host/temporary_folder.h"
 #include "output/channel_emitter.h"
+#include "platform/text.h"
+#include "testing/stand_in.h"
+#include "tivar/run_tool.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-  int exitCode;
-  std::string out, err;
-};
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using Outcome = tivar::testing::ToolRun;
+using tivar::testing::ReadFile;
 
 // A copy of the program folder (tonkari-convert and bin/) with one channel file.
 class PlayerCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("player_command_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
+    dir_ = tonkari::Utf8Path(folder_.path());
     fs::create_directories(dir_ / "bin");
-    fs::copy_file(TONKARI_CONVERT, dir_ / "tonkari-convert");
-    for (const char* file : {"build.sh", "asm", "vpack", "notes.h", "mixlist.txt"}) {
+    fs::copy_file(TONKARI_CONVERT, convert());
+    for (const char* program : {"build.bat", "asm.exe", "vpack.exe", "notes.h", "mixlist.txt"}) {
+      const std::string file = tonkari::ProgramFileName(program);
       fs::copy_file(fs::path(TONKARI_WORK_DIR) / file, dir_ / "bin" / file);
     }
     tonkari::Channel channel;
@@ -47,28 +40,27 @@ class PlayerCommandTest : public ::testing::Test {
     other.add("_a4", 1);
     std::ofstream(dir_ / "ch2.asm", std::ios::binary) << tonkari::EmitAsmChannel({"96", other});
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
-  // Runs "tonkari-convert player ARGS" in the test folder; `run` names its
-  // output files, for runs at the same time.
-  Outcome Player(const std::vector<std::string>& args, const std::string& run = "") {
-    std::string command = "cd '" + dir_.string() + "' && ./tonkari-convert player";
-    for (const std::string& arg : args) command += " '" + arg + "'";
-    command += " >out" + run + ".txt 2>err" + run + ".txt";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(dir_ / ("out" + run + ".txt")),
-            Read(dir_ / ("err" + run + ".txt"))};
+  // The copy of tonkari-convert, under its name on this system.
+  fs::path convert() const { return dir_ / fs::path(TONKARI_CONVERT).filename(); }
+
+  // Runs "tonkari-convert player ARGS" in the test folder.
+  Outcome Player(const std::vector<std::string>& args) const {
+    std::vector<std::string> all{"player"};
+    all.insert(all.end(), args.begin(), args.end());
+    return tivar::testing::RunTool(convert(), all, dir_);
   }
 
   // Every file of the program's work folder with its bytes.
   std::map<std::string, std::string> workFolder() const {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::directory_iterator(dir_ / "bin")) {
-      files[entry.path().filename().string()] = Read(entry.path());
+      files[entry.path().filename().string()] = ReadFile(entry.path());
     }
     return files;
   }
 
+  tonkari::TemporaryFolder folder_{"player-command-"};
   fs::path dir_;
 };
 
@@ -77,10 +69,10 @@ class PlayerCommandTest : public ::testing::Test {
 TEST_F(PlayerCommandTest, BuildsThroughTheDialogModel) {
   fs::create_directory(dir_ / "songs");
   Outcome run = Player({"--mono", "ch1.asm", "--name", "Song", "--var", "Tune", "-o", "songs/song.89y"});
-  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.err,
             "The file song.89y is created. You must send file in the calculator and play with Tonkari Player.\n");
-  const std::string song = Read(dir_ / "songs" / "song.89y");
+  const std::string song = ReadFile(dir_ / "songs" / "song.89y");
   EXPECT_EQ(song.substr(0, 8), "**TI89**");
   using namespace std::string_literals;
   EXPECT_NE(song.find("beginmarker\x01\x00\x78"s), std::string::npos) << "mono at the suggested tempo, 120";
@@ -88,8 +80,8 @@ TEST_F(PlayerCommandTest, BuildsThroughTheDialogModel) {
 
   // No extension: the save dialog's default one, for the TI-92 Plus.
   run = Player({"--stereo", "ch1.asm", "ch1.asm", "--tempo", "90", "-o", "other"});
-  EXPECT_EQ(run.exitCode, 0) << run.err;
-  const std::string other = Read(dir_ / "other.9xy");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  const std::string other = ReadFile(dir_ / "other.9xy");
   EXPECT_EQ(other.substr(0, 8), "**TI92P*");
   EXPECT_EQ(run.out, std::to_string(other.size()) + " bytes written to other.9xy\n");
 }
@@ -98,31 +90,26 @@ TEST_F(PlayerCommandTest, BuildsThroughTheDialogModel) {
 // the program's work folder is left as it was. The build step of each run
 // waits until the other's has started too.
 TEST_F(PlayerCommandTest, RunsAtOnceBuildApartAndLeaveTheWorkFolderAlone) {
-  ASSERT_EQ(Player({"--mono", "ch1.asm", "-o", "alone1.89y"}).exitCode, 0);
-  ASSERT_EQ(Player({"--mono", "ch2.asm", "-o", "alone2.89y"}).exitCode, 0);
+  ASSERT_EQ(Player({"--mono", "ch1.asm", "-o", "alone1.89y"}).exit_code, 0);
+  ASSERT_EQ(Player({"--mono", "ch2.asm", "-o", "alone2.89y"}).exit_code, 0);
   const fs::path meeting = dir_ / "meeting";
   fs::create_directory(meeting);
-  std::ofstream(dir_ / "bin" / "build.sh")
-      << "#!/bin/sh\n"
-         "touch '" << meeting.string() << "'/$$\n"
-         "tries=0\n"
-         "until [ $(ls '" << meeting.string() << "' | wc -l) -ge 2 ]; do\n"
-         "  tries=$((tries + 1)); [ $tries -gt 100 ] && { echo 'ERROR: the other run never came' >&2; exit 1; }\n"
-         "  sleep 0.1\n"
-         "done\n"
-         "exec \"$(dirname \"$0\")/asm\" temp.asm temp.bin\n";
+  const std::string folder = "\"" + meeting.generic_string() + "\"";
+  tonkari::testing::InstallStandIn(dir_ / "bin", "build.bat",
+                                   "mark " + folder + "\nawait " + folder + " 2 10000\nrun ./" +
+                                       tonkari::ProgramFileName("asm.exe") + " temp.asm temp.bin");
   const auto before = workFolder();
 
   Outcome first, second;
-  std::thread one([&] { first = Player({"--mono", "ch1.asm", "-o", "at-once1.89y"}, "1"); });
-  std::thread two([&] { second = Player({"--mono", "ch2.asm", "-o", "at-once2.89y"}, "2"); });
+  std::thread one([&] { first = Player({"--mono", "ch1.asm", "-o", "at-once1.89y"}); });
+  std::thread two([&] { second = Player({"--mono", "ch2.asm", "-o", "at-once2.89y"}); });
   one.join();
   two.join();
-  EXPECT_EQ(first.exitCode, 0) << first.err;
-  EXPECT_EQ(second.exitCode, 0) << second.err;
-  EXPECT_EQ(Read(dir_ / "at-once1.89y"), Read(dir_ / "alone1.89y"));
-  EXPECT_EQ(Read(dir_ / "at-once2.89y"), Read(dir_ / "alone2.89y"));
-  EXPECT_NE(Read(dir_ / "alone1.89y"), Read(dir_ / "alone2.89y"));
+  EXPECT_EQ(first.exit_code, 0) << first.err;
+  EXPECT_EQ(second.exit_code, 0) << second.err;
+  EXPECT_EQ(ReadFile(dir_ / "at-once1.89y"), ReadFile(dir_ / "alone1.89y"));
+  EXPECT_EQ(ReadFile(dir_ / "at-once2.89y"), ReadFile(dir_ / "alone2.89y"));
+  EXPECT_NE(ReadFile(dir_ / "alone1.89y"), ReadFile(dir_ / "alone2.89y"));
   EXPECT_TRUE(workFolder() == before) << "the program's work folder changed";
 }
 
@@ -156,7 +143,7 @@ TEST_F(PlayerCommandTest, RefusesWhatTheDialogRefuses) {
   for (const auto& [args, err] : cases) {
     const Outcome run = Player(args);
     const std::string shown = ::testing::PrintToString(args);
-    EXPECT_EQ(run.exitCode, 1) << shown;
+    EXPECT_EQ(run.exit_code, 1) << shown;
     EXPECT_EQ(run.err, err) << shown;
     EXPECT_EQ(run.out, "") << shown;
     EXPECT_FALSE(fs::exists(dir_ / "x.89y")) << shown;
@@ -178,7 +165,7 @@ TEST_F(PlayerCommandTest, RefusesAnOutputThatIsNoFile) {
   };
   for (const auto& [output, err] : cases) {
     const Outcome run = Player({"--mono", "ch1.asm", "-o", output});
-    EXPECT_EQ(run.exitCode, 1) << output;
+    EXPECT_EQ(run.exit_code, 1) << output;
     EXPECT_EQ(run.err, err) << output;
   }
   for (const fs::path& folder : {dir_, dir_ / "songs", dir_ / "bin"}) {
@@ -191,7 +178,7 @@ TEST_F(PlayerCommandTest, RefusesAnOutputThatIsNoFile) {
 
 TEST_F(PlayerCommandTest, HelpDescribesTheCommand) {
   const Outcome run = Player({"--help"});
-  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out.rfind("Usage: tonkari-convert player (--mono CH1.asm | --stereo CH1.asm CH2.asm)", 0), 0u);
 }
 

@@ -10,7 +10,9 @@ namespace tonkari::testing {
 
 // Puts into `folder` what the host starts for the command name `program`
 // ("midinote.exe", "build.bat", "tool.exe"), running `script`. A batch
-// file on Windows is made to call the stand-in, which sits beside it.
+// file on Windows is made to call the stand-in, which sits beside it. The
+// folder's path must be ASCII there: a batch file is read in the console's
+// code page.
 void InstallStandIn(const std::filesystem::path& folder, const std::string& program, const std::string& script);
 
 }  // namespace tonkari::testing

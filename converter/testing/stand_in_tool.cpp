@@ -16,11 +16,17 @@
 //   sleep MILLISECONDS
 //   spawn PIDFILE PROGRAM ARG...  starts PROGRAM without waiting for it and
 //                              writes its process id into PIDFILE
+//   run PROGRAM ARG...         runs PROGRAM and waits for it; ends with its
+//                              exit code if that is not 0
+//   mark FOLDER                a new empty file of its own in FOLDER
+//   await FOLDER COUNT MILLISECONDS  waits until FOLDER holds COUNT files;
+//                              ends with exit code 1 if it does not in time
 //   exit CODE                  ends at once; the end of the script is exit 0
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 extern char** environ;
 #endif
@@ -33,6 +39,7 @@ extern char** environ;
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/files.h"
@@ -112,8 +119,9 @@ void Write(const std::string& target, const std::string& text) {
   std::ofstream(tonkari::Utf8Path(target), std::ios::binary) << text;
 }
 
-// Starts `program` with `args` without waiting; its process id, or 0.
-long Spawn(const std::string& program, const std::vector<std::string>& args) {
+// Starts `program` with `args`; its process id (0 when it could not start)
+// and, when `wait` says so, its exit code once it ended.
+std::pair<long, int> Start(const std::string& program, const std::vector<std::string>& args, bool wait) {
 #ifdef _WIN32
   std::wstring line = tonkari::CommandLine(tonkari::Utf8Path(program), args);
   STARTUPINFOW startup{};
@@ -121,11 +129,16 @@ long Spawn(const std::string& program, const std::vector<std::string>& args) {
   PROCESS_INFORMATION process{};
   if (!::CreateProcessW(tonkari::Utf8Path(program).c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         nullptr, &startup, &process)) {
-    return 0;
+    return {0, 127};
+  }
+  DWORD code = 0;
+  if (wait && (::WaitForSingleObject(process.hProcess, INFINITE) != WAIT_OBJECT_0 ||
+               !::GetExitCodeProcess(process.hProcess, &code))) {
+    code = 127;
   }
   ::CloseHandle(process.hThread);
   ::CloseHandle(process.hProcess);
-  return static_cast<long>(process.dwProcessId);
+  return {static_cast<long>(process.dwProcessId), static_cast<int>(code)};
 #else
   std::vector<std::string> all{program};
   all.insert(all.end(), args.begin(), args.end());
@@ -133,8 +146,34 @@ long Spawn(const std::string& program, const std::vector<std::string>& args) {
   for (std::string& arg : all) argv.push_back(arg.data());
   argv.push_back(nullptr);
   pid_t pid = 0;
-  return ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) == 0 ? pid : 0;
+  if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return {0, 127};
+  int status = 0;
+  if (wait && (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))) return {pid, 127};
+  return {pid, wait ? WEXITSTATUS(status) : 0};
 #endif
+}
+
+long OwnProcessId() {
+#ifdef _WIN32
+  return static_cast<long>(::GetCurrentProcessId());
+#else
+  return static_cast<long>(::getpid());
+#endif
+}
+
+// Whether `folder` holds `count` entries within `most`.
+bool Await(const fs::path& folder, long count, std::chrono::milliseconds most) {
+  const auto deadline = std::chrono::steady_clock::now() + most;
+  for (;;) {
+    std::error_code ec;
+    long entries = 0;
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+      ++entries;
+    }
+    if (entries >= count) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 // Runs one command; the exit code when it ends the script.
@@ -157,7 +196,16 @@ std::optional<int> Run(const std::vector<std::string>& words, const std::vector<
   } else if (verb == "sleep") {
     std::this_thread::sleep_for(std::chrono::milliseconds(std::stol(word(1))));
   } else if (verb == "spawn") {
-    Write(word(1), std::to_string(Spawn(word(2), {words.begin() + 3, words.end()})));
+    Write(word(1), std::to_string(Start(word(2), {words.begin() + 3, words.end()}, false).first));
+  } else if (verb == "run") {
+    if (const int code = Start(word(1), {words.begin() + 2, words.end()}, true).second; code != 0) return code;
+  } else if (verb == "mark") {
+    Write((tonkari::Utf8Path(word(1)) / std::to_string(OwnProcessId())).string(), "");
+  } else if (verb == "await") {
+    if (!Await(tonkari::Utf8Path(word(1)), std::stol(word(2)), std::chrono::milliseconds(std::stol(word(3))))) {
+      std::fprintf(stderr, "stand_in_tool: %s never held %s files\n", word(1).c_str(), word(2).c_str());
+      return 1;
+    }
   } else if (verb == "exit") {
     return std::stoi(word(1));
   } else {
