@@ -22,8 +22,6 @@ class InputBox : public ModalDialog {
     field_ = add(L"EDIT", suggestion_, WS_TABSTOP | ES_AUTOHSCROLL, kInputField, WS_EX_CLIENTEDGE);
     ok_ = add(L"BUTTON", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK);
     cancel_ = add(L"BUTTON", "Cancel", WS_TABSTOP | BS_PUSHBUTTON, IDCANCEL);
-    SetFocus(field_);
-    SendMessageW(field_, EM_SETSEL, 0, -1);
   }
 
   SIZE layout() override {

@@ -1,5 +1,7 @@
 #include "win32_host.h"
 
+#include <windowsx.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -89,6 +91,12 @@ void Win32Host::showModal(ModalForm& form) {
 }
 
 void Win32Host::deliver(MSG& message) {
+  // The wheel turns what lies under the pointer (the roll), not the control
+  // that has the keyboard.
+  if (message.message == WM_MOUSEWHEEL || message.message == WM_MOUSEHWHEEL) {
+    const HWND under = WindowFromPoint(POINT{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)});
+    if (under && GetWindowThreadProcessId(under, nullptr) == GetCurrentThreadId()) message.hwnd = under;
+  }
   const HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
   if (root && root == mainWindow_ && accelerators_ && TranslateAcceleratorW(mainWindow_, accelerators_, &message)) return;
   if (root && (root == mainWindow_ || IsDialog(root)) && IsDialogMessageW(root, &message)) return;

@@ -232,18 +232,39 @@ TEST_F(WindowTest, PlayAndStopFollowThePreview) {
   EXPECT_TRUE(t_->host.messages.empty());
 }
 
-TEST(WindowWithoutAudio, PlaySaysThatThereIsNoOutput) {
-  ProgramFolder folder;
-  TestWindow t(folder.text(), std::make_unique<AbsentAudioOutput>());
+// Presses Play on a window whose roll holds a short channel.
+void PlayAShortChannel(TestWindow& t) {
   Channel channel;
   channel.add("_a4", 10);
   t.form.roll.channel = RunsOfChannel(channel, 3);
   t.window.refresh();
   t.press(kCmdplay);
+}
+
+constexpr char kNoOutput[] = "No audio output was found: the preview cannot be played.";
+
+TEST(WindowAudio, WithoutAnOutputPlaySaysSo) {
+  ProgramFolder folder;
+  TestWindow t(folder.text(), std::make_unique<AbsentAudioOutput>());
+  PlayAShortChannel(t);
   ASSERT_EQ(t.host.messages.size(), size_t(1));
-  EXPECT_EQ(t.host.messages[0].text, "No audio output was found: the preview cannot be played.");
+  EXPECT_EQ(t.host.messages[0].text, kNoOutput);
   EXPECT_EQ(t.host.messages[0].icon, Icon::Exclamation);
   EXPECT_FALSE(IsWindowEnabled(t.window.control(kCmdstop)));
+}
+
+TEST(WindowAudio, TheSystemsOutputPlaysOrSaysWhyNot) {
+  ProgramFolder folder;
+  TestWindow t(folder.text(), MakeSystemAudioOutput());
+  PlayAShortChannel(t);
+  if (IsWindowEnabled(t.window.control(kCmdstop))) {
+    EXPECT_TRUE(t.host.messages.empty());
+    t.press(kCmdstop);
+    EXPECT_FALSE(t.window.audio().playing());
+    return;
+  }
+  ASSERT_EQ(t.host.messages.size(), size_t(1));
+  EXPECT_EQ(t.host.messages[0].text, kNoOutput);
 }
 
 TEST_F(WindowTest, AWarningShowsInItsColoursAndAsTheTooltip) {
