@@ -104,17 +104,16 @@ void Win32Host::deliver(MSG& message) {
   DispatchMessageW(&message);
 }
 
-bool Win32Host::pump() {
+void Win32Host::pump() {
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {
       // The message loop of the program ends on it.
       PostQuitMessage(static_cast<int>(message.wParam));
-      return false;
+      return;
     }
     deliver(message);
   }
-  return !ending_;
 }
 
 void Win32Host::yield() {

@@ -21,7 +21,6 @@ class Win32Host : public SystemHost {
 
   // The main window: owner of dialogs and of the busy pointer.
   void setMainWindow(HWND window) { mainWindow_ = window; }
-  HWND mainWindow() const { return mainWindow_; }
   // The main window's keyboard shortcuts, taken before its controls see a key.
   void setAccelerators(HACCEL accelerators) { accelerators_ = accelerators; }
   // Runs before pending messages are processed, so the window can show the
@@ -56,8 +55,6 @@ class Win32Host : public SystemHost {
   // Takes one message to its window: the main window's shortcuts and the
   // keys of dialogs (Tab, Enter, Esc, mnemonics) first.
   void deliver(MSG& message);
-  // Processes every pending message; false once the program was asked to end.
-  bool pump();
   // The message loop of the program, until it ends; the exit code.
   int run();
 
@@ -68,6 +65,9 @@ class Win32Host : public SystemHost {
   HWND owner() const;
 
  private:
+  // Processes every pending message; a WM_QUIT is left for the message loop.
+  void pump();
+
   HWND mainWindow_ = nullptr;
   HACCEL accelerators_ = nullptr;
   std::string startFolder_;

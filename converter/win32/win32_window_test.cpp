@@ -212,9 +212,14 @@ TEST_F(WindowTest, PlayAndStopFollowThePreview) {
   t_->press(kCmdconvert);
   EXPECT_TRUE(enabled(kCmdplay) && !enabled(kCmdstop));
 
+  // Zoomed in so far that the playback position (1 s of the silent output)
+  // lies beyond the view: the roll scrolls to it.
+  for (int i = 0; i < 8; ++i) t_->press(kCmdzoomin);
+  ASSERT_EQ(t_->window.roll().scrolled(), 0);
   t_->press(kCmdplay);
   SilentAudioOutput& audio = *t_->silent();
   EXPECT_TRUE(audio.playing() && enabled(kCmdstop));
+  EXPECT_GT(t_->window.roll().scrolled(), 0);
   // The channel lasts as long as its steps at 360 / tempo ms.
   EXPECT_NEAR(audio.playedSeconds() * 1000, t_->form.roll.channel.end, 1);
   t_->press(kCmdstop);
