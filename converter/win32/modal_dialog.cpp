@@ -7,6 +7,8 @@
 namespace tonkari::win32 {
 namespace {
 
+HWND innermost = nullptr;
+
 ModalDialog::ShownHook& Hook() {
   static ModalDialog::ShownHook hook;
   return hook;
@@ -24,11 +26,16 @@ struct alignas(DWORD) EmptyTemplate {
 
 void ModalDialog::SetShownHook(ShownHook hook) { Hook() = std::move(hook); }
 
+HWND ModalDialog::Innermost() { return innermost; }
+
 INT_PTR ModalDialog::run(HWND owner) {
   EmptyTemplate empty{};
   empty.dialog.style = kDialogStyle;
-  return DialogBoxIndirectParamW(GetModuleHandleW(nullptr), &empty.dialog, owner, Procedure,
-                                 reinterpret_cast<LPARAM>(this));
+  below_ = innermost;
+  const INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), &empty.dialog, owner, Procedure,
+                                                 reinterpret_cast<LPARAM>(this));
+  innermost = below_;
+  return result;
 }
 
 INT_PTR CALLBACK ModalDialog::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -54,6 +61,7 @@ INT_PTR CALLBACK ModalDialog::Procedure(HWND window, UINT message, WPARAM wParam
 
 void ModalDialog::initialize(HWND window) {
   window_ = window;
+  innermost = window;
   fonts_ = Fonts(DpiOf(window));
   create();
   arrange(fonts_.dpi(), nullptr);

@@ -22,6 +22,10 @@ class ModalDialog {
 
   // Shows the dialog over `owner` until end(); returns the value given to end().
   INT_PTR run(HWND owner);
+  // The dialog shown now over all others (null when none): the owner of a
+  // message box or file dialog it opens, so that closing that one never
+  // makes the windows under the dialog usable.
+  static HWND Innermost();
   HWND window() const { return window_; }
 
  protected:
@@ -56,6 +60,7 @@ class ModalDialog {
   void arrange(UINT dpi, const RECT* suggested);
 
   HWND window_ = nullptr;
+  HWND below_ = nullptr;  // the dialog that was innermost before this one
   Fonts fonts_;
 };
 

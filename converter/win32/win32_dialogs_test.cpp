@@ -91,6 +91,28 @@ TEST(PlayerDialog, ShowsAndChangesItsModel) {
   EXPECT_TRUE(form.closed());
 }
 
+TEST(PlayerDialog, TheDialogsItOpensAreItsOwn) {
+  TestWindow t(".");
+  Form2 form(t.host, ".");
+  form.Form_Load();
+  HWND player = nullptr, inputOwner = nullptr;
+  DialogAnswers answers([&](HWND dialog) {
+    if (!player) {
+      // The player dialog asks for the tempo while it shows.
+      player = dialog;
+      t.host.inputBox("Tempo (bpm) for the song :", "Set tempo", "120");
+      PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+      return;
+    }
+    inputOwner = GetWindow(dialog, GW_OWNER);
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  });
+  ShowPlayerDialog(form, t.window.window());
+  // Closing the input box makes the player dialog usable again, not the main window.
+  EXPECT_EQ(inputOwner, player);
+  EXPECT_EQ(ModalDialog::Innermost(), nullptr);
+}
+
 TEST(PlayerDialog, TheMainWindowShowsIt) {
   TestWindow t(".");
   std::string caption;

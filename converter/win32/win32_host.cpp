@@ -10,6 +10,7 @@
 #include "app/form2.h"
 #include "file_dialog.h"
 #include "input_box.h"
+#include "modal_dialog.h"
 #include "player_dialog.h"
 #include "window_text.h"
 
@@ -61,8 +62,8 @@ Win32Host::Win32Host(std::string programFolder)
 }
 
 HWND Win32Host::owner() const {
-  const HWND active = GetActiveWindow();
-  return active && IsWindowVisible(active) ? active : mainWindow_;
+  const HWND dialog = ModalDialog::Innermost();
+  return dialog ? dialog : mainWindow_;
 }
 
 void Win32Host::showMessage(const Message& message) {

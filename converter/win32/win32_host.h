@@ -60,8 +60,8 @@ class Win32Host : public SystemHost {
 
  protected:
   void showMessage(const Message& message) override;
-  // The window that owns a dialog shown now: the active window of the
-  // program (a dialog over the main window), else the main window.
+  // The window that owns a dialog shown now: the innermost dialog of the
+  // program (the player dialog over the main window), else the main window.
   HWND owner() const;
 
  private:
