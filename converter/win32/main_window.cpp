@@ -16,6 +16,9 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"TonkariConverterWindow";
 constexpr UINT kOpenAtStart = WM_APP + 1;
+// A field whose warning stands: dark amber on light amber.
+constexpr COLORREF kWarningText = RGB(0x66, 0x4d, 0x03);
+constexpr COLORREF kWarningBackground = RGB(0xff, 0xf3, 0xcd);
 
 // The common controls of version 6 (the manifest names them), the progress
 // bar among them, are made ready once.
@@ -56,7 +59,7 @@ MainWindow::MainWindow(Form1& form, Win32Host& host, std::unique_ptr<AudioOutput
   CreateWindowExW(WS_EX_ACCEPTFILES, kClassName, L"", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), this);
   host_.setMainWindow(window_);
-  warningBrush_ = CreateSolidBrush(RGB(0xff, 0xf3, 0xcd));
+  warningBrush_ = CreateSolidBrush(kWarningBackground);
   createMenus();
   createControls();
   addTips();
@@ -158,13 +161,13 @@ void MainWindow::createMenus() {
     return Utf16(item.caption + (shortcut.empty() ? "" : "\t" + std::string(shortcut)));
   };
   const Form1& f = form_;
-  fileMenu_ = CreatePopupMenu();
-  AppendMenuW(fileMenu_, MF_STRING, kMnuOpen, caption(f.mnuOpen, "Ctrl+O").c_str());
-  AppendMenuW(fileMenu_, MF_STRING, kMnuSave, caption(f.mnuSave, "Ctrl+S").c_str());
-  AppendMenuW(fileMenu_, MF_SEPARATOR, 0, nullptr);
-  AppendMenuW(fileMenu_, MF_STRING, kMnuQuit, caption(f.mnuQuit).c_str());
+  HMENU file = CreatePopupMenu();
+  AppendMenuW(file, MF_STRING, kMnuOpen, caption(f.mnuOpen, "Ctrl+O").c_str());
+  AppendMenuW(file, MF_STRING, kMnuSave, caption(f.mnuSave, "Ctrl+S").c_str());
+  AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(file, MF_STRING, kMnuQuit, caption(f.mnuQuit).c_str());
   HMENU bar = CreateMenu();
-  AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(fileMenu_), caption(f.mnu_file).c_str());
+  AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), caption(f.mnu_file).c_str());
   // A command on the bar itself: it acts when clicked, it opens no menu.
   AppendMenuW(bar, MF_STRING, kMnuAbout, caption(f.mnuAbout).c_str());
   SetMenu(window_, bar);
@@ -409,8 +412,8 @@ LRESULT MainWindow::fieldColours(HDC dc, HWND field, UINT message, WPARAM wParam
     return DefWindowProcW(window_, message, wParam, lParam);
   }
   // A field with a warning standing shows it in the warning colours.
-  SetTextColor(dc, RGB(0x66, 0x4d, 0x03));
-  SetBkColor(dc, RGB(0xff, 0xf3, 0xcd));
+  SetTextColor(dc, kWarningText);
+  SetBkColor(dc, kWarningBackground);
   return reinterpret_cast<LRESULT>(warningBrush_);
 }
 

@@ -91,7 +91,6 @@ class MainWindow {
   std::unique_ptr<AudioOutput> audio_;
   HWND window_ = nullptr;
   HWND tips_ = nullptr;
-  HMENU fileMenu_ = nullptr;
   HACCEL shortcuts_ = nullptr;
   HBRUSH warningBrush_ = nullptr;
   Fonts fonts_;

@@ -116,6 +116,17 @@ TEST_F(WindowTest, OpensWithOnlyFileAboutTheOptionsAndThePlayerButtonUsable) {
   }
 }
 
+TEST_F(WindowTest, TabGoesThroughTheControlsTheUserCanChange) {
+  t_->open(kTwoTracks);
+  std::vector<int> order;
+  HWND at = this->at(kLsttracks);
+  for (int i = 0; i < 12; ++i, at = GetNextDlgTabItem(t_->window.window(), at, FALSE)) order.push_back(GetDlgCtrlID(at));
+  // Disabled buttons, read-only fields and labels are passed; one stop per
+  // group of options; after the roll the first list again.
+  EXPECT_EQ(order, (std::vector<int>{kLsttracks, kCmdAdd, kLsttracks2, kOpt1, kTxtduree, kTxtoct, kOptAsm, kCmdplayer,
+                                     kCmdzoomout, kCmdzoomin, kRoll, kLsttracks}));
+}
+
 TEST_F(WindowTest, EditsAndOptionsReachTheModel) {
   t_->press(kOptC);
   t_->press(kOpt3);
