@@ -6,8 +6,8 @@
 #      (every 3rd case; EVERY=1 for all of it);
 #   3. the files it writes (channel sources, player files through build.bat,
 #      asm.exe and vpack.exe) against the Linux build's, from the unpacked zip;
-#   4. the window program of the unpacked zip: opens a song, converts it,
-#      and leaves a picture in build-win/smoke/window.png.
+#   4. the window program of the unpacked zip: opens a song, converts it to
+#      the Linux program's bytes, and leaves a picture in build-win/smoke/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -37,5 +37,8 @@ python3 tests/windows/compare_outputs.py --linux build/dist/tonkari-convert \
   --windows "$unpacked/tonkari-converter/tonkari-convert.exe" --wine "$WINE" --midi testdata/midi
 
 echo "== the window program"
-tests/windows/smoke_window.sh "$unpacked/tonkari-converter" "$root/testdata/midi/music21-k525MIDIMvt1.mid" \
+song=$root/testdata/midi/music21-k525MIDIMvt1.mid
+mkdir -p build-win/smoke
+build/dist/tonkari-convert "$song" --tracks all -o build-win/smoke/expected.asm 2>/dev/null
+tests/windows/smoke_window.sh "$unpacked/tonkari-converter" "$song" build-win/smoke/expected.asm \
   build-win/smoke/window.png
