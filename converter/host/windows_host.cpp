@@ -154,10 +154,10 @@ std::optional<Started> Start(const Command& command, const std::string& folder, 
   if (!launch) return std::nullopt;
 
   STARTUPINFOEXW info{};
-  info.StartupInfo.cb = sizeof info;
+  info.StartupInfo.cb = sizeof info.StartupInfo;
   info.StartupInfo.dwFlags = STARTF_USESHOWWINDOW;
   info.StartupInfo.wShowWindow = kind == Kind::kWaited ? SW_SHOWMINNOACTIVE : SW_SHOWNORMAL;
-  DWORD flags = CREATE_UNICODE_ENVIRONMENT;
+  DWORD flags = 0;
   std::optional<ChildStreams> streams;
   std::optional<InheritList> inherit;
   UniqueHandle job;
@@ -174,6 +174,7 @@ std::optional<Started> Start(const Command& command, const std::string& folder, 
       info.StartupInfo.hStdOutput = streams->output();
       info.StartupInfo.hStdError = streams->error();
       info.lpAttributeList = inherit->get();
+      info.StartupInfo.cb = sizeof info;
       flags |= EXTENDED_STARTUPINFO_PRESENT;
     }
     // Suspended until it is in its job, so that nothing it starts escapes.
