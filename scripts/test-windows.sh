@@ -18,6 +18,9 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)" --target tonkari-convert midinote tonkari_asm vpack \
   tonkari_build_script tonkari_notes_header tonkari_mixlist
 
+# The Windows midinote must write the Linux midinote's bytes.
+cmake -S . -B build-win -DTONKARI_REFERENCE_MIDINOTE="$root/build/dist/bin/midinote" >/dev/null
+
 . scripts/lib/wine.sh
 wine_start build-win
 

@@ -18,8 +18,11 @@ import xml.etree.ElementTree as ET
 
 SVG = "{http://www.w3.org/2000/svg}"
 # Song, arguments; the first is copied under a name that needs escaping.
+ESCAPED_NAME = "chords & <more> \"x\".mid"
+# Windows forbids < > and " in file names.
+ESCAPED_WINDOWS_NAME = "chords & 'more' é.mid"
 CASES = [
-    ("test-multichannel-chords-0.mid", "chords & <more> \"x\".mid", ["--tracks", "all", "--division", "50"]),
+    ("test-multichannel-chords-0.mid", ESCAPED_NAME, ["--tracks", "all", "--division", "50"]),
     ("music21-k525MIDIMvt1.mid", None, ["--tracks", "all"]),
     ("music21-cs1-1pre.mid", None, ["--tracks", "2", "--division", "100", "--mode", "last"]),
 ]
@@ -33,9 +36,10 @@ def channel_runs(asm):
 
 
 def check(convert, song, args, work):
+    """`convert` is the command that runs tonkari-convert, as a list."""
     svg_path = os.path.join(work, "roll.svg")
     asm_path = os.path.join(work, "channel.asm")
-    done = subprocess.run([convert, song] + args + ["--roll", svg_path, "-o", asm_path],
+    done = subprocess.run(convert + [song] + args + ["--roll", svg_path, "-o", asm_path],
                           capture_output=True, text=True)
     if done.returncode != 0:
         return [f"{song}: exit {done.returncode}: {done.stderr}"]
@@ -66,15 +70,19 @@ def check(convert, song, args, work):
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--convert", required=True)
+    parser.add_argument("--emulator", default="", help="runs --convert, e.g. wine for a Windows build")
     parser.add_argument("--midi", required=True)
     options = parser.parse_args()
+    convert = ([options.emulator] if options.emulator else []) + [options.convert]
     faults = []
     with tempfile.TemporaryDirectory(prefix="tonkari-roll-") as work:
         for name, copy_as, args in CASES:
             song = os.path.join(options.midi, name)
             if copy_as:
+                if options.convert.endswith(".exe"):
+                    copy_as = ESCAPED_WINDOWS_NAME
                 song = shutil.copy(song, os.path.join(work, copy_as))
-            faults += check(options.convert, song, args, work)
+            faults += check(convert, song, args, work)
     for fault in faults:
         print(fault)
     print(f"{len(CASES)} songs, {len(faults)} faults")

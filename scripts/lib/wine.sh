@@ -24,4 +24,9 @@ wine_start() {
     echo "wine: making the prefix $WINEPREFIX" >&2
     "$WINE" wineboot -i >/dev/null 2>&1
   fi
+  # A wineserver that stays, started by a process whose output goes nowhere:
+  # otherwise the first programs' wine services inherit a caller's pipes and
+  # keep them open, and a caller waiting for the end of its output hangs.
+  /usr/lib/wine/wineserver -p
+  "$WINE" cmd /c exit >/dev/null 2>&1 </dev/null
 }

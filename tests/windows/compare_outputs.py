@@ -57,7 +57,7 @@ def compare(what, linux, windows, written):
         if a != b:
             failures.append(f"{what}: {label} differs\n  linux:   {a!r:.300}\n  windows: {b!r:.300}")
     for name, (a, b) in written:
-        if a is None:
+        if a is None and linux[0] == 0:
             failures.append(f"{what}: {name} not written by linux")
         elif a != b:
             size = "missing" if b is None else f"{len(b)} bytes"
