@@ -21,6 +21,7 @@
 #include <QRadioButton>
 
 #include "app/form1.h"
+#include "app/track_details_text.h"
 #include "qt_host.h"
 #include "qt_text.h"
 
@@ -56,18 +57,6 @@ void ShowOption(QRadioButton* option, const Control& control) {
   option->setChecked(control.checked);
 }
 
-// The details shown beside a track's number: name, instrument, notes, range.
-QString DetailsText(const tonkari::TrackDetails* details) {
-  if (!details) return {};
-  QStringList parts;
-  if (!details->name.empty()) parts << QtText(details->name);
-  if (!details->instrument.empty()) parts << QtText(details->instrument);
-  QString notes = QStringLiteral("%1 notes").arg(details->notes);
-  if (details->notes > 0) notes += QStringLiteral(", %1\u2013%2").arg(QtText(details->lowest), QtText(details->highest));
-  parts << notes;
-  return parts.join(QStringLiteral(" \u00b7 "));
-}
-
 void ShowList(QListWidget* view, const TextList& list, const tonkari::Form1& form) {
   bool same = view->count() == list.count();
   for (int i = 0; same && i < list.count(); ++i) same = view->item(i)->text() == QtText(list.at(i));
@@ -75,7 +64,7 @@ void ShowList(QListWidget* view, const TextList& list, const tonkari::Form1& for
     view->clear();
     for (const std::string& entry : list.items()) {
       auto* item = new QListWidgetItem(QtText(entry), view);
-      const QString details = DetailsText(form.detailsOf(entry));
+      const QString details = QtText(tonkari::TrackDetailsText(form.detailsOf(entry)));
       item->setData(TrackDetailsDelegate::kDetailsRole, details);
       item->setToolTip(details);
     }

@@ -1,23 +1,11 @@
 #include "track_list.h"
 
 #include "app/form1.h"
+#include "app/track_details_text.h"
 #include "dpi.h"
 #include "window_text.h"
 
 namespace tonkari::win32 {
-
-std::string DetailsText(const TrackDetails* details) {
-  if (!details) return {};
-  std::vector<std::string> parts;
-  if (!details->name.empty()) parts.push_back(details->name);
-  if (!details->instrument.empty()) parts.push_back(details->instrument);
-  std::string notes = std::to_string(details->notes) + " notes";
-  if (details->notes > 0) notes += ", " + details->lowest + "\u2013" + details->highest;
-  parts.push_back(notes);
-  std::string text;
-  for (const std::string& part : parts) text += (text.empty() ? "" : " \u00b7 ") + part;
-  return text;
-}
 
 void TrackList::show(const TextList& list, const Form1& form) {
   if (entries_ != list.items()) {
@@ -28,7 +16,7 @@ void TrackList::show(const TextList& list, const Form1& form) {
     SendMessageW(list_, LB_RESETCONTENT, 0, 0);
     for (const std::string& entry : entries_) {
       SendMessageW(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Utf16(entry).c_str()));
-      details_.push_back(DetailsText(form.detailsOf(entry)));
+      details_.push_back(TrackDetailsText(form.detailsOf(entry)));
     }
     SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list_, nullptr, TRUE);

@@ -12,13 +12,9 @@
 namespace tonkari {
 class Form1;
 class TextList;
-struct TrackDetails;
 }  // namespace tonkari
 
 namespace tonkari::win32 {
-
-// The details shown beside a track's number: name, instrument, notes, range.
-std::string DetailsText(const TrackDetails* details);
 
 class TrackList {
  public:
