@@ -56,6 +56,17 @@ void TestWindow::chooseAllTracks() {
 
 void TestWindow::press(int id) { SendMessageW(window.control(id), BM_CLICK, 0, 0); }
 
+void TestWindow::pressWithControl(int id, WPARAM key) {
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_CONTROL] = 0x80;
+  SetKeyboardState(keys);
+  MSG press{window.control(id), WM_KEYDOWN, key, 1, 0, {}};
+  host.deliver(press);
+  keys[VK_CONTROL] = 0;
+  SetKeyboardState(keys);
+}
+
 void TestWindow::clickEntry(int list, int row, bool twice) {
   const HWND box = window.control(list);
   RECT entry{};
@@ -80,6 +91,8 @@ std::vector<std::string> TestWindow::entries(int list) const {
   }
   return texts;
 }
+
+void PressButton(HWND dialog, int id) { SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
 
 void Type(HWND field, std::wstring_view text) {
   for (wchar_t key : text) SendMessageW(field, WM_CHAR, key, 1);

@@ -15,6 +15,7 @@
 #include "app/form1.h"
 #include "audio_output.h"
 #include "main_window.h"
+#include "modal_dialog.h"
 #include "win32_host.h"
 
 namespace tonkari::win32 {
@@ -79,6 +80,8 @@ struct TestWindow {
   void chooseAllTracks();
   // Presses a button of the window as a click does.
   void press(int id);
+  // Ctrl + `key` pressed in the window's control `id`, as the message loop delivers it.
+  void pressWithControl(int id, WPARAM key);
   // Clicks the entry `row` of a track list (twice for a double click).
   void clickEntry(int list, int row, bool twice = false);
   // The entries of a track list box, as it shows them.
@@ -89,6 +92,18 @@ struct TestWindow {
   Form1 form;
   MainWindow window;
 };
+
+// Runs `answer` with each dialog as it shows, for as long as it lives.
+class DialogAnswers {
+ public:
+  explicit DialogAnswers(ModalDialog::ShownHook answer) { ModalDialog::SetShownHook(std::move(answer)); }
+  ~DialogAnswers() { ModalDialog::SetShownHook(nullptr); }
+  DialogAnswers(const DialogAnswers&) = delete;
+  DialogAnswers& operator=(const DialogAnswers&) = delete;
+};
+
+// Presses the button `id` of a dialog as a click does.
+void PressButton(HWND dialog, int id);
 
 // Types `text` into a field as the keyboard does ("\r" for Enter).
 void Type(HWND field, std::wstring_view text);

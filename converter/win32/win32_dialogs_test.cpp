@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,15 +21,7 @@
 namespace tonkari::win32 {
 namespace {
 
-// Runs `answer` with each dialog as it shows, for the length of a test.
-class DialogAnswers {
- public:
-  explicit DialogAnswers(std::function<void(HWND)> answer) { ModalDialog::SetShownHook(std::move(answer)); }
-  ~DialogAnswers() { ModalDialog::SetShownHook(nullptr); }
-};
-
 std::string ItemText(HWND dialog, int id) { return WindowText(GetDlgItem(dialog, id)); }
-void Press(HWND dialog, int id) { SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
 
 TEST(AboutBox, ShowsItsModelAndClosesWithOk) {
   TestWindow t(".");
@@ -38,7 +29,7 @@ TEST(AboutBox, ShowsItsModelAndClosesWithOk) {
   DialogAnswers answers([&](HWND dialog) {
     shown = {WindowText(dialog), ItemText(dialog, kAboutTitle), ItemText(dialog, kAboutVersion),
              ItemText(dialog, kAboutSysInfo), ItemText(dialog, IDOK)};
-    Press(dialog, kAboutSysInfo);
+    PressButton(dialog, kAboutSysInfo);
     PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
   });
   // The menu command returns once OK has closed the box.
@@ -75,9 +66,9 @@ TEST(PlayerDialog, ShowsAndChangesItsModel) {
              ItemText(dialog, kPlayerChannel1), ItemText(dialog, kPlayerCreate), ItemText(dialog, kPlayerClose)};
     Type(GetDlgItem(dialog, kPlayerName), L"Sonate n\u00b01");
     Type(GetDlgItem(dialog, kPlayerComments), L"one\rtwo");
-    Press(dialog, kPlayerMono);
+    PressButton(dialog, kPlayerMono);
     file2Usable = IsWindowEnabled(GetDlgItem(dialog, kPlayerChannel2)) || IsWindowEnabled(GetDlgItem(dialog, kPlayerFile2));
-    Press(dialog, kPlayerStereo);
+    PressButton(dialog, kPlayerStereo);
     file2UsableAgain = IsWindowEnabled(GetDlgItem(dialog, kPlayerChannel2)) != FALSE;
     PostMessageW(GetDlgItem(dialog, kPlayerClose), BM_CLICK, 0, 0);
   });

@@ -349,29 +349,17 @@ HGLOBAL DroppedFile(const std::wstring& path) {
   return memory;
 }
 
-// Ctrl + `key` pressed in the window's control `id`, as the message loop delivers it.
-void PressWithControl(TestWindow& t, int id, WPARAM key) {
-  BYTE keys[256] = {};
-  GetKeyboardState(keys);
-  keys[VK_CONTROL] = 0x80;
-  SetKeyboardState(keys);
-  MSG press{t.window.control(id), WM_KEYDOWN, key, 1, 0, {}};
-  t.host.deliver(press);
-  keys[VK_CONTROL] = 0;
-  SetKeyboardState(keys);
-}
-
 TEST_F(WindowTest, CtrlOOpensAndCtrlSSavesOnlyWhenSaveCanBeChosen) {
   t_->host.openAnswers.push_back(FileChoice{kScale, "test-c-major-scale.mid"});
-  PressWithControl(*t_, kOpt1, 'O');
+  t_->pressWithControl(kOpt1, 'O');
   EXPECT_EQ(t_->entries(kLsttracks), std::vector<std::string>{"1"});
   // Save is not on before a conversion: the save dialog's answer stays unused.
   t_->host.saveAnswers.push_back(std::nullopt);
-  PressWithControl(*t_, kOpt1, 'S');
+  t_->pressWithControl(kOpt1, 'S');
   EXPECT_EQ(t_->host.saveAnswers.size(), size_t(1));
   t_->chooseAllTracks();
   t_->press(kCmdconvert);
-  PressWithControl(*t_, kCmdconvert, 'S');
+  t_->pressWithControl(kCmdconvert, 'S');
   EXPECT_TRUE(t_->host.saveAnswers.empty());
 }
 
