@@ -27,6 +27,9 @@ wine_start() {
   # A wineserver that stays, started by a process whose output goes nowhere:
   # otherwise the first programs' wine services inherit a caller's pipes and
   # keep them open, and a caller waiting for the end of its output hangs.
+  # One left by wineboot or an earlier run is ended first.
+  /usr/lib/wine/wineserver -k 2>/dev/null || true
+  /usr/lib/wine/wineserver -w
   /usr/lib/wine/wineserver -p
   "$WINE" cmd /c exit >/dev/null 2>&1 </dev/null
 }
