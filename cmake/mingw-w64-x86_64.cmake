@@ -19,6 +19,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 # Release programs without symbols: the zip is a third of the size.
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
+# This compiler's optimiser warns falsely about std::string copies it inlines
+# (-Wrestrict on operator+, -Wmaybe-uninitialized on strings in aggregates);
+# the same code compiles cleanly for Linux and unoptimised here.
+set(CMAKE_CXX_FLAGS_RELEASE_INIT "-Wno-restrict -Wno-maybe-uninitialized")
 
 # Debian keeps wine's launcher in wine's library folder, not on PATH.
 find_program(TONKARI_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_DEFAULT_PATH)
