@@ -9,7 +9,7 @@ std::string TrackDetailsText(const TrackDetails* details) {
   std::vector<std::string> parts;
   if (!details->name.empty()) parts.push_back(details->name);
   if (!details->instrument.empty()) parts.push_back(details->instrument);
-  std::string notes = std::to_string(details->notes) + " notes";
+  std::string notes = std::to_string(details->notes) + (details->notes == 1 ? " note" : " notes");
   if (details->notes > 0) notes += ", " + details->lowest + "\u2013" + details->highest;
   parts.push_back(notes);
   std::string text;

@@ -13,6 +13,7 @@ TEST(TrackDetailsText, ShowsWhatIsKnownOfTheTrack) {
       {{"1", "Melody", "Flute", 12, "c4", "g#5"}, "Melody \u00b7 Flute \u00b7 12 notes, c4\u2013g#5"},
       {{"2", "", "Drums", 3, "c2", "f#2"}, "Drums \u00b7 3 notes, c2\u2013f#2"},
       {{"3", "Bass", "", 2, "e1", "e1"}, "Bass \u00b7 2 notes, e1\u2013e1"},
+      {{"6", "Bell", "", 1, "a4", "a4"}, "Bell \u00b7 1 note, a4\u2013a4"},
       // No notes: no range.
       {{"4", "Title", "", 0, "", ""}, "Title \u00b7 0 notes"},
       {{"5", "", "", 0, "", ""}, "0 notes"},
