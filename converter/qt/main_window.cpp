@@ -80,7 +80,7 @@ std::vector<int> SelectedRows(const QListWidget* view) {
 
 }  // namespace
 
-MainWindow::MainWindow(tonkari::Form1& form, tonkari::QtHost& host, std::unique_ptr<AudioPreview> preview)
+MainWindow::MainWindow(tonkari::Form1& form, tonkari::QtHost& host, std::unique_ptr<tonkari::AudioOutput> preview)
     : form_(form), host_(host), w_(BuildMainWindowWidgets(this, form)), preview_(std::move(preview)) {
   host_.setMainWindow(this);
   setAcceptDrops(true);

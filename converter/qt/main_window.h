@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "audio_preview.h"
+#include "audio_output.h"
 
 #include "main_window_widgets.h"
 
@@ -19,7 +19,7 @@ class MainWindow : public QMainWindow {
  public:
   // `preview` plays the audio previews (the system's output by default).
   MainWindow(tonkari::Form1& form, tonkari::QtHost& host,
-             std::unique_ptr<AudioPreview> preview = MakeSystemAudioPreview());
+             std::unique_ptr<tonkari::AudioOutput> preview = MakeSystemAudioOutput());
   ~MainWindow() override;
 
   const MainWindowWidgets& widgets() const { return w_; }
@@ -51,7 +51,7 @@ class MainWindow : public QMainWindow {
   // Set while the view writes into widgets, so their signals are not taken
   // for user input.
   bool refreshing_ = false;
-  std::unique_ptr<AudioPreview> preview_;
+  std::unique_ptr<tonkari::AudioOutput> preview_;
   int shownRollRevision_ = -1;  // the model's roll revision the roll view shows
   QTimer playback_;  // moves the roll's position while a preview plays
 };

@@ -1,31 +1,17 @@
 #include "test_window.h"
 
-#include "engine/audio.h"
-
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
 #include <filesystem>
 
-namespace {
-
-template <typename Answers>
-auto NextAnswer(Answers& answers) {
-  if (answers.empty()) return typename Answers::value_type{};
-  auto answer = answers.front();
-  answers.pop_front();
-  return answer;
-}
-
-}  // namespace
-
 std::optional<tonkari::FileChoice> TestHost::openFileDialog(const tonkari::FileDialogRequest&) {
-  return NextAnswer(openAnswers);
+  return tonkari::NextAnswer(openAnswers);
 }
 
 std::optional<tonkari::FileChoice> TestHost::saveFileDialog(const tonkari::FileDialogRequest&) {
-  return NextAnswer(saveAnswers);
+  return tonkari::NextAnswer(saveAnswers);
 }
 
 tonkari::StartResult TestHost::startProgram(const tonkari::Command& command) {
@@ -38,17 +24,10 @@ void TestHost::yield() {
   if (onYield) onYield();
 }
 
-bool SilentAudioPreview::play(std::shared_ptr<const tonkari::Audio> audio) {
-  audio_ = std::move(audio);
-  return true;
-}
-
-double SilentAudioPreview::playedSeconds() const { return audio_ ? audio_->seconds() : 0; }
-
 namespace {
 
-std::unique_ptr<AudioPreview> Silent(SilentAudioPreview*& keep) {
-  auto preview = std::make_unique<SilentAudioPreview>();
+std::unique_ptr<tonkari::AudioOutput> Silent(tonkari::SilentAudioOutput*& keep) {
+  auto preview = std::make_unique<tonkari::SilentAudioOutput>();
   keep = preview.get();
   return preview;
 }

@@ -4,7 +4,6 @@
 // the main window over it. Used by the window tests, the screenshot and the
 // window benchmark.
 
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,14 +12,16 @@
 #include "app/form1.h"
 #include "main_window.h"
 #include "qt_host.h"
+#include "testing/next_answer.h"
+#include "testing/silent_audio_output.h"
 
 class TestHost : public tonkari::QtHost {
  public:
   using QtHost::QtHost;
 
   // Answers, taken in order; an empty queue cancels the dialog.
-  std::deque<std::optional<tonkari::FileChoice>> openAnswers;
-  std::deque<std::optional<tonkari::FileChoice>> saveAnswers;
+  tonkari::FileAnswers openAnswers;
+  tonkari::FileAnswers saveAnswers;
   // Called after every yield, skipped or not.
   std::function<void()> onYield;
 
@@ -36,22 +37,6 @@ class TestHost : public tonkari::QtHost {
   void showMessage(const tonkari::Message& message) override { messages.push_back(message); }
 };
 
-// An audio output that plays nothing: it only keeps what it was given, and
-// plays until stopped or told that the preview ended.
-class SilentAudioPreview : public AudioPreview {
- public:
-  bool play(std::shared_ptr<const tonkari::Audio> audio) override;
-  void stop() override { audio_.reset(); }
-  bool playing() const override { return audio_ != nullptr; }
-  double positionMs() const override { return audio_ ? 1000 : 0; }
-  // The preview reaches its end.
-  void end() { audio_.reset(); }
-  double playedSeconds() const;  // length of what plays, 0 when nothing does
-
- private:
-  std::shared_ptr<const tonkari::Audio> audio_;
-};
-
 // The model and its window over a TestHost, for one program folder.
 struct TestWindow {
   explicit TestWindow(const std::string& programFolder);
@@ -65,6 +50,6 @@ struct TestWindow {
 
   TestHost host;
   tonkari::Form1 form;
-  SilentAudioPreview* preview;  // owned by the window
+  tonkari::SilentAudioOutput* preview;  // owned by the window
   MainWindow window;
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/system_host.h"
+#include "testing/next_answer.h"
 
 namespace tonkari {
 
@@ -18,8 +19,8 @@ class ScriptedHost : public SystemHost {
   explicit ScriptedHost(std::string programFolder) : SystemHost(std::move(programFolder)) {}
 
   // Answers, taken in order; an empty queue cancels the dialog / input box.
-  std::deque<std::optional<FileChoice>> openAnswers;
-  std::deque<std::optional<FileChoice>> saveAnswers;
+  FileAnswers openAnswers;
+  FileAnswers saveAnswers;
   std::deque<std::string> inputAnswers;
   // Whether programs started without waiting report a start failure.
   bool failStarts = false;

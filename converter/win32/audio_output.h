@@ -1,27 +1,11 @@
-// Plays a rendered preview (the channel as the calculator plays it, or the
-// chosen tracks) on the system's audio output.
+// The system's audio output on Windows.
 #pragma once
 
 #include <memory>
 
-namespace tonkari {
-class Audio;
-}
+#include "app/audio_output.h"
 
 namespace tonkari::win32 {
-
-class AudioOutput {
- public:
-  virtual ~AudioOutput() = default;
-  // Starts playing `audio` from its start (stopping what played before);
-  // false when there is no audio output to play it on.
-  virtual bool play(std::shared_ptr<const Audio> audio) = 0;
-  virtual void stop() = 0;
-  // Whether something still plays (false once the preview reached its end).
-  virtual bool playing() const = 0;
-  // Milliseconds played since the start.
-  virtual double positionMs() const = 0;
-};
 
 // The system's default audio output (waveOut), fed a block at a time.
 std::unique_ptr<AudioOutput> MakeSystemAudioOutput();

@@ -2,21 +2,9 @@
 
 #include <filesystem>
 
-#include "engine/audio.h"
 #include "window_text.h"
 
 namespace tonkari::win32 {
-namespace {
-
-template <typename Answers>
-auto NextAnswer(Answers& answers) {
-  if (answers.empty()) return typename Answers::value_type{};
-  auto answer = answers.front();
-  answers.pop_front();
-  return answer;
-}
-
-}  // namespace
 
 std::optional<FileChoice> TestHost::openFileDialog(const FileDialogRequest&) { return NextAnswer(openAnswers); }
 
@@ -31,13 +19,6 @@ void TestHost::yield() {
   Win32Host::yield();
   if (onYield) onYield();
 }
-
-bool SilentAudioOutput::play(std::shared_ptr<const Audio> audio) {
-  audio_ = std::move(audio);
-  return true;
-}
-
-double SilentAudioOutput::playedSeconds() const { return audio_ ? audio_->seconds() : 0; }
 
 TestWindow::TestWindow(const std::string& programFolder, std::unique_ptr<AudioOutput> audio)
     : host(programFolder), form(host), window(form, host, std::move(audio)) {}

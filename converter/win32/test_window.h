@@ -6,7 +6,6 @@
 
 #include <windows.h>
 
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,6 +15,8 @@
 #include "audio_output.h"
 #include "main_window.h"
 #include "modal_dialog.h"
+#include "testing/next_answer.h"
+#include "testing/silent_audio_output.h"
 #include "win32_host.h"
 
 namespace tonkari::win32 {
@@ -25,8 +26,8 @@ class TestHost : public Win32Host {
   using Win32Host::Win32Host;
 
   // Answers, taken in order; an empty queue cancels the dialog.
-  std::deque<std::optional<FileChoice>> openAnswers;
-  std::deque<std::optional<FileChoice>> saveAnswers;
+  FileAnswers openAnswers;
+  FileAnswers saveAnswers;
   // Called after every yield, skipped or not.
   std::function<void()> onYield;
 
@@ -40,22 +41,6 @@ class TestHost : public Win32Host {
 
  protected:
   void showMessage(const Message& message) override { messages.push_back(message); }
-};
-
-// An audio output that plays nothing: it only keeps what it was given, and
-// plays until stopped or told that the preview ended.
-class SilentAudioOutput : public AudioOutput {
- public:
-  bool play(std::shared_ptr<const Audio> audio) override;
-  void stop() override { audio_.reset(); }
-  bool playing() const override { return audio_ != nullptr; }
-  double positionMs() const override { return audio_ ? 1000 : 0; }
-  // The preview reaches its end.
-  void end() { audio_.reset(); }
-  double playedSeconds() const;  // length of what plays, 0 when nothing does
-
- private:
-  std::shared_ptr<const Audio> audio_;
 };
 
 // A system without an audio device.

@@ -1,20 +1,20 @@
 #pragma once
 // Plays a rendered preview (the channel as the calculator plays it, or the
-// chosen tracks) through the system's audio output.
+// chosen tracks) on an audio output: the system's in each window program,
+// one that plays nothing in the tests.
 
-#include <QObject>
 #include <memory>
 
 namespace tonkari {
-class Audio;
-}
 
-class AudioPreview {
+class Audio;
+
+class AudioOutput {
  public:
-  virtual ~AudioPreview() = default;
+  virtual ~AudioOutput() = default;
   // Starts playing `audio` from its start (stopping what played before);
   // false when there is no audio output to play it on.
-  virtual bool play(std::shared_ptr<const tonkari::Audio> audio) = 0;
+  virtual bool play(std::shared_ptr<const Audio> audio) = 0;
   virtual void stop() = 0;
   // Whether something still plays (false once the preview reached its end).
   virtual bool playing() const = 0;
@@ -22,5 +22,4 @@ class AudioPreview {
   virtual double positionMs() const = 0;
 };
 
-// The system's default audio output, through Qt Multimedia.
-std::unique_ptr<AudioPreview> MakeSystemAudioPreview();
+}  // namespace tonkari

@@ -1,4 +1,4 @@
-#include "audio_preview.h"
+#include "audio_output.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -32,7 +32,7 @@ class AudioSource : public QIODevice {
   tonkari::AudioReader reader_;
 };
 
-class SystemAudioPreview : public AudioPreview {
+class SinkOutput : public tonkari::AudioOutput {
  public:
   bool play(std::shared_ptr<const tonkari::Audio> audio) override {
     stop();
@@ -66,4 +66,4 @@ class SystemAudioPreview : public AudioPreview {
 
 }  // namespace
 
-std::unique_ptr<AudioPreview> MakeSystemAudioPreview() { return std::make_unique<SystemAudioPreview>(); }
+std::unique_ptr<tonkari::AudioOutput> MakeSystemAudioOutput() { return std::make_unique<SinkOutput>(); }
