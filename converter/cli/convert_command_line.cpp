@@ -63,7 +63,11 @@ std::optional<Listing> ListSong(const std::string& song, const std::string& prog
   ConsoleHost host(programFolder);
   if (error || !host.setCurrentFolder(here.string())) return std::nullopt;
   const Command tool{(Utf8Path(programFolder) / "bin" / "midinote.exe").string(), {song, listingFile.string()}};
-  if (!RunAndWait(host, tool).started) return std::nullopt;
+  if (const StartResult start = RunAndWait(host, tool); !start.started) {
+    // Not the song's fault: say why, beside the refusal.
+    Fail("midinote could not be started: " + start.error);
+    return std::nullopt;
+  }
   std::ifstream in(listingFile, std::ios::binary);
   if (!in) return std::nullopt;
   Result<Listing> listing = ReadListing(in);

@@ -127,6 +127,19 @@ TEST_F(ConvertCommandLineTest, ErrorsExitNonZeroWithAMessage) {
   }
 }
 
+// A program folder without its MIDI reader: the run says so, not only that
+// the song could not be read.
+TEST_F(ConvertCommandLineTest, AMissingReaderIsNamed) {
+  const fs::path alone = dir() / "alone";
+  fs::create_directory(alone);
+  const fs::path program = alone / fs::path(TONKARI_CONVERT).filename();
+  fs::copy_file(TONKARI_CONVERT, program);
+  const tivar::testing::ToolRun ran = tivar::testing::RunTool(program.string(), {Song(kChords), "--tracks", "1"}, dir());
+  EXPECT_EQ(ran.exit_code, 1);
+  EXPECT_NE(ran.err.find("ERROR: midinote could not be started: "), std::string::npos) << ran.err;
+  EXPECT_NE(ran.err.find("could not be read as a MIDI file"), std::string::npos) << ran.err;
+}
+
 // A run that fails leaves its output as it was and prints no channel; an
 // output that is the song itself or has no name is refused before anything.
 TEST_F(ConvertCommandLineTest, AFailedRunWritesNothing) {

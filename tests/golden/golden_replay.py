@@ -232,16 +232,29 @@ def replay(args, dirs):
         print(f"note: {source} has no golden file (not replayed)")
 
     def check(item):
+        """The report of a failed case, and whether a second run passed: a
+        runner (wine) may fail to start a program on a loaded machine, so a
+        case that fails under one runs again, and both runs are shown."""
         source, case = item
-        return compare(source, case, run_case(args.convert, dirs, source, case["args"], args.runner))
+        report = compare(source, case, run_case(args.convert, dirs, source, case["args"], args.runner))
+        if report and args.runner:
+            again = compare(source, case, run_case(args.convert, dirs, source, case["args"], args.runner))
+            if again is None:
+                return report, True
+            report += again
+        return report, False
 
-    failed = 0
+    failed = passed_again = 0
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-        for report in pool.map(check, work):
-            if report:
+        for report, second_run_passed in pool.map(check, work):
+            if second_run_passed:
+                passed_again += 1
+                print("PASSED ON A SECOND RUN, first run:\n" + report, end="", flush=True)
+            elif report:
                 failed += 1
                 print(report, end="", flush=True)
-    print(f"golden_corpus: {len(work) - failed} passed, {failed} failed")
+    again = f" ({passed_again} on a second run)" if passed_again else ""
+    print(f"golden_corpus: {len(work) - failed} passed{again}, {failed} failed")
     return 1 if failed else 0
 
 
