@@ -30,6 +30,6 @@ wine_start() {
   # One left by wineboot or an earlier run is ended first.
   /usr/lib/wine/wineserver -k 2>/dev/null || true
   /usr/lib/wine/wineserver -w
-  /usr/lib/wine/wineserver -p
+  /usr/lib/wine/wineserver -p >/dev/null 2>&1 </dev/null
   "$WINE" cmd /c exit >/dev/null 2>&1 </dev/null
 }
