@@ -28,7 +28,7 @@ echo "== test programs under wine"
 ctest --test-dir build-win --output-on-failure -j "$(nproc)"
 
 echo "== golden corpus through tonkari-convert.exe"
-python3 tests/golden/golden_replay.py --runner "$WINE" --convert build-win/dist/tonkari-convert.exe \
+python3 tests/golden/golden_replay.py --emulator "$WINE" --convert build-win/dist/tonkari-convert.exe \
   --midi testdata/midi --golden testdata/golden --every "${EVERY:-3}" -j "$(nproc)"
 
 echo "== files written by the unpacked program folder"
@@ -37,7 +37,7 @@ rm -rf "$unpacked"
 mkdir -p "$unpacked"
 unzip -q build-win/tonkari-converter-windows.zip -d "$unpacked"
 python3 tests/windows/compare_outputs.py --linux build/dist/tonkari-convert \
-  --windows "$unpacked/tonkari-converter/tonkari-convert.exe" --wine "$WINE" --midi testdata/midi
+  --windows "$unpacked/tonkari-converter/tonkari-convert.exe" --emulator "$WINE" --midi testdata/midi
 
 echo "== the window program"
 song=$root/testdata/midi/music21-k525MIDIMvt1.mid

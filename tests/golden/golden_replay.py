@@ -57,13 +57,13 @@ def source_dirs(args):
     return {"midi": args.midi, "fixtures": os.path.join(args.golden, "fixtures")}
 
 
-def run_case(convert, dirs, source, case_args, runner=()):
+def run_case(convert, dirs, source, case_args, emulator=()):
     """Runs one case in the folder of its MIDI file, so that messages that
-    name the file do not depend on where the corpus lies. `runner` is put
+    name the file do not depend on where the corpus lies. `emulator` is put
     before the program (wine for the Windows build)."""
     folder, name = source.split("/", 1)
     try:
-        done = subprocess.run([*runner, convert, name] + case_args, cwd=dirs[folder],
+        done = subprocess.run([*emulator, convert, name] + case_args, cwd=dirs[folder],
                               stdin=subprocess.DEVNULL, capture_output=True,
                               timeout=CASE_TIMEOUT_S)
     except subprocess.TimeoutExpired:
@@ -226,19 +226,19 @@ def replay(args, dirs):
     if not goldens:
         sys.exit(f"no golden files in {args.golden}")
     # Every n-th case of each file (its first one, the listing or refusal,
-    # always), for slow runners.
+    # always), for slow emulators.
     work = [(source, case) for source, cases in goldens for i, case in enumerate(cases) if i % args.every == 0]
     for source in sorted(set(corpus_sources(dirs)) - {s for s, _ in goldens}):
         print(f"note: {source} has no golden file (not replayed)")
 
     def check(item):
-        """The report of a failed case, and whether a second run passed: a
-        runner (wine) may fail to start a program on a loaded machine, so a
+        """The report of a failed case, and whether a second run passed: an
+        emulator (wine) may fail to start a program on a loaded machine, so a
         case that fails under one runs again, and both runs are shown."""
         source, case = item
-        report = compare(source, case, run_case(args.convert, dirs, source, case["args"], args.runner))
-        if report and args.runner:
-            again = compare(source, case, run_case(args.convert, dirs, source, case["args"], args.runner))
+        report = compare(source, case, run_case(args.convert, dirs, source, case["args"], args.emulator))
+        if report and args.emulator:
+            again = compare(source, case, run_case(args.convert, dirs, source, case["args"], args.emulator))
             if again is None:
                 return report, True
             report += again
@@ -266,19 +266,19 @@ def main():
     parser.add_argument("--update", action="store_true",
                         help="rewrite the golden files from this program's output")
     parser.add_argument("-j", "--jobs", type=int, default=4, help="cases run at the same time")
-    parser.add_argument("--runner", default="",
+    parser.add_argument("--emulator", default="",
                         help="program that runs tonkari-convert, e.g. wine for the Windows build")
     parser.add_argument("--every", type=int, default=1, help="replay only every n-th case of each file")
     args = parser.parse_args()
-    args.runner = [args.runner] if args.runner else []
+    args.emulator = [args.emulator] if args.emulator else []
     args.convert = os.path.abspath(args.convert)
     args.midi = os.path.abspath(args.midi)
     args.golden = os.path.abspath(args.golden)
-    if not (os.access(args.convert, os.X_OK) or args.runner and os.path.isfile(args.convert)):
+    if not (os.access(args.convert, os.X_OK) or args.emulator and os.path.isfile(args.convert)):
         sys.exit(f"cannot run {args.convert}")
     if args.jobs < 1 or args.every < 1:
         sys.exit("-j and --every need a number of at least 1")
-    if args.update and (args.runner or args.every != 1):
+    if args.update and (args.emulator or args.every != 1):
         sys.exit("--update records the whole corpus from the program itself")
     dirs = source_dirs(args)
     if args.update:

@@ -69,13 +69,13 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--linux", required=True, help="Linux tonkari-convert")
     parser.add_argument("--windows", required=True, help="tonkari-convert.exe of an unpacked program folder")
-    parser.add_argument("--wine", required=True, help="wine launcher")
+    parser.add_argument("--emulator", required=True, help="program that runs the Windows program (wine)")
     parser.add_argument("--midi", required=True, help="folder of the bundled MIDI files")
     args = parser.parse_args()
 
     work = tempfile.mkdtemp(prefix="tonkari-compare-")
     linux = Side("linux", [os.path.abspath(args.linux)], os.path.join(work, "linux"))
-    windows = Side("windows", [args.wine, os.path.abspath(args.windows)], os.path.join(work, "windows"))
+    windows = Side("windows", [args.emulator, os.path.abspath(args.windows)], os.path.join(work, "windows"))
     failures, checks = [], 0
     try:
         for song in SONGS:
