@@ -2,8 +2,9 @@
 # Installs the Debian packages the build, the tests and the benchmarks need,
 # asking apt only for what is missing.
 #   scripts/setup.sh            the Linux build, its tests and benchmarks
-#   scripts/setup.sh --windows  also the Windows cross build and its tests
-#                               under wine in a virtual display
+#   scripts/setup.sh --windows  also the Windows cross build, its installer
+#                               and its tests under wine in a virtual display
+#   scripts/setup.sh --package  also the Debian package and its checks
 set -euo pipefail
 
 packages=(
@@ -15,9 +16,10 @@ packages=(
   clang libclang-rt-14-dev
   python3
 )
-if [ "${1:-}" = "--windows" ]; then
-  packages+=(mingw-w64 wine64 googletest zip unzip xvfb xauth x11-apps imagemagick)
-fi
+case "${1:-}" in
+  --windows) packages+=(mingw-w64 wine64 googletest zip unzip xvfb xauth x11-apps imagemagick nsis) ;;
+  --package) packages+=(librsvg2-bin dpkg-dev lintian desktop-file-utils appstream man-db) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

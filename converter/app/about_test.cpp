@@ -44,7 +44,7 @@ TEST_F(AboutTest, LoadSetsCaptionTitleAndVersion) {
   about.Form_Load();
   EXPECT_EQ(about.caption, "À propos de Tonkari MIDI Converter");
   EXPECT_EQ(about.lblTitle.caption, "Tonkari MIDI Converter");
-  EXPECT_EQ(about.lblVersion.caption, "Version 3.0.2");
+  EXPECT_EQ(about.lblVersion.caption, "Version " + std::string(kVersionText));
   EXPECT_EQ(about.lblDescription.caption,
             "The Tonkari MIDI Converter convert MIDI file to data for programming in C or ASM. "
             "This version is compatible that Tonkari v2.0.");

@@ -31,7 +31,9 @@ struct ProgressBar {
 };
 
 // Caption of the main window and the player dialog: the application title
-// and the version.
-inline std::string VersionCaption() { return std::string(kAppTitle) + " v3.2"; }
+// and the version's major and minor numbers ("v3.2").
+inline std::string VersionCaption() {
+  return std::string(kAppTitle) + " v" + std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor);
+}
 
 }  // namespace tonkari

@@ -277,7 +277,7 @@ int RunConvertCommandLine(const std::vector<std::string>& args, const std::strin
     return 0;
   }
   if (options->version) {
-    std::cout << "tonkari-convert " << TONKARI_VERSION << '\n';
+    std::cout << "tonkari-convert " << kVersionText << '\n';
     return 0;
   }
   std::error_code ec;

@@ -9,6 +9,7 @@
 #include "engine/audio.h"
 #include "engine/conversion.h"
 #include "engine/roll.h"
+#include "host/host.h"
 #include "output/roll_svg.h"
 #include "output/wav.h"
 #include "tivar/run_tool.h"
@@ -284,8 +285,7 @@ TEST_F(ConvertCommandLineTest, TrackListsAndVersion) {
   EXPECT_NE(run({Song(kChords), "--tracks", "1, 7"}).err.find("ERROR: no track 7 in this file"), std::string::npos);
   const Outcome version = run({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_TRUE(version.out.starts_with("tonkari-convert ")) << version.out;
-  EXPECT_NE(version.out.find_first_of("0123456789"), std::string::npos);
+  EXPECT_EQ(version.out, "tonkari-convert " + std::string(tonkari::kVersionText) + "\n");
 }
 
 TEST_F(ConvertCommandLineTest, Help) {

@@ -10,13 +10,15 @@
 
 #include "host/command.h"
 #include "host/registry.h"
+#include "tonkari_version.h"
 
 namespace tonkari {
 
 inline constexpr std::string_view kAppTitle = "Tonkari MIDI Converter";
-inline constexpr int kVersionMajor = 3;
-inline constexpr int kVersionMinor = 0;
-inline constexpr int kVersionRevision = 2;
+inline constexpr int kVersionMajor = TONKARI_VERSION_MAJOR;
+inline constexpr int kVersionMinor = TONKARI_VERSION_MINOR;
+inline constexpr int kVersionRevision = TONKARI_VERSION_PATCH;
+inline constexpr std::string_view kVersionText = TONKARI_VERSION_TEXT;
 
 enum class Icon { None, Stop, Exclamation, Information };
 

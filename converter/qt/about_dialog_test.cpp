@@ -36,7 +36,7 @@ class AboutDialogTest : public QObject {
     WithAboutBox(t, [](AboutDialog* box) {
       QCOMPARE(box->windowTitle(), QString::fromUtf8("À propos de Tonkari MIDI Converter"));
       QCOMPARE(box->findChild<QLabel*>("lblTitle")->text(), QString("Tonkari MIDI Converter"));
-      QCOMPARE(box->findChild<QLabel*>("lblVersion")->text(), QString("Version 3.0.2"));
+      QCOMPARE(box->findChild<QLabel*>("lblVersion")->text(), QString::fromStdString("Version " + std::string(tonkari::kVersionText)));
       QVERIFY(box->findChild<QLabel*>("lblDescription")->text().startsWith("The Tonkari MIDI Converter convert MIDI"));
       QCOMPARE(box->findChild<QLabel*>("lblDisclaimer")->text(), QString("Read the documentation for most details."));
       QCOMPARE(box->sysInfoButton()->text(), QString::fromUtf8("&Infos système..."));

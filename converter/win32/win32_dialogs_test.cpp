@@ -35,7 +35,7 @@ TEST(AboutBox, ShowsItsModelAndClosesWithOk) {
   // The menu command returns once OK has closed the box.
   SendMessageW(t.window.window(), WM_COMMAND, MAKEWPARAM(kMnuAbout, 0), 0);
   EXPECT_EQ(shown, (std::vector<std::string>{"À propos de Tonkari MIDI Converter", "Tonkari MIDI Converter",
-                                             "Version 3.0.2", "&Infos système...", "OK"}));
+                                             "Version " + std::string(kVersionText), "&Infos système...", "OK"}));
   // The system information button went through the model: the viewer the
   // registry names was started, or the user was told there is none.
   ASSERT_EQ(t.host.started.size() + t.host.messages.size(), size_t(1));

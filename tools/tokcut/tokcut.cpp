@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kRevision[] = "$Revision: 1.6 $";
+constexpr char kRevision[] = "$Revision: " TOKCUT_REVISION " $";
 constexpr char kSuite[] = "Vorak Tools Suite v1.31";
 constexpr char kBuildLine[] = "built on " __DATE__ " at " __TIME__;
 

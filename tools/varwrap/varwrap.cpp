@@ -20,7 +20,7 @@
 namespace varwrap {
 namespace {
 
-constexpr char kRevision[] = "$Revision: 1.5 $";
+constexpr char kRevision[] = "$Revision: " VARWRAP_REVISION " $";
 constexpr char kSuite[] = "Vorak Tools Suite v0.99.10";
 constexpr char kBuildLine[] = "built on " __DATE__ " at " __TIME__;
 

@@ -1,0 +1,38 @@
+# One version of the converter: the project version, written into a header
+# for the programs and their Windows resources.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/version.h.in ${CMAKE_BINARY_DIR}/generated/tonkari_version.h @ONLY)
+set(TONKARI_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+
+# Gives a Windows program its version resource (nothing elsewhere):
+#   tonkari_version_resource(target DESCRIPTION text [VERSION x.y[.z]])
+# VERSION defaults to the project version (and the product to the converter);
+# a tool of its own version is its own product.
+function(tonkari_version_resource target)
+  if(NOT WIN32)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "DESCRIPTION;VERSION" "" ${ARGN})
+  if(NOT ARG_VERSION)
+    set(ARG_VERSION ${PROJECT_VERSION})
+    set(TONKARI_RC_PRODUCT "Tonkari MIDI Converter")
+  else()
+    set(TONKARI_RC_PRODUCT "${ARG_DESCRIPTION}")
+  endif()
+  string(REPLACE "." ";" numbers "${ARG_VERSION}")
+  list(LENGTH numbers count)
+  while(count LESS 4)
+    list(APPEND numbers 0)
+    math(EXPR count "${count} + 1")
+  endwhile()
+  list(JOIN numbers ", " TONKARI_RC_NUMBERS)
+  set(TONKARI_RC_DESCRIPTION "${ARG_DESCRIPTION}")
+  set(TONKARI_RC_TEXT "${ARG_VERSION}")
+  set(TONKARI_RC_FILE "${target}.exe")
+  get_target_property(name ${target} OUTPUT_NAME)
+  if(name)
+    set(TONKARI_RC_FILE "${name}.exe")
+  endif()
+  set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/version_resource.rc.in ${rc} @ONLY)
+  target_sources(${target} PRIVATE ${rc})
+endfunction()
