@@ -7,7 +7,8 @@
 #   3. the files it writes (channel sources, player files through build.bat,
 #      asm.exe and vpack.exe) against the Linux build's, from the unpacked zip;
 #   4. the window program of the unpacked zip: opens a song, converts it to
-#      the Linux program's bytes, and leaves a picture in build-win/smoke/.
+#      the Linux program's bytes, and leaves a picture in build-win/smoke/;
+#   5. the installer: installs for the user, converts, uninstalls.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -45,3 +46,7 @@ mkdir -p build-win/smoke
 build/dist/tonkari-convert "$song" --tracks all -o build-win/smoke/expected.asm 2>/dev/null
 tests/windows/smoke_window.sh "$unpacked/tonkari-converter" "$song" build-win/smoke/expected.asm \
   build-win/smoke/window.png
+
+echo "== the installer"
+tests/windows/installer.sh build-win/tonkari-converter-windows-setup.exe build-win/tonkari-converter-windows.zip \
+  build/dist/tonkari-convert "$song" build-win/installer
