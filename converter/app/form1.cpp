@@ -33,6 +33,8 @@ Form1::Form1(Host& host)
 
 std::string Form1::workFolder() const { return WorkFolder(programFolder_); }
 
+std::string Form1::dialogFolder() const { return DialogFolder(programFolder_, songFolder_); }
+
 void Form1::notifyChanged() {
   if (onChanged) onChanged();
 }
@@ -147,7 +149,7 @@ void Form1::mnuAbout_Click() {
 }
 
 void Form1::cmdplayer_Click() {
-  Form2 form(host(), programFolder());
+  Form2 form(host(), programFolder(), dialogFolder());
   form.Form_Load();
   host().showModal(form);
 }

@@ -92,6 +92,9 @@ class Form1 {
   // Program folder, and its work folder (WorkFolder of host/work_folder.h).
   const std::string& programFolder() const { return programFolder_; }
   std::string workFolder() const;
+  // Where the dialogs for channel and player files start (DialogFolder of
+  // host/work_folder.h, with the folder of the song chosen last).
+  std::string dialogFolder() const;
   // How long Open waits for another window to free the work folder.
   std::chrono::milliseconds workFolderWait = kWorkFolderWait;
   // Set by Quit and closing: the front end should end.
@@ -145,6 +148,7 @@ class Form1 {
  private:
   Host& host_;
   std::string programFolder_;
+  std::string songFolder_;  // folder of the MIDI file chosen last
   bool ended_ = false;
   bool intakeRunning_ = false;         // guards Open against re-entry during the tool's wait
   std::optional<FileChoice> dropped_;  // a dropped file, taken by the next intake instead of the dialog

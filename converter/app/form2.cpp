@@ -71,7 +71,7 @@ std::string WithoutBlanksAround(const std::string& text) {
 
 }  // namespace
 
-Form2::Form2(Host& host, std::string programFolder)
+Form2::Form2(Host& host, std::string programFolder, std::string dialogFolder)
     : txtfile(MakeTextBox("File name in calculator :", kNameLength, "Myfile")),
       txt_name(MakeTextBox("Name of the song :", kTextLength)),
       txt_description(MakeTextBox("Description :", kTextLength)),
@@ -79,7 +79,8 @@ Form2::Form2(Host& host, std::string programFolder)
       txt_compositor(MakeTextBox("Compositor :", kTextLength)),
       txt_commentaires(MakeTextBox("Comments :", 0)),
       host_(host),
-      programFolder_(std::move(programFolder)) {}
+      programFolder_(std::move(programFolder)),
+      dialogFolder_(dialogFolder.empty() ? programFolder_ : std::move(dialogFolder)) {}
 
 std::string Form2::workFolder() const {
   return privateFolder_.empty() ? WorkFolder(programFolder_) : privateFolder_;
@@ -115,7 +116,7 @@ void Form2::ChooseChannelFile(TextBox& target) {
   request.title = "Open Assembly File";
   request.defaultExt = "asm";
   request.filter = "Assembly files (*.asm)|*.asm|All files (*.*)|*.*";
-  request.initialFolder = programFolder_;
+  request.initialFolder = dialogFolder_;
   if (std::optional<FileChoice> choice = host_.openFileDialog(request)) {
     target.caption = choice->path;
     Changed();
@@ -165,7 +166,7 @@ Form2::Outcome Form2::Build() {
   request.title = "Save a file 9xy ou 89y";
   request.defaultExt = "9xy";
   request.filter = "Files TI-92 Plus (*.9xy)|*.9xy|Files TI-89 (*.89y)|*.89y|All files (*.*)|*.*";
-  request.initialFolder = programFolder_;
+  request.initialFolder = dialogFolder_;
   request.fileName = txtfile.caption;
   std::optional<FileChoice> choice = host_.saveFileDialog(request);
   if (!choice) return Outcome::Failed;

@@ -25,7 +25,8 @@ struct TextBox : Control {
 
 class Form2 : public ModalForm {
  public:
-  Form2(Host& host, std::string programFolder);
+  // The file dialogs start in `dialogFolder` (the program folder when empty).
+  Form2(Host& host, std::string programFolder, std::string dialogFolder = {});
   std::string_view formName() const override { return "Form2"; }
 
   // --- event handlers ---
@@ -100,6 +101,7 @@ class Form2 : public ModalForm {
 
   Host& host_;
   std::string programFolder_;
+  std::string dialogFolder_;
   std::string privateFolder_;  // empty: the shared work folder
   std::string title_, folder_;
   std::string reason_;  // why the build took the error path, if known

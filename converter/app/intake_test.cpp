@@ -219,6 +219,49 @@ TEST_F(IntakeTest, ReadOnlyInstallOpensInTheUsersOwnFolder) {
             "The file could not be copied into the work folder " + work().string() + ": Permission denied.");
   fs::permissions(work(), fs::perms::owner_write, fs::perm_options::add);
 }
+
+// An installed copy: its program folder cannot be written, so the dialogs
+// for channel and player files start where a save can succeed: the folder of
+// the song chosen last when the user may write there, else the user's
+// documents folder.
+TEST_F(IntakeTest, ReadOnlyInstallStartsDialogsWhereTheUserMayWrite) {
+  setSong("Song", kOneTrack);
+  const fs::path documents = root() / "home" / "Documents";
+  const fs::path sealed = root() / "sealed";
+  fs::create_directories(documents);
+  fs::create_directories(sealed);
+  std::ofstream(sealed / "Other.mid") << "Other";
+  for (const fs::path& open : {root() / "home", documents, root() / "music"}) fs::permissions(open, fs::perms::all);
+  fs::permissions(sealed, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(root(), fs::perms::owner_all | fs::perms::others_exec);
+
+  const std::string problems = AsOrdinaryUser([&]() -> std::string {
+    ::setenv("HOME", (root() / "home").c_str(), 1);
+    ScriptedHost user(root().string());
+    user.onModal = [](ModalForm& form) { dynamic_cast<Form2&>(form).cmd_file1_Click(); };
+    Form1 window(user);
+    window.mnuSave_Click();
+    choose(user, "Song");
+    window.mnuOpen_Click();
+    window.mnuSave_Click();
+    window.cmdplayer_Click();
+    user.openAnswers.push_back(FileChoice{(sealed / "Other.mid").string(), "Other.mid"});
+    window.mnuOpen_Click();
+    window.mnuSave_Click();
+
+    std::string found;
+    const auto expect = [&](const FileDialogRequest& dialog, const fs::path& folder) {
+      if (dialog.initialFolder != folder.string()) found += dialog.title + " starts in " + dialog.initialFolder + "; ";
+    };
+    if (user.saveRequests.size() != 3 || user.openRequests.size() != 3) return "not every dialog was shown";
+    expect(user.saveRequests[0], documents);
+    expect(user.saveRequests[1], root() / "music");
+    expect(user.openRequests[1], root() / "music");
+    expect(user.saveRequests[2], documents);
+    return found;
+  });
+  EXPECT_EQ(problems, "");
+}
 #endif
 
 // Running out of memory while the listing is read, or while its tracks are

@@ -53,7 +53,7 @@ void Form1::mnuSave_Click() {
   request.filter = "Assembly files (*.asm)|*.asm|Header files (*.h)|*.h|All files (*.*)|*.*";
   request.filterIndex = assembler ? 1 : 2;
   request.defaultExt = assembler ? "asm" : "h";
-  request.initialFolder = programFolder();
+  request.initialFolder = dialogFolder();
   request.fileName = midiBaseName + ExtensionFor(format);
   const std::optional<FileChoice> choice = host().saveFileDialog(request);
   if (!choice) return;

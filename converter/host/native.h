@@ -44,6 +44,8 @@ std::string MakeUniqueFolder(const std::filesystem::path& base, const std::strin
 bool MayWriteIn(const std::filesystem::path& folder);
 // The user's folder for files a program may rebuild, or empty.
 std::filesystem::path UserCacheFolder();
+// The user's documents folder (or home folder when there is none), or empty.
+std::filesystem::path UserDocumentsFolder();
 // Makes `target` stand for the file `source`: a link off Windows, a copy on
 // Windows (links need privileges there). A file of the user's own under
 // that name is left alone.

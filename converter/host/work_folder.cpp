@@ -38,6 +38,18 @@ std::string UserWorkFolder(const std::string& binFolder) {
   return (cache / "tonkari-converter" / bin.relative_path()).string();
 }
 
+std::string DialogFolder(const std::string& programFolder, const std::string& songFolder) {
+  const auto writable = [](const std::string& folder) {
+    std::error_code ec;
+    return !folder.empty() && fs::is_directory(Utf8Path(folder), ec) && native::MayWriteIn(Utf8Path(folder));
+  };
+  std::error_code ec;
+  if (!fs::is_directory(Utf8Path(programFolder), ec) || writable(programFolder)) return programFolder;
+  if (writable(songFolder)) return songFolder;
+  const fs::path documents = native::UserDocumentsFolder();
+  return documents.empty() ? programFolder : documents.string();
+}
+
 std::string WorkFolder(const std::string& programFolder) {
   const fs::path bin = Utf8Path(programFolder) / "bin";
   std::error_code ec;

@@ -15,6 +15,13 @@ namespace tonkari {
 // made, so that the caller's failure names it.
 std::string WorkFolder(const std::string& programFolder);
 
+// Where the window's file dialogs for channel and player files start: the
+// program folder, unless this user cannot write there (an installed copy);
+// then `songFolder` (the folder of the song opened last) when the user may
+// write there, else the user's documents folder, so that a save never
+// starts where it must fail.
+std::string DialogFolder(const std::string& programFolder, const std::string& songFolder);
+
 // The user's folder for the work files of `binFolder`: the absolute path of
 // "bin" below "$XDG_CACHE_HOME/tonkari-converter" (or "$HOME/.cache/..."), so
 // that two installs never share one. Empty when neither variable is set.

@@ -22,6 +22,14 @@ fs::path UserCacheFolder() {
   return {};
 }
 
+fs::path UserDocumentsFolder() {
+  const char* home = std::getenv("HOME");
+  if (!home || !fs::path(home).is_absolute()) return {};
+  std::error_code ec;
+  const fs::path documents = fs::path(home) / "Documents";
+  return fs::is_directory(documents, ec) ? documents : fs::path(home);
+}
+
 // Points `target` at `source`, replacing a link that points elsewhere; a file
 // of the user's own under that name (a work file) is left alone.
 bool PlaceTool(const fs::path& source, const fs::path& target, std::error_code& ec) {

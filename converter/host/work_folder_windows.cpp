@@ -57,6 +57,14 @@ fs::path UserCacheFolder() {
   return local;
 }
 
+fs::path UserDocumentsFolder() {
+  const wchar_t* profile = ::_wgetenv(L"USERPROFILE");
+  if (!profile || !fs::path(profile).is_absolute()) return {};
+  std::error_code ec;
+  const fs::path documents = fs::path(profile) / L"Documents";
+  return fs::is_directory(documents, ec) ? documents : fs::path(profile);
+}
+
 bool PlaceTool(const fs::path& source, const fs::path& target, std::error_code& ec) {
   const bool present = fs::exists(target, ec);
   if (present && (!IsReadOnly(target) || SameFile(source, target))) return true;

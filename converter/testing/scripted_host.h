@@ -26,6 +26,8 @@ class ScriptedHost : public SystemHost {
   bool failStarts = false;
   // Called on every yield (e.g. to act while a tool runs).
   std::function<void()> onYield;
+  // Called with every form shown modally (e.g. to press its buttons).
+  std::function<void(ModalForm&)> onModal;
   // Registry seen by the About box; empty unless a test fills it.
   InMemoryRegistry memoryRegistry;
 
@@ -44,7 +46,10 @@ class ScriptedHost : public SystemHost {
   std::string inputBox(std::string_view prompt, std::string_view title, std::string_view defaultText) override;
   std::optional<FileChoice> openFileDialog(const FileDialogRequest& request) override;
   std::optional<FileChoice> saveFileDialog(const FileDialogRequest& request) override;
-  void showModal(ModalForm& form) override { modalForms.emplace_back(form.formName()); }
+  void showModal(ModalForm& form) override {
+    modalForms.emplace_back(form.formName());
+    if (onModal) onModal(form);
+  }
   void yield() override;
   void setBusyPointer(bool on) override { busy = on; }
   void endProgram() override { endRequested = true; }
