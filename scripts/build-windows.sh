@@ -27,6 +27,14 @@ for f in tonkari-converter.exe tonkari-convert.exe bin/midinote.exe README.txt L
   fi
 done
 
+# Every program carries its version (Properties > Details on Windows).
+while read -r exe; do
+  if ! x86_64-w64-mingw32-windres -i "$exe" -O rc 2>/dev/null | grep ' VERSIONINFO$' >/dev/null; then
+    echo "build-windows: $exe has no version resource" >&2
+    exit 1
+  fi
+done < <(find "$stage" -name '*.exe')
+
 zip_path=$PWD/$build/tonkari-converter-windows.zip
 rm -f "$zip_path"
 (cd "$build/package" && zip -q -r -X "$zip_path" tonkari-converter)
