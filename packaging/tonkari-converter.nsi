@@ -7,7 +7,8 @@
 ;                       folder (the zip's content)
 ;   /DREMOVE=file.nsh   the lines that remove them again
 ;   /DOUTFILE=setup.exe where the installer goes
-Unicode true
+; A 64-bit installer for the 64-bit programs.
+Target amd64-unicode
 
 !define PRODUCT "Tonkari MIDI Converter"
 !define VERSION "@PROJECT_VERSION@"
