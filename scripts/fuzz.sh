@@ -13,12 +13,13 @@ regressions="$src/fuzz_regressions"
 out=build-fuzz
 mkdir -p "$out/corpus" "$out/artifacts"
 
-library=()
+# The reader's own sources and the UTF-8 rules of platform/ that it uses.
+library=(tools/platform/utf8.cpp)
 for file in "$src"/*.cpp; do
   [ "$(basename "$file")" = main.cpp ] || library+=("$file")
 done
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I"$src" "${library[@]}" "$src/fuzz/fuzz_reader.cpp" -o "$out/fuzz_reader"
+  -I"$src" -Itools "${library[@]}" "$src/fuzz/fuzz_reader.cpp" -o "$out/fuzz_reader"
 
 cp testdata/midi/*.mid "$out/corpus/"
 find "$regressions" -type f ! -name '*.md' -exec cp {} "$out/corpus/" \;

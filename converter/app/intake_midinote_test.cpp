@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/track_details_text.h"
 #include "core/numbers.h"
+#include "midi_builder.h"
 #include "testing/model_fixture.h"
 
 namespace tonkari::testing {
@@ -68,6 +70,25 @@ TEST_F(MidinoteTest, ScaleReadsBackAsTheNotesOfTheFile) {
   buildNoteTable();
   EXPECT_EQ(notes(), (Texts{"0 _c4 500", "500 _d4 500", "1000 _e4 500", "1500 _f4 500", "2000 _g4 500",
                             "2500 _a4 500", "3000 _b4 500", "3500 _c5 500"}));
+}
+
+// The details both windows show beside each track: a name ended by NULs,
+// or in UTF-8, reads as the file's author wrote it.
+TEST_F(MidinoteTest, TrackNamesReadAsWritten) {
+  using namespace std::string_literals;
+  using midinote::test::Track;
+  const midinote::test::Bytes song = midinote::test::Smf(
+      1, 96,
+      {Track().Meta(0, 0x03, "Piccolo\0"s).Raw(0, {0xc0, 72}).On(0, 0, 84).Off(96, 0, 84).End(),
+       Track().Meta(0, 0x03, " B\u266d Clarinet\0"s).Raw(0, {0xc1, 71}).On(0, 1, 58).Off(96, 1, 58).End()});
+  const fs::path path = root() / "music" / "names.mid";
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(song.data()),
+                                              static_cast<std::streamsize>(song.size()));
+  host->openAnswers.push_back(FileChoice{path.string(), "names.mid"});
+  form->mnuOpen_Click();
+  ASSERT_TRUE(host->messages.empty());
+  EXPECT_EQ(TrackDetailsText(form->detailsOf("1")), "Piccolo \u00b7 Piccolo \u00b7 1 note, c6\u2013c6");
+  EXPECT_EQ(TrackDetailsText(form->detailsOf("2")), "B\u266d Clarinet \u00b7 Clarinet \u00b7 1 note, a#3\u2013a#3");
 }
 
 TEST_F(MidinoteTest, FileTheToolRejectsShowsTheMessageWithTheToolsReason) {

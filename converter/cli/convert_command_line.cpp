@@ -31,6 +31,7 @@
 #include "output/source_file.h"
 #include "output/wav.h"
 #include "platform/text.h"
+#include "platform/utf8.h"
 
 namespace tonkari {
 namespace {
@@ -111,17 +112,20 @@ std::vector<TableRow> TrackRows(const std::vector<TrackDetails>& details) {
 
 // The rows as lines: columns padded to their widest cell and two blanks
 // apart, the numbers (Track, Notes) right-aligned, no blank at a line's end.
+// Widths count characters, so that names in UTF-8 line up.
 std::string AlignedTable(const std::vector<TableRow>& rows) {
   constexpr std::array<bool, 5> kRightAligned = {true, false, false, true, false};
   std::array<size_t, 5> widths{};
   for (const TableRow& row : rows) {
-    for (size_t column = 0; column < row.size(); ++column) widths[column] = std::max(widths[column], row[column].size());
+    for (size_t column = 0; column < row.size(); ++column) {
+      widths[column] = std::max(widths[column], Utf8CharacterCount(row[column]));
+    }
   }
   std::string table;
   for (const TableRow& row : rows) {
     std::string line;
     for (size_t column = 0; column < row.size(); ++column) {
-      const std::string padding(widths[column] - row[column].size(), ' ');
+      const std::string padding(widths[column] - Utf8CharacterCount(row[column]), ' ');
       if (column > 0) line += "  ";
       line += kRightAligned[column] ? padding + row[column] : row[column] + padding;
     }

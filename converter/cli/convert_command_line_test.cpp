@@ -10,6 +10,7 @@
 #include "engine/conversion.h"
 #include "engine/roll.h"
 #include "host/host.h"
+#include "midi_builder.h"
 #include "output/roll_svg.h"
 #include "output/wav.h"
 #include "tivar/run_tool.h"
@@ -69,6 +70,28 @@ TEST_F(ConvertCommandLineTest, ListsTheTracks) {
     EXPECT_EQ(listed.status, 0) << listed.err;
     EXPECT_EQ(listed.out, table) << args.front();
   }
+}
+
+// Names as files hold them: ended by NULs, padded with blanks, in UTF-8.
+// They are shown without the padding, and the columns line up by
+// characters ("B\u266d" is two characters in four bytes).
+TEST_F(ConvertCommandLineTest, TrackNamesAreReadableAndTheTableAlignsThem) {
+  using namespace std::string_literals;
+  using midinote::test::Track;
+  const midinote::test::Bytes song = midinote::test::Smf(
+      1, 96,
+      {Track().Meta(0, 0x03, "Piccolo\0"s).On(0, 0, 72).Off(96, 0, 72).End(),
+       Track().Meta(0, 0x03, "B\u266d Clarinet\0\0"s).On(0, 1, 58).Off(96, 1, 58).End(),
+       Track().Meta(0, 0x03, "  Bassoon   "s).On(0, 2, 46).Off(96, 2, 46).End()});
+  std::ofstream(dir() / "names.mid", std::ios::binary).write(reinterpret_cast<const char*>(song.data()),
+                                                           static_cast<std::streamsize>(song.size()));
+  const Outcome listed = run({"names.mid"});
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  EXPECT_EQ(listed.out,
+            "Track  Name         Instrument  Notes  Range\n"
+            "    1  Piccolo                      1  c5-c5\n"
+            "    2  B\u266d Clarinet                  1  a#3-a#3\n"
+            "    3  Bassoon                      1  a#2-a#2\n");
 }
 
 TEST_F(ConvertCommandLineTest, EveryModeMatchesItsGoldenSource) {

@@ -8,7 +8,7 @@
 #include "cli/console_errors.h"
 #include "cli/console_host.h"
 #include "app/form2.h"
-#include "core/utf8.h"
+#include "platform/utf8.h"
 #include "host/temporary_folder.h"
 #include "host/work_folder.h"
 #include "platform/text.h"

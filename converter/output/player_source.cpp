@@ -1,6 +1,6 @@
 #include "output/player_source.h"
 
-#include "core/utf8.h"
+#include "platform/utf8.h"
 
 namespace tonkari {
 namespace {

@@ -67,7 +67,7 @@ TEST_F(MidinoteCommandTest, TakesNamesOutsideAscii) {
   const std::string listing = "liste \xF0\x9F\x8E\xB5.txt";                   // "liste 🎵.txt"
   fs::copy_file(Midi("test-c-major-scale.mid"), dir_ / tonkari::Utf8Path(song));
   ASSERT_EQ(Run({song, listing}), 0) << stderr_;
-  EXPECT_TRUE(ReadText(dir_ / tonkari::Utf8Path(listing)).starts_with("midinote listing of chanson d'??t?? ???.mid\r\n"));
+  EXPECT_TRUE(ReadText(dir_ / tonkari::Utf8Path(listing)).starts_with("midinote listing of " + song + "\r\n"));
 }
 
 TEST_F(MidinoteCommandTest, RepairsAreWarnedAndTheListingIsWritten) {

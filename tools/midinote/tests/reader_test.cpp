@@ -182,7 +182,7 @@ TEST(ReadMidiTest, InfoEventsStayWithTheirTrackAndChannel) {
   ASSERT_TRUE(result.ok);
   ASSERT_EQ(result.song.tracks.size(), 2u);
   EXPECT_EQ(InfoTexts(result.song, result.song.tracks[0]),
-            (std::vector<std::string>{"Track name\tSong?title??", "Lyric\t" + std::string(200, 'x'),
+            (std::vector<std::string>{"Track name\tSong?title", "Lyric\t" + std::string(200, 'x'),
                                       "Program change\tchannel 2\tprogram 5", "Time signature\t6/8"}));
   EXPECT_TRUE(InfoTexts(result.song, result.song.tracks[1]).empty());
 }

@@ -1,4 +1,4 @@
-#include "core/utf8.h"
+#include "platform/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +26,10 @@ TEST(Utf8, SequencesAndCharacters) {
       {"x\xE2\x82", {1, 0, 0}, 3},                       // sequence cut at the end
       {"\x80\xBF", {0, 0}, 2},                           // stray continuation bytes
       {"\xC0\xAF\xF5\x80", {0, 0, 0, 0}, 4},             // leads that start no sequence
+      {"\xE0\x80\xAF", {0, 0, 0}, 3},                    // overlong form of "/"
+      {"\xED\xA0\x80", {0, 0, 0}, 3},                    // a surrogate
+      {"\xF4\x90\x80\x80", {0, 0, 0, 0}, 4},             // past U+10FFFF
+      {"\xED\x9F\xBF\xF4\x8F\xBF\xBF", {3, 0, 0, 4, 0, 0, 0}, 2},  // the last ones below those
   };
   for (const Utf8Case& c : cases) {
     std::vector<std::size_t> lengths;
