@@ -1,5 +1,6 @@
 #include "assembler.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -14,6 +15,9 @@ namespace tasm {
 namespace {
 
 constexpr int kMaxIncludeDepth = 16;
+// All includes of one run together: a few files read many times over must
+// not make the run's memory grow without end.
+constexpr std::uintmax_t kMaxIncludedBytes = 4 * kMaxIncludeBytes;
 
 struct Place {
   std::string file;
@@ -44,8 +48,12 @@ class Assembler {
   void Emit(std::int64_t value, int size);
   void Store(std::size_t at, std::int64_t value, int size);
   void Error(const Place& place, const Fault& fault);
+  bool BeingRead(const std::filesystem::path& path) const;
 
   std::filesystem::path include_folder_;
+  std::vector<std::filesystem::path> reading_;  // the source, then each include being read
+  std::uintmax_t included_bytes_ = 0;
+  bool stopped_ = false;  // after kMaxErrors
   std::vector<std::uint8_t> bytes_;
   std::map<std::string, std::int64_t> symbols_;
   std::vector<Fixup> fixups_;
@@ -60,7 +68,21 @@ bool FitsIn(std::int64_t value, int size) {
 }
 
 void Assembler::Error(const Place& place, const Fault& fault) {
+  if (stopped_) return;
   errors_.push_back(Where(place) + ": " + (place.included ? fault.plain : fault.text));
+  if (errors_.size() == kMaxErrors) {
+    errors_.push_back("stopped after " + std::to_string(kMaxErrors) + " errors");
+    stopped_ = true;
+  }
+}
+
+// Whether `path` is the source or an include still being read, by any name
+// (a hard link, or the source named through another folder).
+bool Assembler::BeingRead(const std::filesystem::path& path) const {
+  return std::any_of(reading_.begin(), reading_.end(), [&path](const std::filesystem::path& open) {
+    std::error_code error;
+    return std::filesystem::equivalent(open, path, error);
+  });
 }
 
 // The contents of an included file, read without waiting on a device or FIFO
@@ -94,7 +116,9 @@ void Assembler::Source(const std::filesystem::path& path) {
     return;
   }
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  reading_.push_back(path);
   Lines(text, Place{path.string(), 0, false}, 0);
+  reading_.pop_back();
 }
 
 void Assembler::Include(const std::string& name, int depth, const Place& from) {
@@ -103,18 +127,31 @@ void Assembler::Include(const std::string& name, int depth, const Place& from) {
     return;
   }
   const std::filesystem::path path = include_folder_ / tonkari::Utf8Path(name);
-  Fault fault;
-  if (std::optional<std::string> text = ReadIncluded(path, fault)) {
-    Lines(*text, Place{path.string(), 0, true}, depth);
-  } else {
-    Error(from, fault);
+  if (BeingRead(path)) {
+    Error(from, FaultAbout("cannot include a file that is being read:", name));
+    return;
   }
+  Fault fault;
+  std::optional<std::string> text = ReadIncluded(path, fault);
+  if (!text) {
+    Error(from, fault);
+    return;
+  }
+  included_bytes_ += text->size();
+  if (included_bytes_ > kMaxIncludedBytes) {
+    Error(from, PlainFault("includes larger than " + std::to_string(kMaxIncludedBytes >> 20) + " MiB in all"));
+    stopped_ = true;
+    return;
+  }
+  reading_.push_back(path);
+  Lines(*text, Place{path.string(), 0, true}, depth);
+  reading_.pop_back();
 }
 
 void Assembler::Lines(const std::string& text, Place place, int depth) {
   std::istringstream lines(text);
   std::string line;
-  while (std::getline(lines, line)) {
+  while (!stopped_ && std::getline(lines, line)) {
     ++place.line;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     Line(line, place, depth);

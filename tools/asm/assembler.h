@@ -19,10 +19,15 @@ struct AssemblyResult {
 
 // Largest file that an include reads.
 inline constexpr std::uintmax_t kMaxIncludeBytes = 4u << 20;
+// Faults reported before the assembly stops.
+inline constexpr std::size_t kMaxErrors = 100;
 
 // Assembles the file at source. An include names a regular file of
 // `include_folder` (a bare name: no folder part, no symbolic link) of at most
-// kMaxIncludeBytes. Faults on lines of included files never quote their text.
+// kMaxIncludeBytes, not the source nor an include still being read, and all
+// includes together hold at most four times that. Faults on lines of
+// included files never quote their text; after kMaxErrors faults a last
+// line says the assembly stopped there.
 AssemblyResult AssembleFile(const std::filesystem::path& source,
                             const std::filesystem::path& include_folder);
 

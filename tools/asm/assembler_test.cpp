@@ -156,10 +156,51 @@ TEST_F(AssemblerTest, IncludesOnlyBoundedRegularFilesOfItsFolder) {
   }
 }
 
-TEST_F(AssemblerTest, IncludingItselfStopsWithAnError) {
-  tasm::AssemblyResult result = Assemble("\tinclude \"t.asm\"\n");
-  ASSERT_FALSE(result.ok());
-  EXPECT_EQ(result.errors.back(), At(1) + "includes nested too deeply");
+// A file that is being read is never included again inside itself, however
+// it is reached: a file that includes itself twice would otherwise double
+// at every level.
+TEST_F(AssemblerTest, RefusesToIncludeAFileThatIsBeingRead) {
+  Write("twice.h", "\tinclude \"twice.h\"\n\tinclude \"twice.h\"\n");
+  Write("a.h", "\tdc.b 1\n\tinclude \"b.h\"\n");
+  Write("b.h", "\tinclude \"a.h\"\n\tdc.b 2\n");
+  const std::string twice = (dir_ / "twice.h").string() + ":";
+  const std::string b = (dir_ / "b.h").string() + ":";
+  const std::string refused = "cannot include a file that is being read:";
+  const std::pair<std::string, std::vector<std::string>> cases[] = {
+      {"\tinclude \"t.asm\"\n", {At(1) + refused + " 't.asm'"}},
+      {"\tinclude \"twice.h\"\n", {twice + "1: " + refused, twice + "2: " + refused}},
+      {"\tinclude \"a.h\"\n", {b + "1: " + refused}},
+  };
+  for (const auto& [source, errors] : cases) EXPECT_EQ(Assemble(source).errors, errors) << source;
+  // Read one after the other, a file may come in twice.
+  const tasm::AssemblyResult again = Assemble("\tinclude \"b.h\"\n\tinclude \"b.h\"\n");
+  EXPECT_EQ(again.errors, (std::vector<std::string>{(dir_ / "a.h").string() + ":2: " + refused,
+                                                    (dir_ / "a.h").string() + ":2: " + refused}));
+}
+
+// However many faults a source holds or brings in, the report and the
+// memory stay small: the assembly stops at the hundredth.
+TEST_F(AssemblerTest, StopsAfterAHundredErrors) {
+  std::string junk;
+  for (int i = 0; i < 1000; ++i) junk += "\tbogus\n";
+  Write("junk.h", junk);
+  std::string includes;
+  for (int i = 0; i < 2000; ++i) includes += "\tinclude \"junk.h\"\n";
+  for (const std::string& source : {junk, includes}) {
+    const tasm::AssemblyResult result = Assemble(source);
+    ASSERT_EQ(result.errors.size(), tasm::kMaxErrors + 1);
+    EXPECT_EQ(result.errors.back(), "stopped after 100 errors");
+    EXPECT_NE(result.errors[tasm::kMaxErrors - 1].find("unknown directive"), std::string::npos);
+  }
+}
+
+// Includes that are each small enough still add up: past four times the
+// limit of one, the assembly stops.
+TEST_F(AssemblerTest, IncludesAddUpToABoundedWhole) {
+  Write("big.h", std::string(tasm::kMaxIncludeBytes - 1, ';'));
+  std::string source;
+  for (int i = 0; i < 6; ++i) source += "\tinclude \"big.h\"\n";
+  EXPECT_EQ(Assemble(source).errors, std::vector<std::string>{At(5) + "includes larger than 16 MiB in all"});
 }
 
 // The program reads includes from its own folder, not from the source's.
