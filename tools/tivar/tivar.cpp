@@ -56,6 +56,15 @@ void WriteHeader(ByteWriter& out, const VariableInfo& info, std::size_t data_siz
 
 }  // namespace
 
+bool IsCalculatorName(std::string_view name) {
+  const bool dots_alone = name.find_first_not_of('.') == std::string_view::npos;
+  const bool leaves_folder = name.find_first_of("/\\:") != std::string_view::npos;
+  const bool has_control = std::any_of(name.begin(), name.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+  });
+  return !dots_alone && !leaves_folder && !has_control;
+}
+
 std::string_view FileExtension(Calculator calculator) {
   return calculator == Calculator::Ti89 ? "89y" : "9xy";
 }

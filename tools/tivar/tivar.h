@@ -33,6 +33,12 @@ struct VariableInfo {
   std::string_view tag;                      // exactly 3 characters
 };
 
+// Whether a variable or folder name is one a calculator can hold and a file
+// name can carry without leaving its folder: not empty, not dots alone, and
+// without a folder separator ("/", "\\", ":") or a control character.
+// Names longer than kNameFieldSize are cut in the file, not refused.
+bool IsCalculatorName(std::string_view name);
+
 // File name extension without the dot: "89y" or "9xy".
 std::string_view FileExtension(Calculator calculator);
 

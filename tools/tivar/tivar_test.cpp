@@ -109,6 +109,18 @@ TEST(BuildVariableFile, RefusesTooMuchDataAndBadTags) {
   }
 }
 
+TEST(IsCalculatorName, RefusesWhatWouldLeaveTheFolderOrCannotBeAName) {
+  const struct {
+    std::string_view name;
+    bool holds;
+  } cases[] = {
+      {"song", true}, {"a.b", true}, {"longer_than_8", true}, {"s\xC3\xB4ng", true}, {"x..", true},
+      {"", false}, {".", false}, {"..", false}, {"...", false},
+      {"../x", false}, {"a/b", false}, {"a\\b", false}, {"c:x", false}, {"a\tb", false}, {"a\x7F", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(tivar::IsCalculatorName(c.name), c.holds) << c.name;
+}
+
 TEST(RevisionVersion, ReadsMajorAndMinor) {
   struct Case { std::string_view keyword, version; };
   const Case cases[] = {

@@ -155,7 +155,9 @@ int Run(const Options& options) {
   if (options.verbose) std::printf("opening input file %s ...\n", options.input_file.c_str());
   const fs::path input_file = tonkari::Utf8Path(options.input_file);
   std::error_code error;
-  File input(fs::is_directory(input_file, error) ? nullptr : tonkari::OpenFile(input_file, "rb"));
+  // Tokens are searched from the start, and the copy seeks back: only a
+  // regular file has the bytes for that (a device could be read forever).
+  File input(fs::is_regular_file(input_file, error) ? tonkari::OpenFile(input_file, "rb") : nullptr);
   if (!input) {
     std::fprintf(stderr, "ERROR: cannot open inputfile %s\n", options.input_file.c_str());
     return 1;

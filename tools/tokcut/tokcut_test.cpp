@@ -1,6 +1,10 @@
 // Runs the built tokcut on small fixtures and checks streams, exit code and output file.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -172,6 +176,20 @@ TEST_F(TokcutTest, ReportsAFailedWrite) {
   EXPECT_EQ(run.err, "ERROR: cannot write to outfile /dev/full\n");
   EXPECT_TRUE(fs::exists("/dev/full"));
 }
+
+#ifndef _WIN32
+// A device or FIFO has no end to search to and no place to seek back to:
+// it is refused at once instead of being read forever (or waited on).
+TEST_F(TokcutTest, RefusesAnInputThatIsNoRegularFile) {
+  ASSERT_EQ(mkfifo((folder_ / "fifo").c_str(), 0600), 0);
+  for (const std::string input : {"/dev/zero", "fifo"}) {
+    const ToolRun run = Run({"-quiet", input, "out.bin", "a"});
+    EXPECT_EQ(run.exit_code, 1) << input;
+    EXPECT_EQ(run.err, "ERROR: cannot open inputfile " + input + "\n");
+    EXPECT_FALSE(fs::exists(folder_ / "out.bin")) << input;
+  }
+}
+#endif
 
 // A sparse file puts the tokens beyond 2 GiB without using the disk space.
 TEST_F(TokcutTest, HandlesOffsetsBeyondTwoGibibytes) {

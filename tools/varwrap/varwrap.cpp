@@ -115,6 +115,16 @@ int Run(const Arguments& arguments) {
     std::fprintf(stderr, "ERROR: invalid extension (%s)\n", arguments.extension.c_str());
     return 1;
   }
+  // The name also names the output file: one that a calculator cannot hold
+  // could lead it out of the current folder.
+  if (!tivar::IsCalculatorName(arguments.name)) {
+    std::fprintf(stderr, "ERROR: invalid name (%s)\n", arguments.name.c_str());
+    return 1;
+  }
+  if (arguments.folder && !tivar::IsCalculatorName(*arguments.folder)) {
+    std::fprintf(stderr, "ERROR: invalid folder (%s)\n", arguments.folder->c_str());
+    return 1;
+  }
   const std::string output = arguments.name + "." + std::string(tivar::FileExtension(*arguments.calculator));
   if (output.size() >= kFileNameBufferSize) {
     std::fprintf(stderr, "ERROR: name too long (%zu characters, max. %zu)\n", arguments.name.size(),

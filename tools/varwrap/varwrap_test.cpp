@@ -96,6 +96,7 @@ TEST_F(VarwrapTest, FailuresKeepTheExistingOutput) {
   WriteFile(folder_ / "in.bin", "abc");
   WriteFile(folder_ / "big.bin", std::string(65513, 'x'));
   fs::create_directory(folder_ / "adir");
+  fs::create_directory(folder_ / "taken.89y");
   WriteFile(folder_ / "song.89y", "precious");
   const std::string long_name = std::string(1016, 'n') + ".abc";  // 1020 characters
   struct Case { Args args; std::string message; };
@@ -106,8 +107,16 @@ TEST_F(VarwrapTest, FailuresKeepTheExistingOutput) {
       {{"-89", "abc", "missing.bin", "song"}, "ERROR: cannot open inputfile missing.bin\n"},
       {{"-89", "abc", "adir", "song"}, "ERROR: cannot open inputfile adir\n"},
       {{"-89", "abc", "big.bin", "song"}, "ERROR: length (65513) exceeds max. user data size (65512)\n"},
-      {{"-89", "abc", "in.bin", "nodir/song"}, "ERROR: cannot open outputfile nodir/song.89y\n"},
+      {{"-89", "abc", "in.bin", "taken"}, "ERROR: cannot open outputfile taken.89y\n"},
       {{"-89", "abc", "in.bin", long_name}, "ERROR: name too long (1020 characters, max. 1019)\n"},
+      // Names a calculator cannot hold, some of which would lead the output
+      // out of the folder or put a path into the folder field.
+      {{"-89", "abc", "in.bin", "../../x"}, "ERROR: invalid name (../../x)\n"},
+      {{"-89", "abc", "in.bin", "nodir/song"}, "ERROR: invalid name (nodir/song)\n"},
+      {{"-89", "abc", "in.bin", ".."}, "ERROR: invalid name (..)\n"},
+      {{"-89", "abc", "in.bin", ""}, "ERROR: invalid name ()\n"},
+      {{"-89", "abc", "in.bin", "song", "../etc"}, "ERROR: invalid folder (../etc)\n"},
+      {{"-89", "abc", "in.bin", "song", "."}, "ERROR: invalid folder (.)\n"},
   };
   for (const Case& c : cases) {
     const ToolRun run = Run(c.args);
@@ -116,18 +125,19 @@ TEST_F(VarwrapTest, FailuresKeepTheExistingOutput) {
     EXPECT_EQ(Messages(run.err), c.message);
   }
   EXPECT_EQ(ReadFile(folder_ / "song.89y"), "precious");
-  EXPECT_EQ(Entries(), (std::vector<std::string>{"adir", "big.bin", "in.bin", "song.89y"}));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"adir", "big.bin", "in.bin", "song.89y", "taken.89y"}));
 }
 
-TEST_F(VarwrapTest, AcceptsTheLongestNameThatFits) {
+// The longest name whose output file name fits the buffer passes the
+// length check and reaches the file system, which refuses a file name that
+// long; one character more is refused before any file is opened.
+TEST_F(VarwrapTest, TheLongestNameThatFitsReachesTheFileSystem) {
   WriteFile(folder_ / "in.bin", "abc");
-  std::string name;
-  for (int i = 0; i < 507; ++i) name += "./";
-  name += "songx";  // 1019 characters: with ".89y" and the end mark 1024
+  const std::string name(1019, 's');  // with ".89y" and the end mark 1024
   const ToolRun run = Run({"-89", "abc", "in.bin", name});
-  EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_EQ(Messages(run.err), "99 bytes written to " + name + ".89y\n");
-  EXPECT_EQ(ReadFile(folder_ / "songx.89y").size(), 99u);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(Messages(run.err), "ERROR: cannot open outputfile " + name + ".89y\n");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"in.bin"});
 }
 
 // Names outside ASCII pass as UTF-8 text from the command line to the files
