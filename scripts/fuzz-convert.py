@@ -6,6 +6,11 @@ is converted with a few settings; a run must end on its own within the time
 limit with exit status 0 or 1, print no sanitizer report, and an exit 0 must
 give a channel source. Failing mutants are kept in the output folder.
 
+Then the storms of scripts/lib/storms.py (one event repeated millions of
+times): each must end within its limit with a short standard error (repeated
+warnings are counted, not printed) and a peak memory of at most four times
+the file's size, about what a reader that holds the file needs.
+
   scripts/fuzz-convert.py CONVERT [--count N] [--jobs J] [--seed S] [--out DIR]
 """
 import argparse
@@ -19,6 +24,9 @@ from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(ROOT / "scripts" / "lib"))
+from storms import write_storms  # noqa: E402
+
 SETTINGS = [
     ["--tracks", "all"],
     ["--tracks", "all", "--mode", "average", "--division", "1.5"],
@@ -64,6 +72,46 @@ def run(convert: str, song: Path, settings, limit: float):
     return None, seconds
 
 
+def peak_run(command, limit: float):
+    """Runs `command` in a child Python that waits for it and reports the
+    peak memory (KiB) of it and of the tools it waited for (midinote)."""
+    probe = ("import resource, subprocess, sys\n"
+             "done = subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)\n"
+             "sys.stderr.buffer.write(done.stderr)\n"
+             "print(done.returncode, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)\n")
+    done = subprocess.run([sys.executable, "-c", probe, *command], capture_output=True, timeout=limit)
+    status, peak_kib = (int(field) for field in done.stdout.split())
+    return status, peak_kib, done.stderr
+
+
+def storm_failures(convert: str, work: Path, limit: float):
+    """Every storm through the whole command line: its faults, and a line of
+    figures per storm."""
+    failures = []
+    for name, (path, events) in write_storms(work).items():
+        started = time.monotonic()
+        try:
+            status, peak_kib, err = peak_run([convert, str(path), "--tracks", "all"], limit)
+        except subprocess.TimeoutExpired:
+            failures.append(f"storm {name}: no end within {limit:.0f} s")
+            continue
+        seconds = time.monotonic() - started
+        size = path.stat().st_size
+        print(f"fuzz-convert: storm {name} ({events:,} events, {size:,} bytes): exit {status}, "
+              f"{seconds:.1f} s, peak {peak_kib // 1024} MiB, {len(err):,} bytes on standard error")
+        text = err.decode("latin-1")
+        if "Sanitizer" in text or "runtime error" in text:
+            failures.append(f"storm {name}: sanitizer report: " + text.strip().splitlines()[0])
+        if status not in (0, 1):
+            failures.append(f"storm {name}: exit status {status}")
+        if len(err) > 64 << 10:
+            failures.append(f"storm {name}: {len(err):,} bytes of messages")
+        if peak_kib * 1024 > 4 * size:
+            failures.append(f"storm {name}: peak memory {peak_kib // 1024} MiB for a file of {size >> 20} MiB")
+        path.unlink()
+    return failures
+
+
 def main() -> int:
     parser = argparse.ArgumentParser()
     parser.add_argument("convert")
@@ -72,6 +120,8 @@ def main() -> int:
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--limit", type=float, default=10.0)
     parser.add_argument("--out", default="build-fuzz-convert")
+    parser.add_argument("--storm-limit", type=float, default=300.0,
+                        help="seconds for one storm (a sanitized build reads 60 MB files slowly)")
     args = parser.parse_args()
 
     seeds = sorted((ROOT / "testdata" / "midi").glob("*.mid"))
@@ -96,6 +146,7 @@ def main() -> int:
                 kept.write_bytes(mutant.read_bytes())
                 failures.append(f"{kept} {' '.join(settings)}: {fault}")
             mutant.unlink()
+    failures += storm_failures(args.convert, work, args.storm_limit)
     work.rmdir()
     print(f"fuzz-convert: {args.count} mutants, {len(failures)} failures, "
           f"slowest run {slowest:.2f} s, mean {total / max(args.count, 1):.3f} s")

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace midinote {
 
@@ -17,6 +18,33 @@ struct Diagnostic {
   // One line: what, then the place, e.g.
   // "data byte 0x3c with no running status (MTrk chunk, track 2, byte offset 130)".
   std::string Message() const;
+};
+
+// The warnings of one read. A file may repeat one fault millions of times:
+// the first kShownPerKind warnings of each kind are kept, the others only
+// counted. Warnings of one kind say the same but for their numbers and
+// place ("tempo event of 2 bytes ignored", "... of 5 bytes ...").
+class Warnings {
+ public:
+  static constexpr std::size_t kShownPerKind = 10;
+
+  void Add(Diagnostic warning);
+  bool empty() const { return kept_.empty(); }
+  const std::vector<Diagnostic>& kept() const { return kept_; }
+
+  // The report, one text a line, in the order the warnings came: the kept
+  // warnings' messages, and after the last one kept of a kind that had more,
+  // "… and 15,999,990 more like this".
+  std::vector<std::string> Lines() const;
+
+ private:
+  struct Kind {
+    std::string pattern;  // `what` without its digits
+    std::size_t count = 0;
+    std::size_t last_kept = 0;  // index in kept_
+  };
+  std::vector<Diagnostic> kept_;
+  std::vector<Kind> kinds_;  // few: one per kind of repair
 };
 
 }  // namespace midinote

@@ -104,14 +104,12 @@ int Run(const std::filesystem::path& source, const std::filesystem::path& target
   if (!ReadFile(source, &bytes, &error)) return Fail(error);
 
   midinote::SmfFile file;
-  std::vector<midinote::Diagnostic> warnings;
+  midinote::Warnings warnings;
   midinote::Diagnostic failure;
   bool readable = midinote::ReadSmf(bytes, &file, &warnings, &failure);
   std::optional<midinote::TrackLister> lister;
   if (readable) lister.emplace(std::move(file), &warnings);
-  for (const midinote::Diagnostic& warning : warnings) {
-    std::cerr << "WARNING: " << warning.Message() << "\n";
-  }
+  for (const std::string& warning : warnings.Lines()) std::cerr << "WARNING: " << warning << "\n";
   if (!readable) return Fail(source.filename().string() + ": " + failure.Message());
 
   midinote::ListingStats stats;

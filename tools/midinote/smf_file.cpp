@@ -1,6 +1,7 @@
 #include "smf_file.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "smf_track.h"
@@ -54,17 +55,41 @@ int TrackNumberOf(const ChunkHeader& chunk, const SmfFile& file) {
   return chunk.type == "MTrk" ? static_cast<int>(file.tracks.size()) + 1 : 0;
 }
 
+// Reads a track chunk in two passes, so that it keeps only the events the
+// listing can show: when its channels are the tracks (a format 0 file of one
+// chunk), those of the channels with notes.
+bool ReadTrackChunk(const ByteCursor& data, int track, bool by_channel, NotePairing& pairing,
+                    TrackData* out, Warnings* warnings, Diagnostic* error) {
+  TrackSurvey survey;
+  if (!SurveyTrack(data, track, &survey, error)) return false;
+  const TrackKeep keep = by_channel ? TrackKeep::ForChannels(survey) : TrackKeep::ForChunk(survey);
+  *out = TrackData{};
+  return ReadTrack(data, track, survey, keep, pairing, out, warnings, error);
+}
+
 // Reads one chunk after its header: an MTrk is read as a track, anything else
-// is skipped with a warning.
+// is skipped with a warning. A format 0 file's first track is read by
+// channel; a second one makes it a format 1 file, whose first track is then
+// read again as a whole (its warnings were given the first time).
 bool ReadChunk(const ByteCursor& data, const ChunkHeader& chunk, NotePairing& pairing,
-               SmfFile* out, std::vector<Diagnostic>* warnings, Diagnostic* error) {
+               std::optional<ByteCursor>* first_track, SmfFile* out, Warnings* warnings,
+               Diagnostic* error) {
   if (chunk.type != "MTrk") {
-    warnings->push_back(Diagnostic{"unknown chunk skipped", chunk.type, 0, chunk.offset});
+    warnings->Add(Diagnostic{"unknown chunk skipped", chunk.type, 0, chunk.offset});
     return true;
   }
   int track = TrackNumberOf(chunk, *out);
+  const bool format0 = out->header.format == 0;
+  if (format0 && track == 2) {
+    Warnings again;
+    if (!ReadTrackChunk(**first_track, 1, false, pairing, &out->tracks.front(), &again, error)) {
+      return false;
+    }
+  }
+  if (track == 1) *first_track = data;
   out->tracks.emplace_back();
-  return ReadTrack(data, track, pairing, &out->tracks.back(), warnings, error);
+  return ReadTrackChunk(data, track, format0 && track == 1, pairing, &out->tracks.back(), warnings,
+                        error);
 }
 
 }  // namespace
@@ -77,7 +102,7 @@ bool ReadChunkHeader(ByteCursor& in, ChunkHeader* out) {
   return in.ReadBigEndian(4, &out->size);
 }
 
-bool ReadFileHeader(ByteCursor& in, FileHeader* out, std::vector<Diagnostic>* warnings,
+bool ReadFileHeader(ByteCursor& in, FileHeader* out, Warnings* warnings,
                     Diagnostic* error) {
   *error = Diagnostic{"", "MThd", 0, 0};
   ChunkHeader chunk;
@@ -110,7 +135,7 @@ bool ReadFileHeader(ByteCursor& in, FileHeader* out, std::vector<Diagnostic>* wa
   bool declared_lands_on_chunk =
       declared_end + 4 <= in.end && IsPrintableType(in.file + declared_end);
   if (chunk.size > kHeaderSize && !declared_lands_on_chunk && HasTypeAt(in, in.pos, "MTrk")) {
-    warnings->push_back(Diagnostic{"header length " + std::to_string(chunk.size) +
+    warnings->Add(Diagnostic{"header length " + std::to_string(chunk.size) +
                                        " does not fit the file; 6 used",
                                    "MThd", 0, chunk.offset + 4});
   } else {
@@ -119,31 +144,32 @@ bool ReadFileHeader(ByteCursor& in, FileHeader* out, std::vector<Diagnostic>* wa
   return true;
 }
 
-bool ReadSmf(std::span<const std::uint8_t> bytes, SmfFile* out, std::vector<Diagnostic>* warnings,
+bool ReadSmf(std::span<const std::uint8_t> bytes, SmfFile* out, Warnings* warnings,
              Diagnostic* error) {
   ByteCursor in{bytes.data(), 0, bytes.size()};
   if (!ReadFileHeader(in, &out->header, warnings, error)) return false;
   NotePairing pairing;
+  std::optional<ByteCursor> first_track;  // a format 0 file's, to read again as format 1
   while (!in.AtEnd()) {
     ChunkHeader chunk;
     std::size_t at = in.pos;
     if (!ReadChunkHeader(in, &chunk) || !IsPrintableType(in.file + at)) {
       // Not a chunk: skip to the next track chunk if there is one.
       in.pos = FindNextTrack(in, at + 1);
-      warnings->push_back(Diagnostic{
+      warnings->Add(Diagnostic{
           std::to_string(in.pos - at) + " unreadable bytes skipped", "", 0, at});
       continue;
     }
     ByteCursor data{in.file, in.pos, in.pos + chunk.size};
     if (chunk.size > in.Remaining()) {
       data.end = in.end;
-      warnings->push_back(Diagnostic{"chunk length " + std::to_string(chunk.size) +
+      warnings->Add(Diagnostic{"chunk length " + std::to_string(chunk.size) +
                                          " runs past the end of the file; cut to " +
                                          std::to_string(data.Remaining()),
                                      chunk.type, TrackNumberOf(chunk, *out),
                                      chunk.offset + 4});
     }
-    if (!ReadChunk(data, chunk, pairing, out, warnings, error)) return false;
+    if (!ReadChunk(data, chunk, pairing, &first_track, out, warnings, error)) return false;
     in.pos = data.end;
   }
   if (out->tracks.empty()) {
@@ -151,7 +177,7 @@ bool ReadSmf(std::span<const std::uint8_t> bytes, SmfFile* out, std::vector<Diag
     return false;
   }
   if (static_cast<int>(out->tracks.size()) != out->header.track_count) {
-    warnings->push_back(Diagnostic{"header announces " + std::to_string(out->header.track_count) +
+    warnings->Add(Diagnostic{"header announces " + std::to_string(out->header.track_count) +
                                        " tracks, the file holds " +
                                        std::to_string(out->tracks.size()),
                                    "MThd", 0, 10});

@@ -25,13 +25,13 @@ bool ReadChunkHeader(ByteCursor& in, ChunkHeader* out);
 // on the first chunk after it. A header length that would misalign the chunks
 // that follow (a wrong length before an MTrk at the usual place) is replaced
 // by 6 with a warning.
-bool ReadFileHeader(ByteCursor& in, FileHeader* out, std::vector<Diagnostic>* warnings,
+bool ReadFileHeader(ByteCursor& in, FileHeader* out, Warnings* warnings,
                     Diagnostic* error);
 
 // Reads a whole Standard MIDI File. Repairs (unknown chunks, track lengths
 // past the end of the file, unreadable bytes between chunks, a track count
 // that differs from the header) are reported as warnings.
-bool ReadSmf(std::span<const std::uint8_t> bytes, SmfFile* out, std::vector<Diagnostic>* warnings,
+bool ReadSmf(std::span<const std::uint8_t> bytes, SmfFile* out, Warnings* warnings,
              Diagnostic* error);
 
 }  // namespace midinote

@@ -9,15 +9,18 @@ namespace midinote {
 
 namespace {
 
-constexpr std::size_t kMinNoteBytes = 6;  // note-on and note-off with running status
+constexpr int kMetaChannel = 16;  // where TrackSurvey counts the meta events
 
-// State carried from event to event within one track.
+// State carried from event to event within one track. A survey fills
+// `survey` only; a read fills `out` with what `keep` names, and warns.
 struct TrackState {
   int track = 0;
   std::uint8_t running_status = 0;  // 0 while none is established
+  TrackSurvey* survey = nullptr;    // the first pass
+  TrackKeep keep;                   // the second pass:
   NotePairing* pairing = nullptr;
   TrackData* out = nullptr;
-  std::vector<Diagnostic>* warnings = nullptr;
+  Warnings* warnings = nullptr;
 };
 
 std::string Hex(std::uint8_t byte) {
@@ -28,6 +31,20 @@ std::string Hex(std::uint8_t byte) {
 
 Diagnostic At(const TrackState& state, std::size_t offset, std::string what) {
   return Diagnostic{std::move(what), "MTrk", state.track, offset};
+}
+
+void Warn(TrackState& state, Diagnostic warning) {
+  if (state.warnings) state.warnings->Add(std::move(warning));
+}
+
+// Whether the info event of `channel` (-1 for meta events) is to be
+// stored; a survey counts it instead.
+bool StoresInfo(TrackState& state, int channel) {
+  if (state.survey) {
+    ++state.survey->infos[channel < 0 ? kMetaChannel : channel];
+    return false;
+  }
+  return state.keep.Keeps(channel);
 }
 
 void AddInfo(TrackState& state, ItemKind kind, int channel, std::uint64_t ticks, std::string text) {
@@ -48,14 +65,14 @@ std::string_view TextEventName(std::uint8_t type) {
 
 void ReadTempo(TrackState& state, std::uint64_t ticks, const std::uint8_t* data,
                std::uint32_t size, std::size_t offset) {
+  if (state.survey) return;
   if (size != 3) {
-    state.warnings->push_back(
-        At(state, offset, "tempo event of " + std::to_string(size) + " bytes ignored"));
+    Warn(state, At(state, offset, "tempo event of " + std::to_string(size) + " bytes ignored"));
     return;
   }
   std::uint32_t us = (std::uint32_t{data[0]} << 16) | (std::uint32_t{data[1]} << 8) | data[2];
   if (us == 0) {
-    state.warnings->push_back(At(state, offset, "tempo of 0 microseconds per quarter note ignored"));
+    Warn(state, At(state, offset, "tempo of 0 microseconds per quarter note ignored"));
     return;
   }
   state.out->tempos.push_back(TempoEvent{ticks, us});
@@ -92,13 +109,15 @@ ReadStatus ReadMetaEvent(ByteCursor& in, TrackState& state, std::uint64_t ticks,
   } else if (type == 0x51) {
     ReadTempo(state, ticks, data, size, offset);
   } else if (type >= 0x01 && type <= 0x07) {
-    AddInfo(state, ItemKind::kInfo, -1, ticks,
-            std::string(TextEventName(type)) + "\t" +
-                PrintableText({reinterpret_cast<const char*>(data), size}));
+    if (StoresInfo(state, -1)) {
+      AddInfo(state, ItemKind::kInfo, -1, ticks,
+              std::string(TextEventName(type)) + "\t" +
+                  PrintableText({reinterpret_cast<const char*>(data), size}));
+    }
   } else if (type == 0x58 && size >= 4) {
-    AddInfo(state, ItemKind::kInfo, -1, ticks, TimeSignatureText(data));
+    if (StoresInfo(state, -1)) AddInfo(state, ItemKind::kInfo, -1, ticks, TimeSignatureText(data));
   } else if (type == 0x59 && size >= 2) {
-    AddInfo(state, ItemKind::kInfo, -1, ticks, KeySignatureText(data));
+    if (StoresInfo(state, -1)) AddInfo(state, ItemKind::kInfo, -1, ticks, KeySignatureText(data));
   }
   return ReadStatus::kOk;
 }
@@ -114,6 +133,11 @@ ReadStatus ReadSysexEvent(ByteCursor& in, Diagnostic* error) {
 }
 
 void NoteOn(TrackState& state, int channel, int key, int velocity, std::uint64_t ticks) {
+  if (state.survey) {
+    state.survey->note_channels |= static_cast<std::uint16_t>(1u << channel);
+    ++state.survey->notes;
+    return;
+  }
   TrackItem item;
   item.kind = ItemKind::kNote;
   item.channel = static_cast<std::int8_t>(channel);
@@ -126,6 +150,7 @@ void NoteOn(TrackState& state, int channel, int key, int velocity, std::uint64_t
 }
 
 void NoteOff(TrackState& state, int channel, int key, std::uint64_t ticks) {
+  if (state.survey) return;
   std::uint32_t item = 0;
   if (state.pairing->Stop(channel, key, &item)) state.out->items[item].end_ticks = ticks;
 }
@@ -151,7 +176,7 @@ ReadStatus ReadChannelEvent(ByteCursor& in, TrackState& state, std::uint8_t stat
     NoteOn(state, channel, data[0], data[1], ticks);
   } else if (kind == 0x80 || kind == 0x90) {
     NoteOff(state, channel, data[0], ticks);
-  } else if (kind == 0xc0) {
+  } else if (kind == 0xc0 && StoresInfo(state, channel)) {
     AddInfo(state, ItemKind::kProgramChange, channel, ticks,
             "Program change\tchannel " + std::to_string(channel + 1) + "\tprogram " +
                 std::to_string(data[0]));
@@ -239,16 +264,25 @@ std::vector<std::uint32_t> NotePairing::Sounding() const {
   return items;
 }
 
-bool ReadTrack(ByteCursor in, int track, NotePairing& pairing, TrackData* out,
-               std::vector<Diagnostic>* warnings, Diagnostic* error) {
-  TrackState state{track, 0, &pairing, out, warnings};
-  pairing.Reset();
-  out->items.reserve(in.Remaining() / kMinNoteBytes);
+TrackKeep TrackKeep::ForChunk(const TrackSurvey& survey) {
+  const bool listed = survey.note_channels != 0;
+  return TrackKeep{static_cast<std::uint16_t>(listed ? 0xffff : 0), listed};
+}
+
+TrackKeep TrackKeep::ForChannels(const TrackSurvey& survey) {
+  return TrackKeep{survey.note_channels, survey.note_channels != 0};
+}
+
+namespace {
+
+// Reads the events of a track from the cursor to its end: a survey when
+// `state.survey` is set, else a read.
+bool ReadEvents(ByteCursor in, TrackState& state, Diagnostic* error) {
   std::uint64_t ticks = 0;
   bool end_of_track = false;
   while (!end_of_track) {
     if (in.AtEnd()) {
-      warnings->push_back(At(state, in.pos, "track has no End of Track event"));
+      Warn(state, At(state, in.pos, "track has no End of Track event"));
       break;
     }
     std::size_t event_offset = in.pos;
@@ -259,20 +293,43 @@ bool ReadTrack(ByteCursor in, int track, NotePairing& pairing, TrackData* out,
     }
     if (status == ReadStatus::kError) {
       error->chunk = "MTrk";
-      error->track = track;
+      error->track = state.track;
       return false;
     }
     if (status == ReadStatus::kCut) {
-      warnings->push_back(
-          At(state, event_offset, "track data ends inside an event; the track stops there"));
+      Warn(state, At(state, event_offset, "track data ends inside an event; the track stops there"));
       break;
     }
     ticks += delta_ticks;
   }
-  out->end_ticks = ticks;
-  // Notes still sounding when the track ends are closed there.
-  for (std::uint32_t item : pairing.Sounding()) out->items[item].end_ticks = ticks;
+  if (state.out) {
+    state.out->end_ticks = ticks;
+    // Notes still sounding when the track ends are closed there.
+    for (std::uint32_t item : state.pairing->Sounding()) state.out->items[item].end_ticks = ticks;
+  }
   return true;
+}
+
+}  // namespace
+
+bool SurveyTrack(ByteCursor in, int track, TrackSurvey* survey, Diagnostic* error) {
+  *survey = TrackSurvey{};
+  TrackState state;
+  state.track = track;
+  state.survey = survey;
+  return ReadEvents(in, state, error);
+}
+
+bool ReadTrack(ByteCursor in, int track, const TrackSurvey& survey, const TrackKeep& keep,
+               NotePairing& pairing, TrackData* out, Warnings* warnings, Diagnostic* error) {
+  TrackState state{track, 0, nullptr, keep, &pairing, out, warnings};
+  pairing.Reset();
+  std::uint64_t kept = survey.notes;
+  for (int channel = -1; channel < 16; ++channel) {
+    if (keep.Keeps(channel)) kept += survey.infos[channel < 0 ? kMetaChannel : channel];
+  }
+  out->items.reserve(static_cast<std::size_t>(kept));
+  return ReadEvents(in, state, error);
 }
 
 }  // namespace midinote

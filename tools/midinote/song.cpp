@@ -38,12 +38,12 @@ Record TempoChangeOf(const TempoEvent& tempo, const TempoMap& map) {
 
 }  // namespace
 
-TrackLister::TrackLister(SmfFile file, std::vector<Diagnostic>* warnings) : file_(std::move(file)) {
+TrackLister::TrackLister(SmfFile file, Warnings* warnings) : file_(std::move(file)) {
   info_.header = file_.header;
   info_.chunk_count = static_cast<int>(file_.tracks.size());
   info_.by_channel = file_.header.format == 0 && file_.tracks.size() == 1;
   if (file_.header.format == 0 && file_.tracks.size() > 1) {
-    warnings->push_back(Diagnostic{"format 0 file holds " + std::to_string(file_.tracks.size()) +
+    warnings->Add(Diagnostic{"format 0 file holds " + std::to_string(file_.tracks.size()) +
                                        " tracks; read as format 1",
                                    "MThd", 0, 8});
   }

@@ -53,7 +53,7 @@ struct ReadResult {
   bool ok = false;
   Song song;                        // when ok
   Diagnostic error;                 // when not ok
-  std::vector<Diagnostic> warnings;  // repairs made, in both cases
+  Warnings warnings;  // repairs made, in both cases
 };
 
 // Turns the chunks of a read file into listed tracks, one at a time, so that
@@ -64,7 +64,7 @@ struct ReadResult {
 // as format 1 (with a warning).
 class TrackLister {
  public:
-  TrackLister(SmfFile file, std::vector<Diagnostic>* warnings);
+  TrackLister(SmfFile file, Warnings* warnings);
 
   const SongInfo& info() const { return info_; }
   const std::vector<std::string>& texts() const { return texts_; }

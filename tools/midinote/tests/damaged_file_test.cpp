@@ -88,6 +88,27 @@ std::vector<RepairCase> RepairCases() {
   };
 }
 
+// A fault repeated many times is shown a few times, then counted, after
+// the last one shown of its kind.
+TEST(WarningsTest, RepeatedWarningsOfAKindAreCounted) {
+  Bytes file = Header(1, 1, 96);
+  for (int i = 0; i < 12; ++i) Append(file, Chunk("Junk", {}));
+  Track track;
+  for (int i = 0; i < 25; ++i) track.Raw(0, {0xff, 0x51, 2, 1, 2});
+  Append(file, track.On(0, 0, 60).Off(96, 0, 60).End().Chunk());
+  const std::vector<std::string> lines = WarningMessages(ReadMidi(file));
+  ASSERT_EQ(lines.size(), 2 * Warnings::kShownPerKind + 2);
+  EXPECT_EQ(lines[0], "unknown chunk skipped (Junk chunk, byte offset 14)");
+  EXPECT_EQ(lines[10], "\u2026 and 2 more like this");
+  EXPECT_EQ(lines[11], "tempo event of 2 bytes ignored (MTrk chunk, track 1, byte offset 119)");
+  EXPECT_EQ(lines[21], "\u2026 and 15 more like this");
+
+  Warnings many;
+  for (int i = 0; i < 1'000'010; ++i) many.Add(Diagnostic{"chunk length " + std::to_string(i), "MTrk", 1, 0});
+  EXPECT_EQ(many.kept().size(), Warnings::kShownPerKind);
+  EXPECT_EQ(many.Lines().back(), "\u2026 and 1,000,000 more like this");
+}
+
 class RepairTest : public ::testing::TestWithParam<RepairCase> {};
 
 TEST_P(RepairTest, ReadsWithOneWarningPerRepair) {

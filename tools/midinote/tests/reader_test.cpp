@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "midi_builder.h"
+#include "smf_file.h"
 #include "song.h"
 #include "song_rows.h"
 
@@ -185,6 +186,46 @@ TEST(ReadMidiTest, InfoEventsStayWithTheirTrackAndChannel) {
             (std::vector<std::string>{"Track name\tSong?title", "Lyric\t" + std::string(200, 'x'),
                                       "Program change\tchannel 2\tprogram 5", "Time signature\t6/8"}));
   EXPECT_TRUE(InfoTexts(result.song, result.song.tracks[1]).empty());
+}
+
+// The reader keeps only what the listing can show, so that a file of
+// millions of events in no listed track takes no memory for them: a track
+// without notes keeps only its tempo events, and when the channels of a
+// format 0 file are the tracks, the events of channels without notes go.
+TEST(ReadSmfTest, KeepsOnlyTheEventsTheListingShows) {
+  Track no_notes = Track().Meta(0, 0x03, "Conductor").Tempo(0, 400000);
+  for (int i = 0; i < 1000; ++i) no_notes.Raw(0, {0xc0, 5});
+  const Track channels = Track()
+                             .Meta(0, 0x03, "Piano")
+                             .Raw(0, {0xc0, 1})
+                             .Raw(0, {0xc1, 2})  // channel 2 has no notes
+                             .On(0, 0, 60)
+                             .Off(96, 0, 60)
+                             .End();
+  const struct {
+    std::string what;
+    Bytes file;
+    std::vector<std::size_t> items, texts, tempos;  // of each chunk
+  } cases[] = {
+      {"format 1", Smf(1, 96, {no_notes.End(), channels}), {0, 4}, {0, 3}, {1, 0}},
+      {"format 0 of one chunk", Smf(0, 96, {channels}), {3}, {2}, {0}},
+      {"format 0 of two chunks, read as format 1", Smf(0, 96, {channels, no_notes.End()}), {4, 0}, {3, 0}, {0, 1}},
+  };
+  for (const auto& c : cases) {
+    SmfFile file;
+    Warnings warnings;
+    Diagnostic error;
+    ASSERT_TRUE(ReadSmf(c.file, &file, &warnings, &error)) << c.what;
+    std::vector<std::size_t> items, texts, tempos;
+    for (const TrackData& track : file.tracks) {
+      items.push_back(track.items.size());
+      texts.push_back(track.texts.size());
+      tempos.push_back(track.tempos.size());
+    }
+    EXPECT_EQ(items, c.items) << c.what;
+    EXPECT_EQ(texts, c.texts) << c.what;
+    EXPECT_EQ(tempos, c.tempos) << c.what;
+  }
 }
 
 TEST(ReadMidiTest, TracksWithoutNotesAreNotListed) {

@@ -37,10 +37,6 @@ inline std::vector<NoteRow> NoteRows(const Song& song) {
   return rows;
 }
 
-inline std::vector<std::string> WarningMessages(const ReadResult& result) {
-  std::vector<std::string> messages;
-  for (const Diagnostic& warning : result.warnings) messages.push_back(warning.Message());
-  return messages;
-}
+inline std::vector<std::string> WarningMessages(const ReadResult& result) { return result.warnings.Lines(); }
 
 }  // namespace midinote::test
