@@ -12,7 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev qt6-multimedia-dev
   libtifiles-dev
-  midicsv
+  midicsv time
   clang libclang-rt-14-dev
   python3
 )
