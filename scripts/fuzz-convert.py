@@ -120,7 +120,7 @@ def main() -> int:
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--limit", type=float, default=10.0)
     parser.add_argument("--out", default="build-fuzz-convert")
-    parser.add_argument("--storm-limit", type=float, default=300.0,
+    parser.add_argument("--storm-limit", type=float, default=120.0,
                         help="seconds for one storm (a sanitized build reads 60 MB files slowly)")
     args = parser.parse_args()
 

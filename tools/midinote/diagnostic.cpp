@@ -1,18 +1,10 @@
 #include "diagnostic.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace midinote {
 
 namespace {
-
-std::string WithoutDigits(const std::string& text) {
-  std::string pattern;
-  std::copy_if(text.begin(), text.end(), std::back_inserter(pattern),
-               [](char c) { return !std::isdigit(static_cast<unsigned char>(c)); });
-  return pattern;
-}
 
 // 15999990 as "15,999,990".
 std::string GroupedDigits(std::size_t number) {
@@ -31,14 +23,12 @@ std::string Diagnostic::Message() const {
   return what + " (" + place + ")";
 }
 
-void Warnings::Add(Diagnostic warning) {
-  std::string pattern = WithoutDigits(warning.what);
-  auto kind = std::find_if(kinds_.begin(), kinds_.end(),
-                           [&pattern](const Kind& known) { return known.pattern == pattern; });
-  if (kind == kinds_.end()) kind = kinds_.insert(kinds_.end(), Kind{std::move(pattern)});
-  if (++kind->count > kShownPerKind) return;
-  kind->last_kept = kept_.size();
-  kept_.push_back(std::move(warning));
+Warnings::Kind& Warnings::KindNamed(std::string_view name) {
+  if (last_kind_ < kinds_.size() && kinds_[last_kind_].name == name) return kinds_[last_kind_];
+  auto kind = std::find_if(kinds_.begin(), kinds_.end(), [name](const Kind& known) { return known.name == name; });
+  if (kind == kinds_.end()) kind = kinds_.insert(kinds_.end(), Kind{std::string(name)});
+  last_kind_ = static_cast<std::size_t>(kind - kinds_.begin());
+  return *kind;
 }
 
 std::vector<std::string> Warnings::Lines() const {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace midinote {
@@ -22,13 +23,20 @@ struct Diagnostic {
 
 // The warnings of one read. A file may repeat one fault millions of times:
 // the first kShownPerKind warnings of each kind are kept, the others only
-// counted. Warnings of one kind say the same but for their numbers and
-// place ("tempo event of 2 bytes ignored", "... of 5 bytes ...").
+// counted.
 class Warnings {
  public:
   static constexpr std::size_t kShownPerKind = 10;
 
-  void Add(Diagnostic warning);
+  // Adds a warning of `kind`, a fixed name of the fault ("tempo size");
+  // `make` builds the Diagnostic only while warnings of that kind are kept.
+  template <class Make>
+  void Add(std::string_view kind, Make make) {
+    Kind& known = KindNamed(kind);
+    if (++known.count > kShownPerKind) return;
+    known.last_kept = kept_.size();
+    kept_.push_back(make());
+  }
   bool empty() const { return kept_.empty(); }
   const std::vector<Diagnostic>& kept() const { return kept_; }
 
@@ -39,12 +47,15 @@ class Warnings {
 
  private:
   struct Kind {
-    std::string pattern;  // `what` without its digits
+    std::string name;
     std::size_t count = 0;
     std::size_t last_kept = 0;  // index in kept_
   };
+  Kind& KindNamed(std::string_view name);
+
   std::vector<Diagnostic> kept_;
   std::vector<Kind> kinds_;  // few: one per kind of repair
+  std::size_t last_kind_ = 0;  // faults come in runs: the kind used last is tried first
 };
 
 }  // namespace midinote

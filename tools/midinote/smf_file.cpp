@@ -75,7 +75,7 @@ bool ReadChunk(const ByteCursor& data, const ChunkHeader& chunk, NotePairing& pa
                std::optional<ByteCursor>* first_track, SmfFile* out, Warnings* warnings,
                Diagnostic* error) {
   if (chunk.type != "MTrk") {
-    warnings->Add(Diagnostic{"unknown chunk skipped", chunk.type, 0, chunk.offset});
+    warnings->Add("unknown chunk", [&] { return Diagnostic{"unknown chunk skipped", chunk.type, 0, chunk.offset}; });
     return true;
   }
   int track = TrackNumberOf(chunk, *out);
@@ -135,9 +135,10 @@ bool ReadFileHeader(ByteCursor& in, FileHeader* out, Warnings* warnings,
   bool declared_lands_on_chunk =
       declared_end + 4 <= in.end && IsPrintableType(in.file + declared_end);
   if (chunk.size > kHeaderSize && !declared_lands_on_chunk && HasTypeAt(in, in.pos, "MTrk")) {
-    warnings->Add(Diagnostic{"header length " + std::to_string(chunk.size) +
-                                       " does not fit the file; 6 used",
-                                   "MThd", 0, chunk.offset + 4});
+    warnings->Add("header length", [&] {
+      return Diagnostic{"header length " + std::to_string(chunk.size) + " does not fit the file; 6 used",
+                        "MThd", 0, chunk.offset + 4};
+    });
   } else {
     in.pos = std::min(declared_end, in.end);
   }
@@ -156,18 +157,19 @@ bool ReadSmf(std::span<const std::uint8_t> bytes, SmfFile* out, Warnings* warnin
     if (!ReadChunkHeader(in, &chunk) || !IsPrintableType(in.file + at)) {
       // Not a chunk: skip to the next track chunk if there is one.
       in.pos = FindNextTrack(in, at + 1);
-      warnings->Add(Diagnostic{
-          std::to_string(in.pos - at) + " unreadable bytes skipped", "", 0, at});
+      warnings->Add("unreadable bytes", [&] {
+        return Diagnostic{std::to_string(in.pos - at) + " unreadable bytes skipped", "", 0, at};
+      });
       continue;
     }
     ByteCursor data{in.file, in.pos, in.pos + chunk.size};
     if (chunk.size > in.Remaining()) {
       data.end = in.end;
-      warnings->Add(Diagnostic{"chunk length " + std::to_string(chunk.size) +
-                                         " runs past the end of the file; cut to " +
-                                         std::to_string(data.Remaining()),
-                                     chunk.type, TrackNumberOf(chunk, *out),
-                                     chunk.offset + 4});
+      warnings->Add("chunk length", [&] {
+        return Diagnostic{"chunk length " + std::to_string(chunk.size) + " runs past the end of the file; cut to " +
+                              std::to_string(data.Remaining()),
+                          chunk.type, TrackNumberOf(chunk, *out), chunk.offset + 4};
+      });
     }
     if (!ReadChunk(data, chunk, pairing, &first_track, out, warnings, error)) return false;
     in.pos = data.end;
@@ -177,10 +179,11 @@ bool ReadSmf(std::span<const std::uint8_t> bytes, SmfFile* out, Warnings* warnin
     return false;
   }
   if (static_cast<int>(out->tracks.size()) != out->header.track_count) {
-    warnings->Add(Diagnostic{"header announces " + std::to_string(out->header.track_count) +
-                                       " tracks, the file holds " +
-                                       std::to_string(out->tracks.size()),
-                                   "MThd", 0, 10});
+    warnings->Add("track count", [&] {
+      return Diagnostic{"header announces " + std::to_string(out->header.track_count) + " tracks, the file holds " +
+                            std::to_string(out->tracks.size()),
+                        "MThd", 0, 10};
+    });
   }
   return true;
 }

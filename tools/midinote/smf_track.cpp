@@ -33,8 +33,11 @@ Diagnostic At(const TrackState& state, std::size_t offset, std::string what) {
   return Diagnostic{std::move(what), "MTrk", state.track, offset};
 }
 
-void Warn(TrackState& state, Diagnostic warning) {
-  if (state.warnings) state.warnings->Add(std::move(warning));
+// A warning of `kind` at `offset`; `what` builds its text only when it is
+// kept. A survey warns of nothing: the read after it does.
+template <class What>
+void Warn(TrackState& state, std::string_view kind, std::size_t offset, What what) {
+  if (state.warnings) state.warnings->Add(kind, [&] { return At(state, offset, what()); });
 }
 
 // Whether the info event of `channel` (-1 for meta events) is to be
@@ -67,12 +70,12 @@ void ReadTempo(TrackState& state, std::uint64_t ticks, const std::uint8_t* data,
                std::uint32_t size, std::size_t offset) {
   if (state.survey) return;
   if (size != 3) {
-    Warn(state, At(state, offset, "tempo event of " + std::to_string(size) + " bytes ignored"));
+    Warn(state, "tempo size", offset, [&] { return "tempo event of " + std::to_string(size) + " bytes ignored"; });
     return;
   }
   std::uint32_t us = (std::uint32_t{data[0]} << 16) | (std::uint32_t{data[1]} << 8) | data[2];
   if (us == 0) {
-    Warn(state, At(state, offset, "tempo of 0 microseconds per quarter note ignored"));
+    Warn(state, "zero tempo", offset, [] { return "tempo of 0 microseconds per quarter note ignored"; });
     return;
   }
   state.out->tempos.push_back(TempoEvent{ticks, us});
@@ -282,7 +285,7 @@ bool ReadEvents(ByteCursor in, TrackState& state, Diagnostic* error) {
   bool end_of_track = false;
   while (!end_of_track) {
     if (in.AtEnd()) {
-      Warn(state, At(state, in.pos, "track has no End of Track event"));
+      Warn(state, "no end of track", in.pos, [] { return "track has no End of Track event"; });
       break;
     }
     std::size_t event_offset = in.pos;
@@ -297,7 +300,7 @@ bool ReadEvents(ByteCursor in, TrackState& state, Diagnostic* error) {
       return false;
     }
     if (status == ReadStatus::kCut) {
-      Warn(state, At(state, event_offset, "track data ends inside an event; the track stops there"));
+      Warn(state, "track cut", event_offset, [] { return "track data ends inside an event; the track stops there"; });
       break;
     }
     ticks += delta_ticks;

@@ -43,9 +43,10 @@ TrackLister::TrackLister(SmfFile file, Warnings* warnings) : file_(std::move(fil
   info_.chunk_count = static_cast<int>(file_.tracks.size());
   info_.by_channel = file_.header.format == 0 && file_.tracks.size() == 1;
   if (file_.header.format == 0 && file_.tracks.size() > 1) {
-    warnings->Add(Diagnostic{"format 0 file holds " + std::to_string(file_.tracks.size()) +
-                                       " tracks; read as format 1",
-                                   "MThd", 0, 8});
+    warnings->Add("format 0 tracks", [&] {
+      return Diagnostic{"format 0 file holds " + std::to_string(file_.tracks.size()) + " tracks; read as format 1",
+                        "MThd", 0, 8};
+    });
   }
   for (const TrackData& track : file_.tracks) {
     text_base_.push_back(static_cast<std::uint32_t>(texts_.size()));

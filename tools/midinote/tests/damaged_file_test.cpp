@@ -104,7 +104,14 @@ TEST(WarningsTest, RepeatedWarningsOfAKindAreCounted) {
   EXPECT_EQ(lines[21], "\u2026 and 15 more like this");
 
   Warnings many;
-  for (int i = 0; i < 1'000'010; ++i) many.Add(Diagnostic{"chunk length " + std::to_string(i), "MTrk", 1, 0});
+  int built = 0;
+  for (int i = 0; i < 1'000'010; ++i) {
+    many.Add("chunk length", [&] {
+      ++built;
+      return Diagnostic{"chunk length " + std::to_string(i), "MTrk", 1, 0};
+    });
+  }
+  EXPECT_EQ(built, 10);  // the others cost a count only
   EXPECT_EQ(many.kept().size(), Warnings::kShownPerKind);
   EXPECT_EQ(many.Lines().back(), "\u2026 and 1,000,000 more like this");
 }
