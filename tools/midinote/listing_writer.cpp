@@ -9,7 +9,6 @@ namespace midinote {
 
 namespace {
 
-constexpr int kMaxTrackNumber = 99;   // the track field has two digits
 constexpr long kMaxTenthsBpm = 9999;  // the tempo field holds three whole digits
 constexpr std::size_t kBlockBytes = 1 << 18;  // written out at about this size
 constexpr const char* kNoteNames[12] = {"c", "c#", "d", "d#", "e", "f",
@@ -40,15 +39,46 @@ void AppendBpm(std::string& line, long long tenths, std::size_t width) {
   line += " bpm";
 }
 
-// W, the whole bpm that the converter reads from the opening "Tempo" line.
-// A line reading 0 (a tempo below 1 bpm, which no file can set) would stop
-// the time base; times stay real then.
+}  // namespace
+
 long TimeBaseBpm(long long opening_tenths) {
   long whole = static_cast<long>(opening_tenths / 10);
   return whole > 0 ? whole : kTimeBaseBpm;
 }
 
-}  // namespace
+void AppendNoteName(std::string& out, int key) {
+  if (key < 12) return;
+  out += kNoteNames[key % 12];
+  Append(out, key / 12 - 1);
+}
+
+// The opening tempo in tenths of a bpm as the "Tempo" line shows it.
+long long ListingRules::OpeningTenths(double bpm) {
+  long long tenths = std::llround(bpm * 10);
+  if (tenths > kMaxTenthsBpm) {
+    ++stats_.clamped_tempos;
+    tenths = 9990;
+  }
+  return tenths;
+}
+
+long long ListingRules::Rounded(double real_ms) const { return std::llround(ListedMs(real_ms)); }
+
+// Keys 0-11 lie below octave 0 and have no one-digit name; durations past six
+// digits cannot be read back. Both are listed as Info lines instead.
+ListedLine ListingRules::NoteLine(const Record& note, int track) {
+  ListedLine line{LineKind::kNote, track, Rounded(note.start_ms)};
+  line.record = &note;
+  line.duration = Rounded(note.end_ms) - line.ms;
+  const bool named = note.key >= 12;
+  const bool fits = line.duration <= kMaxListedDuration;
+  if (!named || !fits) {
+    stats_.unnamed_keys += named ? 0 : 1;
+    stats_.long_notes += fits ? 0 : 1;
+    line.kind = LineKind::kUnlistedNote;
+  }
+  return line;
+}
 
 void ListingWriter::Header(const SongInfo& info, std::string_view source_name) {
   pending_ += "midinote listing of ";
@@ -70,101 +100,64 @@ void ListingWriter::Header(const SongInfo& info, std::string_view source_name) {
 }
 
 void ListingWriter::Track(const ListedTrack& track, const std::vector<std::string>& texts) {
-  if (track.number > kMaxTrackNumber) {
-    ++stats_.high_tracks;
-    return;
-  }
-  track_ = track.number;
-  const long long opening_tenths = OpeningTenths(track.opening_bpm);
-  time_base_bpm_ = TimeBaseBpm(opening_tenths);
-  OpeningTempo(opening_tenths);
-  bool channel_named = track.unnamed_channel < 0;
-  for (const Record& record : track.records) {
+  rules_.Track(track, [&](const ListedLine& line) {
     if (pending_.size() >= kBlockBytes) Flush();
-    if (ListedMs(record.start_ms) > kMaxListedMs || ListedMs(record.end_ms) > kMaxListedMs) {
-      ++stats_.late_events;
-    } else if (record.kind == RecordKind::kNote) {
-      if (!channel_named) Channel(record.start_ms, track.unnamed_channel);
-      channel_named = true;
-      Note(record);
-    } else if (record.kind == RecordKind::kTempoChange) {
-      Info(record.start_ms);
-      pending_ += "Tempo change\t";
-      AppendBpm(pending_, std::llround(record.bpm * 10), 0);
-      EndLine();
-    } else {
-      Info(record.start_ms);
-      pending_ += texts[record.text];
-      EndLine();
-    }
-  }
+    Line(line, texts);
+  });
   Flush();
 }
 
-// The opening tempo in tenths of a bpm as the "Tempo" line shows it.
-long long ListingWriter::OpeningTenths(double bpm) {
-  long long tenths = std::llround(bpm * 10);
-  if (tenths > kMaxTenthsBpm) {
-    ++stats_.clamped_tempos;
-    tenths = 9990;
+void ListingWriter::Line(const ListedLine& line, const std::vector<std::string>& texts) {
+  switch (line.kind) {
+    case LineKind::kTempo:
+      pending_ += "Tempo\t";
+      AppendTimeAndTrack(pending_, 0, line.track);
+      pending_ += '\t';
+      AppendBpm(pending_, line.tenths, 3);
+      break;
+    case LineKind::kNote:
+      pending_ += "Note\t";
+      AppendTimeAndTrack(pending_, line.ms, line.track);
+      pending_ += "\tC ";
+      Append(pending_, line.duration);
+      pending_ += "ms\t";
+      AppendNoteName(pending_, line.record->key);
+      pending_ += "\tVel ";
+      Append(pending_, line.record->velocity);
+      break;
+    case LineKind::kUnlistedNote:
+      Info(line);
+      pending_ += "Unlisted note\tkey ";
+      Append(pending_, line.record->key);
+      pending_ += "\tlength ";
+      Append(pending_, line.duration);
+      pending_ += "ms\tvelocity ";
+      Append(pending_, line.record->velocity);
+      break;
+    case LineKind::kChannel:
+      // The channel (0-15) written from 1, as program changes write it.
+      Info(line);
+      pending_ += "Channel\tchannel ";
+      Append(pending_, line.channel + 1);
+      break;
+    case LineKind::kTempoChange:
+      Info(line);
+      pending_ += "Tempo change\t";
+      AppendBpm(pending_, line.tenths, 0);
+      break;
+    case LineKind::kInfo:
+      Info(line);
+      pending_ += texts[line.record->text];
+      break;
   }
-  return tenths;
-}
-
-void ListingWriter::OpeningTempo(long long tenths) {
-  pending_ += "Tempo\t";
-  AppendTimeAndTrack(pending_, 0, track_);
-  pending_ += '\t';
-  AppendBpm(pending_, tenths, 3);
   EndLine();
 }
 
 // "Info", the time and track fields, and a TAB: what follows is free text.
-void ListingWriter::Info(double start_ms) {
+void ListingWriter::Info(const ListedLine& line) {
   pending_ += "Info\t";
-  AppendTimeAndTrack(pending_, std::llround(ListedMs(start_ms)), track_);
+  AppendTimeAndTrack(pending_, line.ms, line.track);
   pending_ += '\t';
-}
-
-// "Channel<TAB>channel 10": the channel (0-15) written from 1, as program
-// changes write it.
-void ListingWriter::Channel(double start_ms, int channel) {
-  Info(start_ms);
-  pending_ += "Channel\tchannel ";
-  Append(pending_, channel + 1);
-  EndLine();
-}
-
-// Keys 0-11 lie below octave 0 and have no one-digit name; durations past six
-// digits cannot be read back. Both are listed as Info lines instead.
-void ListingWriter::Note(const Record& note) {
-  long long start = std::llround(ListedMs(note.start_ms));
-  long long duration = std::llround(ListedMs(note.end_ms)) - start;
-  bool named = note.key >= 12;
-  bool fits = duration <= kMaxListedDuration;
-  if (!named || !fits) {
-    stats_.unnamed_keys += named ? 0 : 1;
-    stats_.long_notes += fits ? 0 : 1;
-    Info(note.start_ms);
-    pending_ += "Unlisted note\tkey ";
-    Append(pending_, note.key);
-    pending_ += "\tlength ";
-    Append(pending_, duration);
-    pending_ += "ms\tvelocity ";
-    Append(pending_, note.velocity);
-    EndLine();
-    return;
-  }
-  pending_ += "Note\t";
-  AppendTimeAndTrack(pending_, start, track_);
-  pending_ += "\tC ";
-  Append(pending_, duration);
-  pending_ += "ms\t";
-  pending_ += kNoteNames[note.key % 12];
-  Append(pending_, note.key / 12 - 1);
-  pending_ += "\tVel ";
-  Append(pending_, note.velocity);
-  EndLine();
 }
 
 void ListingWriter::EndLine() { pending_ += "\r\n"; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -29,13 +31,54 @@ constexpr long kMaxListedDuration = 999999;  // six digits
 // speed.
 constexpr long kTimeBaseBpm = 120;
 
-// Writes the event listing: two header lines, then per track a "Tempo" line at
-// 0 ms and its records, each line ended by CR LF. Notes become "Note" lines;
-// tempo changes, other events and notes that have no valid "Note" form become
-// "Info" lines, which carry the time and track fields like every line. A
-// track's unnamed channel is an Info line just before its first note. Every
-// time and duration is written in the listing's time base, rounded to whole
-// ms only then.
+// One line of the listing as the listing rules decide it, before any text:
+// its kind and the values its fields show.
+enum class LineKind : std::uint8_t {
+  kTempo,         // the opening tempo, once per track, at 0 ms
+  kNote,          // a note that the "Note" fields can hold
+  kUnlistedNote,  // a note below c0 or longer than kMaxListedDuration: an Info line
+  kChannel,       // the channel of the track's notes: an Info line
+  kTempoChange,   // an Info line
+  kInfo,          // any other event: an Info line with the record's text
+};
+
+struct ListedLine {
+  LineKind kind = LineKind::kNote;
+  int track = 0;
+  long long ms = 0;        // start, in the listing's time base, rounded
+  long long duration = 0;  // notes: rounded end minus rounded start
+  long long tenths = 0;    // tempo lines: beats per minute in tenths
+  const Record* record = nullptr;  // notes and infos: what the line lists
+  int channel = 0;         // kChannel: 0-15
+};
+
+// The listing rules: which lines a listed track gives and what they show.
+// A track of its own number above 99 gives none; events later than
+// kMaxListedMs are left out. Times are in the listing's time base, rounded
+// to whole ms only then. What could not be listed as it is, is counted.
+class ListingRules {
+ public:
+  // Hands every line of `track` to `line`, in order.
+  template <class Visit>
+  void Track(const ListedTrack& track, Visit line);
+  const ListingStats& stats() const { return stats_; }
+
+ private:
+  long long OpeningTenths(double bpm);
+  double ListedMs(double real_ms) const { return real_ms * time_base_bpm_ / kTimeBaseBpm; }
+  long long Rounded(double real_ms) const;
+  ListedLine NoteLine(const Record& note, int track);
+
+  ListingStats stats_;
+  long time_base_bpm_ = kTimeBaseBpm;  // W of the track being listed
+};
+
+// Appends the note name of a key as the listing writes it ("c#4"); keys
+// below 12 have none.
+void AppendNoteName(std::string& out, int key);
+
+// Writes the event listing: two header lines, then per track the lines of
+// the listing rules, each line ended by CR LF.
 class ListingWriter {
  public:
   explicit ListingWriter(std::ostream& out) : out_(out) {}
@@ -44,24 +87,58 @@ class ListingWriter {
   void Header(const SongInfo& info, std::string_view source_name);
   // `texts` holds the texts of the track's info records.
   void Track(const ListedTrack& track, const std::vector<std::string>& texts);
-  const ListingStats& stats() const { return stats_; }
+  const ListingStats& stats() const { return rules_.stats(); }
 
  private:
-  long long OpeningTenths(double bpm);
-  void OpeningTempo(long long tenths);
-  double ListedMs(double real_ms) const { return real_ms * time_base_bpm_ / kTimeBaseBpm; }
-  void Note(const Record& note);
-  void Info(double start_ms);
-  void Channel(double start_ms, int channel);
+  void Line(const ListedLine& line, const std::vector<std::string>& texts);
+  void Info(const ListedLine& line);
   void EndLine();
   void Flush();
 
   std::ostream& out_;
   std::string pending_;  // lines not yet written out, handed over in large blocks
-  ListingStats stats_;
-  int track_ = 0;
-  long time_base_bpm_ = kTimeBaseBpm;  // W of the track being written
+  ListingRules rules_;
 };
+
+// W, the whole bpm that the converter reads from a "Tempo" line of `tenths`.
+// A line reading 0 (a tempo below 1 bpm, which no file can set) would stop
+// the time base; times stay real then.
+long TimeBaseBpm(long long opening_tenths);
+
+template <class Visit>
+void ListingRules::Track(const ListedTrack& track, Visit line) {
+  constexpr int kMaxTrackNumber = 99;  // the track field has two digits
+  if (track.number > kMaxTrackNumber) {
+    ++stats_.high_tracks;
+    return;
+  }
+  ListedLine tempo{LineKind::kTempo, track.number};
+  tempo.tenths = OpeningTenths(track.opening_bpm);
+  time_base_bpm_ = TimeBaseBpm(tempo.tenths);
+  line(tempo);
+  bool channel_named = track.unnamed_channel < 0;
+  for (const Record& record : track.records) {
+    if (ListedMs(record.start_ms) > kMaxListedMs || ListedMs(record.end_ms) > kMaxListedMs) {
+      ++stats_.late_events;
+      continue;
+    }
+    ListedLine listed{LineKind::kInfo, track.number, Rounded(record.start_ms)};
+    listed.record = &record;
+    if (record.kind == RecordKind::kNote) {
+      if (!channel_named) {
+        ListedLine channel{LineKind::kChannel, track.number, listed.ms};
+        channel.channel = track.unnamed_channel;
+        line(channel);
+        channel_named = true;
+      }
+      listed = NoteLine(record, track.number);
+    } else if (record.kind == RecordKind::kTempoChange) {
+      listed.kind = LineKind::kTempoChange;
+      listed.tenths = std::llround(record.bpm * 10);
+    }
+    line(listed);
+  }
+}
 
 // The whole listing of a song at once.
 ListingStats WriteListing(const Song& song, std::string_view source_name, std::ostream& out);

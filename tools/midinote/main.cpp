@@ -15,38 +15,14 @@
 #include "listing_writer.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "smf_file.h"
-#include "song.h"
+#include "song_file.h"
 #include "tivar/file_write.h"
 
 namespace {
 
-constexpr std::uintmax_t kMaxFileBytes = 64u << 20;  // far above any real song
-
 int Fail(const std::string& message) {
   std::cerr << "ERROR: " << message << "\n";
   return 1;
-}
-
-bool ReadFile(const std::filesystem::path& path, std::vector<std::uint8_t>* bytes,
-              std::string* error) {
-  std::error_code code;
-  std::uintmax_t size = std::filesystem::file_size(path, code);
-  if (code) {
-    *error = "cannot read " + path.string() + ": " + code.message();
-    return false;
-  }
-  if (size > kMaxFileBytes) {
-    *error = path.string() + " is too large for a MIDI file (" + std::to_string(size) + " bytes)";
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  bytes->resize(size);
-  if (!in.read(reinterpret_cast<char*>(bytes->data()), static_cast<std::streamsize>(size))) {
-    *error = "cannot read " + path.string();
-    return false;
-  }
-  return true;
 }
 
 // Hands what the listing writer writes straight to the replacing file.
@@ -99,21 +75,13 @@ int Run(const std::filesystem::path& source, const std::filesystem::path& target
   if (IsTheInput(source, target)) {
     return Fail(target.string() + " is the input file itself; give another output file");
   }
-  std::vector<std::uint8_t> bytes;
+  midinote::SongFile song = midinote::ReadSongFile(source);
+  for (const std::string& warning : song.warnings) std::cerr << "WARNING: " << warning << "\n";
+  if (!song.lister) return Fail(song.error);
+
   std::string error;
-  if (!ReadFile(source, &bytes, &error)) return Fail(error);
-
-  midinote::SmfFile file;
-  midinote::Warnings warnings;
-  midinote::Diagnostic failure;
-  bool readable = midinote::ReadSmf(bytes, &file, &warnings, &failure);
-  std::optional<midinote::TrackLister> lister;
-  if (readable) lister.emplace(std::move(file), &warnings);
-  for (const std::string& warning : warnings.Lines()) std::cerr << "WARNING: " << warning << "\n";
-  if (!readable) return Fail(source.filename().string() + ": " + failure.Message());
-
   midinote::ListingStats stats;
-  if (!WriteListingFile(*lister, source, target, &stats, &error)) return Fail(error);
+  if (!WriteListingFile(*song.lister, source, target, &stats, &error)) return Fail(error);
   for (const std::string& warning : midinote::StatsWarnings(stats)) {
     std::cerr << "WARNING: " << warning << "\n";
   }

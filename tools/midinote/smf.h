@@ -18,13 +18,14 @@ struct FileHeader {
 };
 
 // A program change is an info of its channel; every other info has none.
-enum class ItemKind : std::uint8_t { kNote, kInfo, kProgramChange };
+// A track name is an info that the converter shows beside the track.
+enum class ItemKind : std::uint8_t { kNote, kInfo, kProgramChange, kTrackName };
 
 // A note (start and end paired) or an informational event of one track.
 struct TrackItem {
   ItemKind kind = ItemKind::kNote;
   std::int8_t channel = -1;     // 0-15; -1 for events of no channel (meta events)
-  std::uint8_t key = 0;         // notes only
+  std::uint8_t key = 0;         // notes; the program of a program change
   std::uint8_t velocity = 0;    // notes only
   std::uint32_t text = 0;       // infos only: index into TrackData::texts
   std::uint64_t start_ticks = 0;

@@ -50,10 +50,12 @@ bool StoresInfo(TrackState& state, int channel) {
   return state.keep.Keeps(channel);
 }
 
-void AddInfo(TrackState& state, ItemKind kind, int channel, std::uint64_t ticks, std::string text) {
+void AddInfo(TrackState& state, ItemKind kind, int channel, std::uint64_t ticks, std::string text,
+             std::uint8_t program = 0) {
   TrackItem item;
   item.kind = kind;
   item.channel = static_cast<std::int8_t>(channel);
+  item.key = program;
   item.text = static_cast<std::uint32_t>(state.out->texts.size());
   item.start_ticks = ticks;
   state.out->texts.push_back(std::move(text));
@@ -113,7 +115,7 @@ ReadStatus ReadMetaEvent(ByteCursor& in, TrackState& state, std::uint64_t ticks,
     ReadTempo(state, ticks, data, size, offset);
   } else if (type >= 0x01 && type <= 0x07) {
     if (StoresInfo(state, -1)) {
-      AddInfo(state, ItemKind::kInfo, -1, ticks,
+      AddInfo(state, type == 0x03 ? ItemKind::kTrackName : ItemKind::kInfo, -1, ticks,
               std::string(TextEventName(type)) + "\t" +
                   PrintableText({reinterpret_cast<const char*>(data), size}));
     }
@@ -182,7 +184,8 @@ ReadStatus ReadChannelEvent(ByteCursor& in, TrackState& state, std::uint8_t stat
   } else if (kind == 0xc0 && StoresInfo(state, channel)) {
     AddInfo(state, ItemKind::kProgramChange, channel, ticks,
             "Program change\tchannel " + std::to_string(channel + 1) + "\tprogram " +
-                std::to_string(data[0]));
+                std::to_string(data[0]),
+            data[0]);
   }
   return ReadStatus::kOk;
 }

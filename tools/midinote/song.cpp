@@ -103,9 +103,11 @@ bool TrackLister::Takes(const Source& source, const TrackItem& item) const {
 Record TrackLister::RecordOf(const TrackItem& item, int chunk, const TempoMap& map) const {
   Record record;
   record.start_ms = map.Ms(item.start_ticks);
+  record.item = item.kind;
+  record.key = item.key;
+  record.channel = item.channel;
   if (item.kind == ItemKind::kNote) {
     record.kind = RecordKind::kNote;
-    record.key = item.key;
     record.velocity = item.velocity;
     record.end_ms = map.Ms(item.end_ticks);
   } else {

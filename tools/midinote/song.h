@@ -16,8 +16,10 @@ enum class RecordKind : std::uint8_t { kNote, kTempoChange, kInfo };
 // One event of a listed track, timed in real milliseconds (not rounded).
 struct Record {
   RecordKind kind = RecordKind::kNote;
-  std::uint8_t key = 0;       // notes
+  ItemKind item = ItemKind::kNote;  // infos: which (a program change, a track name, ...)
+  std::uint8_t key = 0;       // notes; the program of a program change
   std::uint8_t velocity = 0;  // notes
+  std::int8_t channel = -1;   // notes and program changes: 0-15
   std::uint32_t text = 0;     // infos: index into the song's texts
   double start_ms = 0;
   double end_ms = 0;  // notes
