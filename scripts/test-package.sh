@@ -66,7 +66,7 @@ appstreamcli validate --no-net --override=cid-desktopapp-is-not-rdns=info /usr/s
 for size in 16 24 32 48 64 128 256; do
   [ -f /usr/share/icons/hicolor/${size}x${size}/apps/tonkari-converter.png ] || fail "no ${size}x${size} icon"
 done
-for page in tonkari-convert varwrap tokcut; do
+for page in tonkari-converter tonkari-convert varwrap tokcut; do
   man -P cat "$page" 2>/dev/null | grep -q "^NAME" || fail "man $page shows no page"
 done
 # The program folder cannot be written by the user: the work folder must move.
