@@ -37,7 +37,7 @@ enum class LineKind : std::uint8_t {
   kTempo,         // the opening tempo, once per track, at 0 ms
   kNote,          // a note that the "Note" fields can hold
   kUnlistedNote,  // a note below c0 or longer than kMaxListedDuration: an Info line
-  kChannel,       // the channel of the track's notes: an Info line
+  kChannel,       // the channel of the notes from here on: an Info line
   kTempoChange,   // an Info line
   kInfo,          // any other event: an Info line with the record's text
 };
@@ -116,7 +116,7 @@ void ListingRules::Track(const ListedTrack& track, Visit line) {
   tempo.tenths = OpeningTenths(track.opening_bpm);
   time_base_bpm_ = TimeBaseBpm(tempo.tenths);
   line(tempo);
-  bool channel_named = track.unnamed_channel < 0;
+  int channel = -1;  // of the notes listed so far; -1 before the first
   for (const Record& record : track.records) {
     if (ListedMs(record.start_ms) > kMaxListedMs || ListedMs(record.end_ms) > kMaxListedMs) {
       ++stats_.late_events;
@@ -125,12 +125,14 @@ void ListingRules::Track(const ListedTrack& track, Visit line) {
     ListedLine listed{LineKind::kInfo, track.number, Rounded(record.start_ms)};
     listed.record = &record;
     if (record.kind == RecordKind::kNote) {
-      if (!channel_named) {
-        ListedLine channel{LineKind::kChannel, track.number, listed.ms};
-        channel.channel = track.unnamed_channel;
-        line(channel);
-        channel_named = true;
+      // The first note's channel is named unless the first program change
+      // named it; a later note's whenever it differs from the note before.
+      if (channel < 0 ? track.unnamed_channel >= 0 : record.channel != channel) {
+        ListedLine named{LineKind::kChannel, track.number, listed.ms};
+        named.channel = record.channel;
+        line(named);
       }
+      channel = record.channel;
       listed = NoteLine(record, track.number);
     } else if (record.kind == RecordKind::kTempoChange) {
       listed.kind = LineKind::kTempoChange;

@@ -10,9 +10,10 @@
 namespace midinote::test {
 namespace {
 
-Record Note(double start_ms, double end_ms, int key, int velocity = 100) {
+Record Note(double start_ms, double end_ms, int key, int velocity = 100, int channel = 0) {
   Record record;
   record.kind = RecordKind::kNote;
+  record.channel = static_cast<std::int8_t>(channel);
   record.start_ms = start_ms;
   record.end_ms = end_ms;
   record.key = static_cast<std::uint8_t>(key);
@@ -248,7 +249,7 @@ TEST(ListingWriterTest, UnwritableNotesBecomeInfoLines) {
 // Once per track, at the first note's time and just before it; never for a
 // note that is left out.
 TEST(ListingWriterTest, NamesAnUnnamedChannelBeforeTheFirstNote) {
-  Song song = OneTrackSong({Info(0, 0), TempoChange(500, 90), Note(1000.4, 1200, 11), Note(1500, 1600, 62)});
+  Song song = OneTrackSong({Info(0, 0), TempoChange(500, 90), Note(1000.4, 1200, 11, 100, 9), Note(1500, 1600, 62, 100, 9)});
   song.tracks[0].unnamed_channel = 9;
   song.tracks.push_back(ListedTrack{2, 120.0, {Note(0, 10, 60)}});
   song.tracks.push_back(ListedTrack{3, 120.0, {Note(2e12, 2e12 + 10, 60)}, 0});
@@ -262,6 +263,23 @@ TEST(ListingWriterTest, NamesAnUnnamedChannelBeforeTheFirstNote) {
             "Tempo\t0ms\tT02\t120.0 bpm\r\n"
             "Note\t0ms\tT02\tC 10ms\tc4\tVel 100\r\n"
             "Tempo\t0ms\tT03\t120.0 bpm\r\n");
+}
+
+// A note on another channel than the note before it names its channel, so
+// that a reader knows the channel of every note; the first note's channel
+// needs no line when the first program change named it.
+TEST(ListingWriterTest, NamesEveryChangeOfChannelBetweenNotes) {
+  Song song = OneTrackSong({Note(0, 10, 60, 100, 9), Note(10, 20, 62, 100, 9), Note(20, 30, 64, 100, 0),
+                            Note(30, 40, 12, 100, 9), Note(40, 50, 65, 100, 9)});
+  EXPECT_EQ(Events(song),
+            "Tempo\t0ms\tT01\t120.0 bpm\r\n"
+            "Note\t0ms\tT01\tC 10ms\tc4\tVel 100\r\n"
+            "Note\t10ms\tT01\tC 10ms\td4\tVel 100\r\n"
+            "Info\t20ms\tT01\tChannel\tchannel 1\r\n"
+            "Note\t20ms\tT01\tC 10ms\te4\tVel 100\r\n"
+            "Info\t30ms\tT01\tChannel\tchannel 10\r\n"
+            "Note\t30ms\tT01\tC 10ms\tc0\tVel 100\r\n"
+            "Note\t40ms\tT01\tC 10ms\tf4\tVel 100\r\n");
 }
 
 TEST(ListingWriterTest, LeavesOutWhatTheFieldsCannotHold) {
