@@ -112,6 +112,7 @@ void Form1::mnuOpen_Click() {
       SeekTracks();
       cmddel.enabled = false;
       for (const auto& track : Combo1.items()) lsttracks.add(track);
+      SelectMelody();
       cmdAdd.enabled = true;
       caption = std::string(kAppTitle) + " (" + midiBaseName + ")";
     }
@@ -123,6 +124,15 @@ void Form1::mnuOpen_Click() {
     cmdconvert.enabled = mnuSave.enabled = cmddel.enabled = cmdAdd.enabled = Frame1.enabled = false;
   }
   notifyChanged();
+}
+
+void Form1::SelectMelody() {
+  for (const TrackDetails& details : trackDetails) {
+    if (details.role != TrackRole::kMelody) continue;
+    for (int i = 0; i < lsttracks.count(); ++i) {
+      if (lsttracks.at(i) == details.track) lsttracks.select(i);
+    }
+  }
 }
 
 const TrackDetails* Form1::detailsOf(const std::string& track) const {

@@ -130,6 +130,9 @@ class Form1 {
   std::vector<TrackDetails> trackDetails;  // name, instrument, notes and range of every track listed
   // The details of a listed track (by its text); nothing when unknown.
   const TrackDetails* detailsOf(const std::string& track) const;
+  // Selects the melody track in "Tracks", so that ">" moves it; nothing
+  // moves by itself.
+  void SelectMelody();
   TextList Combo1;                // track texts: of the listing after Open, to convert during Convert
   Listing list1;                  // the listing's event lines
   NoteTable list2;                // the note table of the tracks converted

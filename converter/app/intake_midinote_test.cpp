@@ -87,8 +87,11 @@ TEST_F(MidinoteTest, TrackNamesReadAsWritten) {
   host->openAnswers.push_back(FileChoice{path.string(), "names.mid"});
   form->mnuOpen_Click();
   ASSERT_TRUE(host->messages.empty());
-  EXPECT_EQ(TrackDetailsText(form->detailsOf("1")), "Piccolo \u00b7 Piccolo \u00b7 1 note, c6\u2013c6");
-  EXPECT_EQ(TrackDetailsText(form->detailsOf("2")), "B\u266d Clarinet \u00b7 Clarinet \u00b7 1 note, a#3\u2013a#3");
+  // The higher piccolo is the melody, the clarinet under it the bass.
+  EXPECT_EQ(TrackDetailsText(form->detailsOf("1")),
+            "Melody track \u00b7 Piccolo \u00b7 Piccolo \u00b7 1 note, c6\u2013c6");
+  EXPECT_EQ(TrackDetailsText(form->detailsOf("2")),
+            "Bass track \u00b7 B\u266d Clarinet \u00b7 Clarinet \u00b7 1 note, a#3\u2013a#3");
 }
 
 TEST_F(MidinoteTest, FileTheToolRejectsShowsTheMessageWithTheToolsReason) {

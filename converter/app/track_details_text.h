@@ -7,9 +7,9 @@
 
 namespace tonkari {
 
-// "name · instrument · N notes, lowest–highest": the name and instrument
-// only when known, the range only when the track has notes; empty for no
-// details.
+// "role · name · instrument · N notes, lowest–highest" ("Melody track ·
+// Flute · ..."): the role, name and instrument only when known, the range
+// only when the track has notes; empty for no details.
 std::string TrackDetailsText(const TrackDetails* details);
 
 }  // namespace tonkari

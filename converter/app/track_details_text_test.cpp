@@ -19,6 +19,10 @@ TEST(TrackDetailsText, ShowsWhatIsKnownOfTheTrack) {
       {{"5", "", "", 0, "", ""}, "0 notes"},
       {{"6", "Cl\u00e9 n\u00b01", "Acoustic Grand Piano", 2, "a0", "c8"},
        "Cl\u00e9 n\u00b01 \u00b7 Acoustic Grand Piano \u00b7 2 notes, a0\u2013c8"},
+      // The role comes first, so that a narrow list still shows it.
+      {{"7", "Tune", "Flute", 2, "c4", "d4", TrackRole::kMelody}, "Melody track \u00b7 Tune \u00b7 Flute \u00b7 2 notes, c4\u2013d4"},
+      {{"8", "", "Drums", 1, "c2", "c2", TrackRole::kDrum}, "Drum track \u00b7 Drums \u00b7 1 note, c2\u2013c2"},
+      {{"9", "", "", 1, "c2", "c2", TrackRole::kBass}, "Bass track \u00b7 1 note, c2\u2013c2"},
   };
   for (const auto& c : cases) EXPECT_EQ(TrackDetailsText(&c.details), c.text) << c.details.track;
 }

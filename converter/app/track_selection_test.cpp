@@ -67,6 +67,7 @@ TEST_F(TrackSelectionTest, EmptyingAListDisablesItsButton) {
 }
 
 TEST_F(TrackSelectionTest, NothingSelectedShowsAMessageAndChangesNothing) {
+  form->lsttracks.select(-1);  // Open selected the melody track
   form->cmdAdd_Click();
   selectEntry(form->lsttracks, "1");
   form->cmdAdd_Click();
@@ -86,8 +87,25 @@ TEST_F(TrackSelectionTest, NothingSelectedShowsAMessageAndChangesNothing) {
 TEST_F(TrackSelectionTest, DoubleClickOnAnEmptyListDoesNothing) {
   form->lsttracks2_DblClick();
   EXPECT_TRUE(host->messages.empty());
+  form->lsttracks.select(-1);  // Open selected the melody track
   form->lsttracks_DblClick();  // not empty, nothing selected: the message
   EXPECT_EQ(host->messages.size(), 1u);
+}
+
+// Open selects the melody track, so that ">" moves it; nothing moves by
+// itself, and the drum track says what it is.
+TEST_F(TrackSelectionTest, OpenSelectsTheMelodyTrack) {
+  openListing({"Info\t0ms\tT10\tChannel\tchannel 10", "Note\t0ms\tT10\tC 500ms\tc8\tVel 1",
+               "Note\t0ms\tT01\tC 500ms\tc3\tVel 1", "Note\t0ms\tT02\tC 500ms\tc5\tVel 1"});
+  EXPECT_EQ(form->lsttracks.items(), (Texts{"1", "10", "2"}));
+  EXPECT_EQ(form->lsttracks.selection(), (std::vector<int>{2}));
+  EXPECT_TRUE(form->lsttracks2.empty());
+  expectButtons(true, false, false);
+  EXPECT_EQ(form->detailsOf("10")->role, TrackRole::kDrum);
+  EXPECT_EQ(form->detailsOf("1")->role, TrackRole::kBass);
+  form->cmdAdd_Click();
+  EXPECT_EQ(form->lsttracks2.items(), (Texts{"2"}));
+  EXPECT_TRUE(host->messages.empty());
 }
 
 TEST_F(TrackSelectionTest, NewOpenListsOnlyTheNewFilesTracksInTheTrackList) {

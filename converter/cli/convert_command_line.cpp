@@ -90,11 +90,11 @@ std::vector<std::string> InListOrder(const std::vector<std::string>& tracks) {
   return list.items();
 }
 
-using TableRow = std::array<std::string, 5>;
+using TableRow = std::vector<std::string>;
 
 // The track table's rows: a header, then one row per track of `details`, in
-// the order of the track list.
-std::vector<TableRow> TrackRows(const std::vector<TrackDetails>& details) {
+// the order of the track list; with `roles`, a last column of their roles.
+std::vector<TableRow> TrackRows(const std::vector<TrackDetails>& details, bool roles) {
   std::unordered_map<std::string, const TrackDetails*> byTrack;
   std::vector<std::string> tracks;
   for (const TrackDetails& track : details) {
@@ -102,10 +102,12 @@ std::vector<TableRow> TrackRows(const std::vector<TrackDetails>& details) {
     tracks.push_back(track.track);
   }
   std::vector<TableRow> rows = {{"Track", "Name", "Instrument", "Notes", "Range"}};
+  if (roles) rows.front().push_back("Role");
   for (const std::string& track : InListOrder(tracks)) {
     const TrackDetails& d = *byTrack[track];
     rows.push_back({d.track, d.name, d.instrument, std::to_string(d.notes),
                     d.lowest.empty() ? "" : d.lowest + "-" + d.highest});
+    if (roles) rows.back().emplace_back(RoleWord(d.role));
   }
   return rows;
 }
@@ -114,8 +116,8 @@ std::vector<TableRow> TrackRows(const std::vector<TrackDetails>& details) {
 // apart, the numbers (Track, Notes) right-aligned, no blank at a line's end.
 // Widths count characters, so that names in UTF-8 line up.
 std::string AlignedTable(const std::vector<TableRow>& rows) {
-  constexpr std::array<bool, 5> kRightAligned = {true, false, false, true, false};
-  std::array<size_t, 5> widths{};
+  const auto rightAligned = [](size_t column) { return column == 0 || column == 3; };
+  std::vector<size_t> widths(rows.front().size());
   for (const TableRow& row : rows) {
     for (size_t column = 0; column < row.size(); ++column) {
       widths[column] = std::max(widths[column], Utf8CharacterCount(row[column]));
@@ -127,7 +129,7 @@ std::string AlignedTable(const std::vector<TableRow>& rows) {
     for (size_t column = 0; column < row.size(); ++column) {
       const std::string padding(widths[column] - Utf8CharacterCount(row[column]), ' ');
       if (column > 0) line += "  ";
-      line += kRightAligned[column] ? padding + row[column] : row[column] + padding;
+      line += rightAligned(column) ? padding + row[column] : row[column] + padding;
     }
     line.erase(line.find_last_not_of(' ') + 1);
     table += line + '\n';
@@ -297,16 +299,19 @@ int RunConvertCommandLine(const std::vector<std::string>& args, const std::strin
       return Fail(options->song + " could not be read as a MIDI file");
     }
     if (listing->empty()) return Fail(options->song + " holds no events");
+    const std::vector<TrackDetails> details = ListTrackDetails(*listing);
     if (!options->converts() && !options->tracksOnly) {
-      std::cout << AlignedTable(TrackRows(ListTrackDetails(*listing)));
+      std::cout << AlignedTable(TrackRows(details, options->roles));
       return 0;
     }
-    const std::vector<std::string> available = InListOrder(ListTracks(*listing));
+    std::vector<std::string> listed;
+    for (const TrackDetails& track : details) listed.push_back(track.track);
+    const std::vector<std::string> available = InListOrder(listed);
     if (!options->converts()) {
       for (const std::string& track : available) std::cout << track << '\n';
       return 0;
     }
-    const auto tracks = ChosenTracks(*options->tracks, available, error);
+    const auto tracks = ChosenTracks(*options->tracks, available, details, error);
     if (!tracks) return Fail(error);
 
     const ConversionSettings settings{InListOrder(*tracks), LeadingNumber(options->division),

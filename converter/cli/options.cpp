@@ -19,6 +19,32 @@ bool OneOf(const std::string& value, std::initializer_list<std::string_view> all
   return std::find(allowed.begin(), allowed.end(), value) != allowed.end();
 }
 
+// The tracks of a role word, in the order of `available`; nothing when
+// `word` names no role.
+std::optional<std::vector<std::string>> TracksOfRole(const std::string& word, const std::vector<std::string>& available,
+                                                     const std::vector<TrackDetails>& details, std::string& error) {
+  const auto roleOf = [&](const std::string& track) {
+    const auto found = std::find_if(details.begin(), details.end(), [&](const TrackDetails& d) { return d.track == track; });
+    return found == details.end() ? TrackRole::kNone : found->role;
+  };
+  std::vector<std::string> chosen;
+  if (word == "nodrums") {
+    for (const std::string& track : available) {
+      if (roleOf(track) != TrackRole::kDrum) chosen.push_back(track);
+    }
+    if (chosen.empty()) error = "every track of this file is a drum track";
+  } else if (word == "melody" || word == "bass") {
+    const TrackRole role = word == "melody" ? TrackRole::kMelody : TrackRole::kBass;
+    for (const std::string& track : available) {
+      if (roleOf(track) == role) chosen.push_back(track);
+    }
+    if (chosen.empty()) error = "no " + word + " track in this file";
+  } else {
+    return std::nullopt;
+  }
+  return chosen;
+}
+
 }  // namespace
 
 const char* const kConvertUsage =
@@ -33,9 +59,13 @@ const char* const kConvertUsage =
     "\n"
     "Options:\n"
     "  --tracks LIST      tracks to merge into the channel: numbers separated\n"
-    "                     by commas (1,2), or all\n"
+    "                     by commas (1,2), all, melody (the track longest on\n"
+    "                     top), bass (of the others, the one longest at the\n"
+    "                     bottom) or nodrums (every track not on MIDI channel 10)\n"
     "  --tracks-only      without --tracks: list the track numbers alone, one\n"
     "                     per line\n"
+    "  --roles            without --tracks: the table has a Role column (drum,\n"
+    "                     melody, bass)\n"
     "  --division D       division of duration: milliseconds per step is D\n"
     "                     (default 3.0)\n"
     "  --octaves N        octaves added to every note (default 2)\n"
@@ -97,6 +127,10 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
       options.tracksOnly = true;
       continue;
     }
+    if (arg == "--roles") {
+      options.roles = true;
+      continue;
+    }
     if (arg == "--unheard") {
       options.unheard = true;
       settings = arg;
@@ -136,9 +170,11 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
     error = "unknown format " + options.format + " (asm or c)";
     return std::nullopt;
   }
-  if (options.converts() && options.tracksOnly) {
-    error = "--tracks-only lists the tracks: it takes no --tracks";
-    return std::nullopt;
+  for (const auto& [listing, given] : {std::pair{"--tracks-only", options.tracksOnly}, {"--roles", options.roles}}) {
+    if (options.converts() && given) {
+      error = std::string(listing) + " lists the tracks: it takes no --tracks";
+      return std::nullopt;
+    }
   }
   if (!options.converts() && !settings.empty()) {
     error = settings + " needs --tracks (the tracks to convert)";
@@ -148,8 +184,13 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
 }
 
 std::optional<std::vector<std::string>> ChosenTracks(const std::string& tracks,
-                                                     const std::vector<std::string>& available, std::string& error) {
+                                                     const std::vector<std::string>& available,
+                                                     const std::vector<TrackDetails>& details, std::string& error) {
   if (tracks == "all") return available;
+  if (std::optional<std::vector<std::string>> ofRole = TracksOfRole(tracks, available, details, error)) {
+    if (ofRole->empty()) return std::nullopt;
+    return ofRole;
+  }
   std::vector<std::string> chosen;
   std::stringstream list(tracks);
   for (std::string item; std::getline(list, item, ',');) {

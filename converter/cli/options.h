@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/track_details.h"
+
 namespace tonkari {
 
 struct ConvertOptions {
@@ -14,7 +16,8 @@ struct ConvertOptions {
   bool times = false;                    // --times: stage times on standard error
   bool unheard = false;                  // --unheard: list the notes no step plays
   bool tracksOnly = false;               // --tracks-only: list the track numbers alone
-  std::optional<std::string> tracks;     // "all" or "1,2"
+  bool roles = false;                    // --roles: the track table has a Role column
+  std::optional<std::string> tracks;     // "all", "1,2", "melody", "bass" or "nodrums"
   std::string division = "3.0";          // the window's initial texts
   std::string octaves = "2";
   std::string mode = "alternation";
@@ -34,9 +37,12 @@ struct ConvertOptions {
 // nothing and sets `error`.
 std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>& args, std::string& error);
 
-// The tracks named by --tracks, in order; "all" gives `available`.
+// The tracks named by --tracks, in order: numbers, "all" (`available`), or
+// the tracks of a role that `details` gives: "melody", "bass", "nodrums"
+// (those of `available` that are not drum tracks).
 std::optional<std::vector<std::string>> ChosenTracks(const std::string& tracks,
-                                                     const std::vector<std::string>& available, std::string& error);
+                                                     const std::vector<std::string>& available,
+                                                     const std::vector<TrackDetails>& details, std::string& error);
 
 // The --help text.
 extern const char* const kConvertUsage;

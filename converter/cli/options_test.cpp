@@ -54,6 +54,7 @@ TEST(ConvertOptions, UsageErrors) {
       {{"a.mid", "--roll", "x.svg"}, "--roll needs --tracks (the tracks to convert)"},
       {{"a.mid", "--tracks", "1", "--roll"}, "--roll needs a value"},
       {{"a.mid", "--tracks-only", "--tracks", "1"}, "--tracks-only lists the tracks: it takes no --tracks"},
+      {{"a.mid", "--roles", "--tracks", "1"}, "--roles lists the tracks: it takes no --tracks"},
   };
   for (const auto& [args, message] : cases) {
     std::string error;
@@ -62,19 +63,50 @@ TEST(ConvertOptions, UsageErrors) {
   }
 }
 
+// Details of tracks 1, 10 and 2 with the given roles.
+std::vector<TrackDetails> WithRoles(TrackRole one, TrackRole ten, TrackRole two) {
+  std::vector<TrackDetails> details(3);
+  details[0].track = "1";
+  details[0].role = one;
+  details[1].track = "10";
+  details[1].role = ten;
+  details[2].track = "2";
+  details[2].role = two;
+  return details;
+}
+
 TEST(ConvertOptions, ChosenTracks) {
   const Strings available = {"1", "10", "2"};
+  const std::vector<TrackDetails> details = WithRoles(TrackRole::kBass, TrackRole::kDrum, TrackRole::kMelody);
   std::string error;
-  EXPECT_EQ(ChosenTracks("all", available, error), available);
-  EXPECT_EQ(ChosenTracks("2,10", available, error), (Strings{"2", "10"}));
+  const std::vector<std::pair<std::string, Strings>> good = {
+      {"all", available},
+      {"2,10", {"2", "10"}},
+      {"melody", {"2"}},
+      {"bass", {"1"}},
+      {"nodrums", {"1", "2"}},
+  };
+  for (const auto& [tracks, chosen] : good) EXPECT_EQ(ChosenTracks(tracks, available, details, error), chosen) << tracks;
   const std::vector<std::pair<std::string, std::string>> bad = {
       {"3", "no track 3 in this file; its tracks are: 1 10 2"},
       {"1,1", "track 1 named twice"},
       {"", "no track named in --tracks"},
       {"01", "no track 01 in this file; its tracks are: 1 10 2"},
+      {"Melody", "no track Melody in this file; its tracks are: 1 10 2"},
   };
   for (const auto& [tracks, message] : bad) {
-    EXPECT_FALSE(ChosenTracks(tracks, available, error)) << tracks;
+    EXPECT_FALSE(ChosenTracks(tracks, available, details, error)) << tracks;
+    EXPECT_EQ(error, message);
+  }
+  // Roles that no track has.
+  const std::vector<TrackDetails> drums = WithRoles(TrackRole::kDrum, TrackRole::kDrum, TrackRole::kDrum);
+  const std::vector<std::pair<std::string, std::string>> missing = {
+      {"melody", "no melody track in this file"},
+      {"bass", "no bass track in this file"},
+      {"nodrums", "every track of this file is a drum track"},
+  };
+  for (const auto& [tracks, message] : missing) {
+    EXPECT_FALSE(ChosenTracks(tracks, available, drums, error)) << tracks;
     EXPECT_EQ(error, message);
   }
 }

@@ -5,7 +5,9 @@
 #include <charconv>
 #include <optional>
 
+#include "core/numbers.h"
 #include "engine/listing_fields.h"
+#include "engine/pitch_lines.h"
 #include "engine/roll.h"
 
 namespace tonkari {
@@ -52,6 +54,8 @@ constexpr std::array<std::string_view, 128> kProgramNames = {
 // What the lines of one track have told so far.
 struct TrackFacts {
   int namedChannel = 0;         // of its first "Channel" line, 1 to 16; 0 when none
+  int lastNamedChannel = 0;     // of its last "Channel" line so far
+  bool allDrums = true;         // every note so far is on the drum channel
   int firstProgramChannel = 0;  // of its first "Program change" line; 0 when none
   std::array<int, kChannels + 1> programs;  // first program of each channel; -1 when none
   int lowestKey = 0;
@@ -97,7 +101,9 @@ void TakeInfo(const InfoFields& info, TrackDetails& details, TrackFacts& facts) 
   if (info.kind == "Track name") {
     if (details.name.empty()) details.name = info.values;
   } else if (info.kind == "Channel") {
-    if (facts.namedChannel == 0) facts.namedChannel = ChannelIn(info.values).value_or(0);
+    const int channel = ChannelIn(info.values).value_or(0);
+    if (facts.namedChannel == 0) facts.namedChannel = channel;
+    facts.lastNamedChannel = channel;
   } else if (info.kind == "Program change") {
     const std::optional<int> channel = ChannelIn(info.values);
     const std::optional<int> program = NumberAfter(info.values, "program ", 0, static_cast<int>(kProgramNames.size()) - 1);
@@ -107,15 +113,18 @@ void TakeInfo(const InfoFields& info, TrackDetails& details, TrackFacts& facts) 
   }
 }
 
-// Counts a note line and widens the range by its name ("c#4", from the
-// window "c#4" or "<TAB>c4"); a name that gives no pitch is only counted.
-void TakeNote(std::string_view window, TrackDetails& details, TrackFacts& facts) {
+// Counts a note line, notes its channel and widens the range by its name
+// ("c#4", from the window "c#4" or "<TAB>c4"); a name that gives no pitch is
+// only counted. Returns the pitch.
+std::optional<int> TakeNote(std::string_view window, TrackDetails& details, TrackFacts& facts) {
   ++details.notes;
+  const int channel = facts.lastNamedChannel != 0 ? facts.lastNamedChannel : facts.firstProgramChannel;
+  if (channel != kDrumChannel) facts.allDrums = false;
   const std::string_view name = window.substr(std::min(window.find_first_not_of("\t "), window.size()));
   std::string token = "_";
   for (const char c : name) token += c == '#' ? 'd' : c;
   const std::optional<int> key = PitchOfName(token);
-  if (!key) return;
+  if (!key) return std::nullopt;
   if (details.lowest.empty() || *key < facts.lowestKey) {
     facts.lowestKey = *key;
     details.lowest = name;
@@ -123,6 +132,58 @@ void TakeNote(std::string_view window, TrackDetails& details, TrackFacts& facts)
   if (details.highest.empty() || *key > facts.highestKey) {
     facts.highestKey = *key;
     details.highest = name;
+  }
+  return key;
+}
+
+// A note line's span in listing ms: its start and its start plus duration.
+PitchSpan SpanOfNote(std::string_view line, int pitch, double rank) {
+  const double start = LeadingNumber(Token(6, line));
+  const double duration = LeadingNumber(Mid(line, InStr(line, "C") + 2, 6));
+  return {start, start + duration, pitch, rank};
+}
+
+// The track (an index into `details`) whose spans hold `line` longest, among
+// those `eligible`; equal times go to the lower track number. Nothing when
+// no eligible track ever holds it.
+std::optional<size_t> LongestOnLine(const std::vector<PitchSpan>& spans, const std::vector<size_t>& spanTrack,
+                                    const std::vector<TrackDetails>& details, const std::vector<bool>& eligible,
+                                    PitchLine line) {
+  std::vector<PitchSpan> taken;
+  std::vector<size_t> takenTrack;
+  for (size_t i = 0; i < spans.size(); ++i) {
+    if (!eligible[spanTrack[i]]) continue;
+    taken.push_back(spans[i]);
+    takenTrack.push_back(spanTrack[i]);
+  }
+  const std::vector<double> time = TimeOnLine(taken, line);
+  std::vector<double> perTrack(details.size(), 0.0);
+  for (size_t i = 0; i < taken.size(); ++i) perTrack[takenTrack[i]] += time[i];
+  std::optional<size_t> best;
+  for (size_t track = 0; track < details.size(); ++track) {
+    if (!(perTrack[track] > 0)) continue;
+    const bool longer = !best || perTrack[track] > perTrack[*best] ||
+                        (perTrack[track] == perTrack[*best] &&
+                         LeadingNumber(details[track].track) < LeadingNumber(details[*best].track));
+    if (longer) best = track;
+  }
+  return best;
+}
+
+// Sets the roles of the tracks from their notes' spans.
+void SetRoles(std::vector<TrackDetails>& details, const std::vector<TrackFacts>& facts,
+              const std::vector<PitchSpan>& spans, const std::vector<size_t>& spanTrack) {
+  std::vector<bool> eligible(details.size());
+  for (size_t i = 0; i < details.size(); ++i) {
+    if (details[i].notes > 0 && facts[i].allDrums) details[i].role = TrackRole::kDrum;
+    eligible[i] = details[i].role != TrackRole::kDrum;
+  }
+  const std::optional<size_t> melody = LongestOnLine(spans, spanTrack, details, eligible, PitchLine::kHighest);
+  if (!melody) return;
+  details[*melody].role = TrackRole::kMelody;
+  eligible[*melody] = false;
+  if (const std::optional<size_t> bass = LongestOnLine(spans, spanTrack, details, eligible, PitchLine::kLowest)) {
+    details[*bass].role = TrackRole::kBass;
   }
 }
 
@@ -140,9 +201,25 @@ std::string_view GeneralMidiProgramName(int program) {
   return kProgramNames[program];
 }
 
+std::string_view RoleWord(TrackRole role) {
+  switch (role) {
+    case TrackRole::kDrum:
+      return "drum";
+    case TrackRole::kMelody:
+      return "melody";
+    case TrackRole::kBass:
+      return "bass";
+    case TrackRole::kNone:
+      break;
+  }
+  return {};
+}
+
 std::vector<TrackDetails> ListTrackDetails(const Listing& listing, Progress& progress) {
   std::vector<TrackDetails> details;
   std::vector<TrackFacts> facts;
+  std::vector<PitchSpan> spans;  // of every note with a pitch
+  std::vector<size_t> spanTrack;  // the track of each span
   TrackOrder order;
   for (size_t i = 0; i < listing.size(); ++i) {
     const std::string_view line = listing.line(i);
@@ -152,13 +229,17 @@ std::vector<TrackDetails> ListTrackDetails(const Listing& listing, Progress& pro
       facts.emplace_back();
     }
     if (const std::string_view window = NoteNameWindow(line); !window.empty()) {
-      TakeNote(window, details[track], facts[track]);
+      if (const std::optional<int> pitch = TakeNote(window, details[track], facts[track])) {
+        spans.push_back(SpanOfNote(line, *pitch, LeadingNumber(details[track].track)));
+        spanTrack.push_back(track);
+      }
     } else if (const std::optional<InfoFields> info = InfoOf(line)) {
       TakeInfo(*info, details[track], facts[track]);
     }
     progress.advance(static_cast<int>(i + 1));
   }
   for (size_t i = 0; i < details.size(); ++i) details[i].instrument = InstrumentOf(facts[i]);
+  SetRoles(details, facts, spans, spanTrack);
   return details;
 }
 

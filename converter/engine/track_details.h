@@ -12,6 +12,17 @@
 
 namespace tonkari {
 
+// What a track plays in the song.
+enum class TrackRole {
+  kNone,
+  kDrum,    // every note of it is on MIDI channel 10
+  kMelody,  // of the tracks that are not drum tracks, the one longest on top
+  kBass,    // of the others, the one longest at the bottom
+};
+
+// "drum", "melody", "bass"; empty for kNone.
+std::string_view RoleWord(TrackRole role);
+
 struct TrackDetails {
   std::string track;       // the track's text, as ListTracks gives it ("1")
   std::string name;        // its first "Track name"; empty when it has none
@@ -20,6 +31,7 @@ struct TrackDetails {
   size_t notes = 0;        // its note lines
   std::string lowest;      // the lowest and highest note names ("c2", "f#6"),
   std::string highest;     // as the listing writes them; empty without notes
+  TrackRole role = TrackRole::kNone;
 
   bool operator==(const TrackDetails&) const = default;
 };
@@ -27,7 +39,13 @@ struct TrackDetails {
 // The details of every track of the listing, in the order of ListTracks;
 // advances `progress` after every line (from 1). A track's channel is the
 // one its "Channel" line names, else the one its first "Program change" line
-// names.
+// names; a note's channel is the one the last "Channel" line before it
+// names, else the one of the track's first "Program change" line before it.
+// The melody is the track whose notes are the highest sounding note for the
+// longest time, among the tracks that are not drum tracks (equal pitches
+// count for the lower track number; equal times too); the bass is the same
+// with the lowest note, among those other than the melody. A track that is
+// never on top (at the bottom) is neither.
 std::vector<TrackDetails> ListTrackDetails(const Listing& listing, Progress& progress = Unwatched());
 
 // The General MIDI name of a program as the listing numbers it, 0 to 127

@@ -10,7 +10,7 @@ namespace tonkari {
 
 void PrintTo(const TrackDetails& d, std::ostream* out) {
   *out << "{" << d.track << " | " << d.name << " | " << d.instrument << " | " << d.notes << " | " << d.lowest
-       << "-" << d.highest << "}";
+       << "-" << d.highest << " | " << RoleWord(d.role) << "}";
 }
 
 namespace {
@@ -61,12 +61,12 @@ const Listing kSong = Lines({
 
 TEST(ListTrackDetails, NameInstrumentCountAndRangeOfEveryTrack) {
   const std::vector<TrackDetails> expected = {
-      {"2", "Viola", "Viola", 3, "c2", "f#6"},
-      {"10", "", "Drums", 2, "g3", "a4"},
-      {"3", "Conductor", "", 0, "", ""},
-      {"4", "", "Gunshot", 1, "a#9", "a#9"},
-      {"5", "", "Drums", 1, "c0", "c0"},
-      {"6", "", "", 1, "c0", "c0"},
+      {"2", "Viola", "Viola", 3, "c2", "f#6", TrackRole::kMelody},
+      {"10", "", "Drums", 2, "g3", "a4", TrackRole::kDrum},
+      {"3", "Conductor", "", 0, "", "", TrackRole::kNone},
+      {"4", "", "Gunshot", 1, "a#9", "a#9", TrackRole::kNone},
+      {"5", "", "Drums", 1, "c0", "c0", TrackRole::kDrum},
+      {"6", "", "", 1, "c0", "c0", TrackRole::kBass},
   };
   EXPECT_EQ(ListTrackDetails(kSong), expected);
 }
@@ -82,6 +82,71 @@ TEST(ListTrackDetails, KeyedAndOrderedLikeTheTrackList) {
   EXPECT_EQ(tracks, (std::vector<std::string>{"7", "0"}));
   EXPECT_EQ(ListTrackDetails(listing)[0].notes, 3u);
 }
+
+// A note line of `track` on the listing's layout: start and length in ms.
+std::string NoteLine(int track, int startMs, int lengthMs, const std::string& name) {
+  return "Note\t" + std::to_string(startMs) + "ms\tT" + (track < 10 ? "0" : "") + std::to_string(track) + "\tC " +
+         std::to_string(lengthMs) + "ms\t" + name + "\tVel 100";
+}
+
+std::string ChannelLine(int track, int channel) {
+  return "Info\t0ms\tT0" + std::to_string(track) + "\tChannel\tchannel " + std::to_string(channel);
+}
+
+struct RolesCase {
+  std::string name;
+  std::vector<std::string> lines;
+  std::vector<TrackRole> roles;  // in the order of ListTracks
+};
+
+void PrintTo(const RolesCase& c, std::ostream* out) { *out << c.name; }
+
+class TrackRolesTest : public ::testing::TestWithParam<RolesCase> {};
+
+TEST_P(TrackRolesTest, DrumsMelodyAndBass) {
+  const RolesCase& c = GetParam();
+  std::vector<TrackRole> roles;
+  for (const TrackDetails& details : ListTrackDetails(Lines(c.lines))) roles.push_back(details.role);
+  EXPECT_EQ(roles, c.roles);
+}
+
+using enum TrackRole;
+
+INSTANTIATE_TEST_SUITE_P(
+    Songs, TrackRolesTest,
+    ::testing::Values(
+        // Track 1 holds chords in the middle, track 2 the tune above them,
+        // track 3 the bass below: the chords are neither.
+        RolesCase{"MelodyAboveChordsAndBass",
+                  {ChannelLine(1, 1), NoteLine(1, 0, 1000, "c4"), NoteLine(1, 0, 1000, "e4"),
+                   NoteLine(1, 1000, 1000, "g4"), ChannelLine(2, 2), NoteLine(2, 0, 500, "c5"),
+                   NoteLine(2, 500, 500, "d5"), NoteLine(2, 1000, 1000, "e5"), ChannelLine(3, 3),
+                   NoteLine(3, 0, 2000, "c2")},
+                  {kNone, kMelody, kBass}},
+        // The drum track's notes are the highest: it is left out, and the
+        // track below it is the melody; a single other track leaves no bass.
+        RolesCase{"DrumsAboveEverything",
+                  {ChannelLine(1, 10), NoteLine(1, 0, 2000, "c8"), ChannelLine(2, 1), NoteLine(2, 0, 2000, "c4")},
+                  {kDrum, kMelody}},
+        // One note off the drum channel makes a track a pitched one.
+        RolesCase{"DrumChannelAndAnotherChannel",
+                  {ChannelLine(1, 10), NoteLine(1, 0, 100, "c8"), ChannelLine(1, 1), NoteLine(1, 100, 100, "c8"),
+                   ChannelLine(2, 1), NoteLine(2, 0, 200, "c4")},
+                  {kMelody, kBass}},
+        // Equal pitches at the same time: the lower track number holds the
+        // line, on top and at the bottom alike.
+        RolesCase{"EqualPitchGoesToTheLowerTrack",
+                  {NoteLine(3, 0, 1000, "c4"), NoteLine(2, 0, 1000, "c4"), NoteLine(1, 0, 1000, "c4")},
+                  {kNone, kBass, kMelody}},
+        // Equal time on top: the lower track number is the melody.
+        RolesCase{"EqualTimeGoesToTheLowerTrack",
+                  {NoteLine(2, 0, 500, "c5"), NoteLine(1, 500, 500, "c5")},
+                  {kBass, kMelody}},
+        // Drums alone: no melody and no bass; silent tracks have no role.
+        RolesCase{"DrumsAlone",
+                  {ChannelLine(1, 10), NoteLine(1, 0, 100, "c4"), NoteLine(2, 0, 0, "c4")},
+                  {kDrum, kNone}}),
+    [](const ::testing::TestParamInfo<RolesCase>& info) { return info.param.name; });
 
 TEST(GeneralMidiProgramName, NumberedFromZero) {
   EXPECT_EQ(GeneralMidiProgramName(0), "Acoustic Grand Piano");
