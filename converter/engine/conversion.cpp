@@ -15,8 +15,12 @@ Result<Conversion> Convert(const Listing& listing, const ConversionSettings& set
   begin("import");
   NoteTable table = BuildNoteTable(listing, settings.tracks);
   if (std::optional<Error> refusal = CheckNoteTable(table, settings.division)) return *refusal;
+  if (std::optional<Error> refusal = CheckSection(table, settings.section)) return *refusal;
+  const double sectionStartMs = SectionStartMs(table, settings.section);
+  CutSection(table, settings.section);
 
   Conversion conversion;
+  conversion.sectionStartMs = sectionStartMs;
   conversion.midiTempo = FirstOctaveText(table);
   conversion.tonkariTempo = PlainDecimal(TonkariTempo(LeadingNumber(conversion.midiTempo), settings.division));
   begin("PrepareTimeline");

@@ -12,6 +12,7 @@
 #include "engine/figures.h"
 #include "engine/listing.h"
 #include "engine/result.h"
+#include "engine/section.h"
 #include "engine/walk.h"
 
 namespace tonkari {
@@ -21,6 +22,7 @@ struct ConversionSettings {
   double division = 3.0;            // "Division of duration:"
   double addOctaves = 2;            // "Add octaves:"
   PolyMode mode = PolyMode::kAlternation;
+  Section section = {};             // "From (s):", "To (s):"
 };
 
 // What a conversion gives, with the figures as the window shows them.
@@ -28,7 +30,8 @@ struct Conversion {
   std::string midiTempo;     // row 1's "Octave" text
   std::string tonkariTempo;  // plain decimal text of a whole number
   int lost = 0;              // notes shorter than one step
-  NoteTable notes;           // the note table before the timeline
+  NoteTable notes;           // the note table before the timeline, cut to the section
+  double sectionStartMs = 0;  // where the section starts in the listing's ms
   HeardNotes heard;          // which of its notes the channel plays
   Channel channel;
   // The Average frequency mode's stop: the channel holds the steps before it.
@@ -39,8 +42,9 @@ struct Conversion {
 // "ConvertData", "OptimizeData".
 using StageObserver = std::function<void(std::string_view stage)>;
 
-// The checks, the note table, the timeline, the walk and the merge. A
-// refusal (the division, the tempos, the song's length) is an error.
+// The checks, the note table cut to the section, the timeline, the walk and
+// the merge. A refusal (the division, the tempos, the section, the song's
+// length) is an error.
 Result<Conversion> Convert(const Listing& listing, const ConversionSettings& settings,
                            const StageObserver& stage = {});
 

@@ -26,9 +26,9 @@ std::string HeardText(const HeardNotes& heard) {
   return std::to_string(heard.heard) + " of " + std::to_string(heard.notes);
 }
 
-std::string UnheardLine(const NoteTable& before, uint32_t row, double addOctaves) {
+std::string UnheardLine(const NoteTable& before, uint32_t row, double addOctaves, double startMs) {
   const NoteRow& note = before.rows[row];
-  return PlainDecimal(note.start) + " ms, track " + before.track(note) + ", " + std::string(before.action(note)) +
+  return PlainDecimal(note.start + startMs) + " ms, track " + before.track(note) + ", " + std::string(before.action(note)) +
          PlainDecimal(note.octave + addOctaves) + ", " + PlainDecimal(note.length) + " ms";
 }
 

@@ -28,10 +28,10 @@ HeardNotes CountHeard(const NoteTable& before, const NoteTable& prepared, const 
 // "N of M".
 std::string HeardText(const HeardNotes& heard);
 
-// One unheard note of `before`: start in ms, track, name (with the octave
-// shift the channel's names carry), length in ms:
-// "1500 ms, track 2, _cd5, 250 ms".
-std::string UnheardLine(const NoteTable& before, uint32_t row, double addOctaves);
+// One unheard note of `before`: start in ms of the song (`startMs`, where
+// the table's time 0 lies in it, added), track, name (with the octave shift
+// the channel's names carry), length in ms: "1500 ms, track 2, _cd5, 250 ms".
+std::string UnheardLine(const NoteTable& before, uint32_t row, double addOctaves, double startMs = 0);
 
 // The most bytes of data a player file holds.
 inline constexpr size_t kPlayerDataBytes = 65512;

@@ -109,7 +109,12 @@ class MainWindowTest : public QObject {
     QVERIFY(Usable(w().cmdAdd) && Usable(w().txtduree));
     QVERIFY(!Usable(w().cmddel) && !Usable(w().cmdconvert));
 
-    // ">" with nothing selected only tells the user.
+    // The melody track (2) comes selected, and says so; ">" with nothing
+    // selected only tells the user.
+    QCOMPARE(w().lsttracks->selectedItems().size(), 1);
+    QCOMPARE(w().lsttracks->selectedItems()[0]->text(), QString("2"));
+    QVERIFY(w().lsttracks->item(1)->toolTip().startsWith("Melody track"));
+    w().lsttracks->clearSelection();
     QTest::mouseClick(w().cmdAdd, Qt::LeftButton);
     QCOMPARE(t_->host.messages.size(), size_t(1));
     QCOMPARE(t_->host.messages[0].title, std::string("No item selected"));

@@ -146,6 +146,9 @@ TEST_F(WindowTest, OpensMovesAndConvertsARealFile) {
   EXPECT_EQ(t_->entries(kLsttracks), (std::vector<std::string>{"1", "2"}));
   EXPECT_TRUE(enabled(kCmdAdd) && enabled(kTxtduree));
   EXPECT_FALSE(enabled(kCmddel) || enabled(kCmdconvert));
+  // The melody track (2) comes selected.
+  EXPECT_GT(SendMessageW(at(kLsttracks), LB_GETSEL, 1, 0), 0);
+  EXPECT_EQ(SendMessageW(at(kLsttracks), LB_GETSEL, 0, 0), 0);
 
   // Track 2 by ">", track 1 by a double click: both in sorted order.
   t_->clickEntry(kLsttracks, 1);
