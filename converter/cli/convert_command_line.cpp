@@ -147,7 +147,9 @@ void PrintFigures(const Conversion& conversion, const ConvertOptions& options, d
             << "Data size: " << (conversion.channel.empty() ? "0 octet" : DataSizeText(conversion.channel)) << '\n';
   for (const std::string& warning : ChannelWarnings(conversion.channel)) std::cerr << "WARNING: " << warning << '\n';
   if (!options.unheard) return;
-  for (uint32_t row : conversion.heard.unheard) std::cerr << UnheardLine(conversion.notes, row, addOctaves) << '\n';
+  for (uint32_t row : conversion.heard.unheard) {
+    std::cerr << UnheardLine(conversion.notes, row, addOctaves, conversion.sectionStartMs) << '\n';
+  }
 }
 
 // The files of a run, each written to a side file first; they take their
@@ -314,8 +316,10 @@ int RunConvertCommandLine(const std::vector<std::string>& args, const std::strin
     const auto tracks = ChosenTracks(*options->tracks, available, details, error);
     if (!tracks) return Fail(error);
 
+    const Result<Section> section = ReadSection(options->from, options->to);
+    if (!section) return Fail(section.error().message);
     const ConversionSettings settings{InListOrder(*tracks), LeadingNumber(options->division),
-                                      LeadingNumber(options->octaves), ModeNamed(options->mode)};
+                                      LeadingNumber(options->octaves), ModeNamed(options->mode), *section};
     const Result<Conversion> conversion =
         Convert(*listing, settings, [&](std::string_view stage) { clock.begin(stage); });
     if (!conversion) return Fail(conversion.error().message);

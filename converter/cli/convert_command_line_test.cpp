@@ -45,7 +45,8 @@ const std::string kChords = "test-multichannel-chords-0.mid";
 
 // The table checked by hand against the files' events: names, programs
 // (48 is String Ensemble 1), the drum channel, counts and ranges; cells
-// without a value stay blank. --tracks-only gives the numbers alone.
+// without a value stay blank. --tracks-only gives the numbers alone, --roles
+// adds the roles.
 TEST_F(ConvertCommandLineTest, ListsTheTracks) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{Song(kChords), "--tracks-only"}, "1\n2\n3\n"},
@@ -54,6 +55,15 @@ TEST_F(ConvertCommandLineTest, ListsTheTracks) {
        "    1  Multi-channel chords Test 0                  8  c4-c5\n"
        "    2                                               8  e4-e5\n"
        "    3                                               8  g4-g5\n"},
+      // Chords of three tracks: the top one is the melody, the lowest the bass.
+      {{Song(kChords), "--roles"},
+       "Track  Name                         Instrument  Notes  Range  Role\n"
+       "    1  Multi-channel chords Test 0                  8  c4-c5  bass\n"
+       "    2                                               8  e4-e5\n"
+       "    3                                               8  g4-g5  melody\n"},
+      {{Song("test-all-gm-percussion.mid"), "--roles"},
+       "Track  Name               Instrument  Notes  Range    Role\n"
+       "   10  All GM Percussion  Drums         183  d#1-d#6  drum\n"},
       {{Song("music21-k525MIDIMvt1.mid")},
        "Track  Name         Instrument         Notes  Range\n"
        "    2  Viola        String Ensemble 1   1432  g3-e6\n"
@@ -223,6 +233,41 @@ TEST_F(ConvertCommandLineTest, FiguresTellWhatTheChannelKeeps) {
             std::string::npos)
       << large.err;
   EXPECT_EQ(run({Song(kChords), "--tracks", "1"}).err.find("WARNING"), std::string::npos);
+}
+
+// The scale's eight notes last half a second each: a section keeps those it
+// touches, cut at its edges, and names the unheard ones at their time in
+// the song; a bad section writes nothing.
+TEST_F(ConvertCommandLineTest, ASectionOfTheSong) {
+  const std::string scale = Song("test-c-major-scale.mid");
+  const Outcome section = run({scale, "--tracks", "all", "--from", "1.25", "--to", "2", "--mode", "first",
+                               "--division", "250", "--unheard"});
+  EXPECT_EQ(section.status, 0) << section.err;
+  // Steps of 250 ms: e4 cut to one step (too short to sound), f4 whole
+  // from step 1 (sounding half its length).
+  EXPECT_NE(section.out.find("channel:\r\n\tdc.b\tpause,1\r\n\tdc.b\t_f6,1\r\n\tdc.b\tpause,1\r\n\tdc.b\t255"),
+            std::string::npos)
+      << section.out;
+  EXPECT_NE(section.err.find("Notes heard: 1 of 2\n"), std::string::npos) << section.err;
+  EXPECT_NE(section.err.find("\n1250 ms, track 1, _e6, 250 ms\n"), std::string::npos) << section.err;
+
+  const fs::path kept = dir() / "kept.asm";
+  std::ofstream(kept) << "an earlier channel";
+  const std::pair<std::vector<std::string>, std::string> bad[] = {
+      {{"--from", "x"}, "ERROR: From must be a number of seconds, such as 95.5, not \"x\"."},
+      {{"--from", "-1"}, "ERROR: From must not be negative."},
+      {{"--from", "2", "--to", "1"}, "ERROR: To must be later than From."},
+      {{"--from", "4"}, "ERROR: From lies past the end of the song (4 s)."},
+      {{"--to", "4.5"}, "ERROR: To lies past the end of the song (4 s)."},
+  };
+  for (const auto& [options, error] : bad) {
+    std::vector<std::string> args = {scale, "--tracks", "all", "-o", kept.string()};
+    args.insert(args.end(), options.begin(), options.end());
+    const Outcome refused = run(args);
+    EXPECT_EQ(refused.status, 1) << error;
+    EXPECT_EQ(refused.err, error + "\n");
+    EXPECT_EQ(ReadFile(kept), "an earlier channel");
+  }
 }
 
 // The previews of a run are the bytes the engine makes of the same listing.

@@ -71,6 +71,9 @@ const char* const kConvertUsage =
     "  --octaves N        octaves added to every note (default 2)\n"
     "  --mode MODE        notes that sound together: alternation (default),\n"
     "                     average, first or last\n"
+    "  --from S, --to S   convert the section of the song from S to S seconds\n"
+    "                     (its real time, decimals allowed; default: from the\n"
+    "                     start, to the end): the channel starts at --from\n"
     "  --format FORMAT    asm (default) or c\n"
     "  -o FILE            write the channel source to FILE (default: standard\n"
     "                     output)\n"
@@ -100,8 +103,10 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
     std::optional<std::string>* optional;
     std::string* text;
   };
-  const std::array<Valued, 9> valued = {{{"--tracks", &options.tracks, nullptr},
+  const std::array<Valued, 11> valued = {{{"--tracks", &options.tracks, nullptr},
                                          {"--division", nullptr, &options.division},
+                                         {"--from", nullptr, &options.from},
+                                         {"--to", nullptr, &options.to},
                                          {"--octaves", nullptr, &options.octaves},
                                          {"--mode", nullptr, &options.mode},
                                          {"--format", nullptr, &options.format},

@@ -21,6 +21,8 @@ struct ConvertOptions {
   std::string division = "3.0";          // the window's initial texts
   std::string octaves = "2";
   std::string mode = "alternation";
+  std::string from;                      // --from: seconds; empty: the start of the song
+  std::string to;                        // --to: seconds; empty: the end of the song
   std::string format = "asm";
   std::optional<std::string> output;     // -o; standard output when absent
   std::optional<std::string> wav;        // --wav: the channel's audio

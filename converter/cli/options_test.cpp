@@ -11,7 +11,7 @@ TEST(ConvertOptions, ReadsEverySetting) {
   std::string error;
   const auto options = ParseConvertOptions({"song.mid", "--tracks", "2,1", "--division", "1.5", "--octaves", "0",
                                             "--mode", "last", "--format", "c", "-o", "out.h", "--times", "--wav", "a.wav",
-                                            "--wav-original", "b.wav", "--roll", "c.svg"},
+                                            "--wav-original", "b.wav", "--roll", "c.svg", "--from", "1.5", "--to", "9"},
                                            error);
   ASSERT_TRUE(options) << error;
   EXPECT_EQ(options->song, "song.mid");
@@ -25,6 +25,8 @@ TEST(ConvertOptions, ReadsEverySetting) {
   EXPECT_EQ(options->wav, "a.wav");
   EXPECT_EQ(options->wavOriginal, "b.wav");
   EXPECT_EQ(options->roll, "c.svg");
+  EXPECT_EQ(options->from, "1.5");
+  EXPECT_EQ(options->to, "9");
 
   const auto listing = ParseConvertOptions({"song.mid"}, error);
   ASSERT_TRUE(listing);
@@ -52,6 +54,8 @@ TEST(ConvertOptions, UsageErrors) {
       {{"a.mid", "--wav", "x.wav"}, "--wav needs --tracks (the tracks to convert)"},
       {{"a.mid", "--wav-original", "x.wav"}, "--wav-original needs --tracks (the tracks to convert)"},
       {{"a.mid", "--roll", "x.svg"}, "--roll needs --tracks (the tracks to convert)"},
+      {{"a.mid", "--from", "1"}, "--from needs --tracks (the tracks to convert)"},
+      {{"a.mid", "--tracks", "1", "--to"}, "--to needs a value"},
       {{"a.mid", "--tracks", "1", "--roll"}, "--roll needs a value"},
       {{"a.mid", "--tracks-only", "--tracks", "1"}, "--tracks-only lists the tracks: it takes no --tracks"},
       {{"a.mid", "--roles", "--tracks", "1"}, "--roles lists the tracks: it takes no --tracks"},
