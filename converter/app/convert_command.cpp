@@ -7,12 +7,15 @@
 #include <utility>
 
 #include "core/numbers.h"
+#include "engine/section.h"
 #include "engine/timeline.h"
 
 namespace tonkari {
 namespace {
 
 double Division(const Form1& form) { return LeadingNumber(form.txtduree.caption); }
+
+Result<Section> SectionOf(const Form1& form) { return ReadSection(form.txtfrom.caption, form.txtto.caption); }
 
 bool Refuse(Form1& form, const std::optional<Error>& why) {
   if (why) form.host().messageBox(why->message, Icon::Stop);
@@ -55,9 +58,9 @@ class TablesSetAside {
   bool kept_ = false;
 };
 
-// Builds the note table of the chosen tracks; the new tables replace the
-// previous ones only when the song can be converted.
-bool ImportChosenTracks(Form1& form) {
+// Builds the note table of the chosen tracks, cut to the section; the new
+// tables replace the previous ones only when the song can be converted.
+bool ImportChosenTracks(Form1& form, const Section& section) {
   TablesSetAside previous(form);
   form.Combo1.clear();
   for (const std::string& track : form.lsttracks2.items()) form.Combo1.add(track);
@@ -65,6 +68,8 @@ bool ImportChosenTracks(Form1& form) {
   form.ChangeDataFormat();
   form.CreateTrackList();
   if (Refuse(form, CheckNoteTable(form.list2, Division(form)))) return false;
+  if (Refuse(form, CheckSection(form.list2, section))) return false;
+  CutSection(form.list2, section);
   previous.keepNew();
   return true;
 }
@@ -95,8 +100,13 @@ class UnfinishedChannel {
 // The checks, the import and the conversion steps.
 bool ConvertChosenTracks(Form1& form, const std::function<void(std::string_view stage)>& begin) {
   if (Refuse(form, CheckDivision(Division(form)))) return false;
+  const Result<Section> section = SectionOf(form);
+  if (!section) {
+    Refuse(form, section.error());
+    return false;
+  }
   begin("import");
-  if (!ImportChosenTracks(form)) return false;
+  if (!ImportChosenTracks(form, *section)) return false;
 
   UnfinishedChannel channel(form);
   form.txttempo1.caption = FirstOctaveText(form.list2);

@@ -151,6 +151,47 @@ TEST_F(ConvertCommandTest, RefusesWhatCannotBeConverted) {
   }
 }
 
+// "From (s):" and "To (s):": a bad section, or one outside the song, is
+// refused and changes nothing; a good one converts the notes it holds.
+TEST_F(ConvertCommandTest, ConvertsASectionOfTheSong) {
+  openTracks(kTwoTracks, {"1", "2"});
+  form->cmdconvert_Click();
+  const auto tablesBefore = tables();
+  const Strings figuresBefore = figures();
+  const struct {
+    const char* from;
+    const char* to;
+    const char* message;
+  } bad[] = {
+      {"soon", "", "From must be a number of seconds, such as 95.5, not \"soon\"."},
+      {"-1", "", "From must not be negative."},
+      {"1", "0.5", "To must be later than From."},
+      {"1.2", "", "From lies past the end of the song (1.2 s)."},
+      {"", "2", "To lies past the end of the song (1.2 s)."},
+  };
+  for (const auto& c : bad) {
+    form->txtfrom.caption = c.from;
+    form->txtto.caption = c.to;
+    host->messages.clear();
+    form->cmdconvert_Click();
+    ASSERT_EQ(host->messages.size(), 1u) << c.message;
+    EXPECT_EQ(host->messages[0].text, c.message);
+    EXPECT_EQ(host->messages[0].icon, Icon::Stop);
+    EXPECT_EQ(tables(), tablesBefore) << c.message;
+    EXPECT_EQ(figures(), figuresBefore) << c.message;
+  }
+  // From 0.9 s: the bass note ending there is left out, g4 starts the channel.
+  form->txtfrom.caption = "0.9";
+  form->txtto.caption = "";
+  host->messages.clear();
+  form->cmdconvert_Click();
+  EXPECT_TRUE(host->messages.empty());
+  EXPECT_EQ(form->songNotes.noteCount(), 1u);
+  EXPECT_EQ(form->txtheard.caption, "1 of 1");
+  EXPECT_EQ(StepNames(form->listnotes).front(), "_g6");
+  EXPECT_DOUBLE_EQ(form->roll.channel.runs.front().start, 0);
+}
+
 TEST_F(ConvertCommandTest, RunningOutOfMemoryEndsTheConversionNotTheProgram) {
   struct Case {
     std::string during;  // progress text of the step that runs out of memory

@@ -27,6 +27,8 @@ Form1::Form1(Host& host)
       "Milliseconds of the song in one step of the channel. The Tonkari tempo follows it, so the song keeps its "
       "speed: a larger division gives a smaller channel with a coarser rhythm.";
   txtoct.help = "Octaves added to every note. A player file knows the octaves 0 to 10.";
+  txtfrom.help = "Converts the song from this time on, in seconds (empty: from the start); the channel starts there.";
+  txtto.help = "Converts the song up to this time, in seconds (empty: to the end).";
   txttempo2.help = "The tempo to give the player: the MIDI tempo times 3 over the division. On the calculator a step "
                    "lasts 360 / this tempo milliseconds.";
 }

@@ -111,6 +111,7 @@ class Form1 {
   Control Frame1{"Adjustments"};
   Control txttempo1{"0", "Midi tempo (bpm):"}, txttempo2{"0", "Tonkari tempo:"};
   Control txtduree{"3.0", "Division of duration:"}, txtoct{"2", "Add octaves:"};
+  Control txtfrom{"", "From (s):"}, txtto{"", "To (s):"};  // the section of the song; empty: the whole song
   Control Frame2{"Additional information"};
   Control txtlose{"0", "Notes lost during conversion:"};
   Control txtheard{"0 of 0", "Notes heard:"};

@@ -163,6 +163,8 @@ void MainWindow::connectEdits() {
   };
   field(w_.txtduree, form_.txtduree);
   field(w_.txtoct, form_.txtoct);
+  field(w_.txtfrom, form_.txtfrom);
+  field(w_.txtto, form_.txtto);
 
   const auto option = [this](QRadioButton* button, Control& control) {
     connect(button, &QRadioButton::toggled, this, [this, &control](bool on) {
@@ -264,6 +266,8 @@ void MainWindow::refresh() {
   ShowText(w_.txttempo2, f.txttempo2);
   ShowText(w_.txtduree, f.txtduree);
   ShowText(w_.txtoct, f.txtoct);
+  ShowText(w_.txtfrom, f.txtfrom);
+  ShowText(w_.txtto, f.txtto);
   Show(w_.Frame2, f.Frame2);
   Show(w_.txtlose, f.txtlose);
   w_.txtlose->setText(QtText(f.txtlose.caption));

@@ -65,13 +65,16 @@ class MainWindowTest : public QObject {
     QVERIFY(w().mnuAbout->isEnabled());
     for (QWidget* usable : std::initializer_list<QWidget*>{w().opt1, w().opt4, w().opt_asm, w().opt_c, w().cmdplayer})
       QVERIFY2(Usable(usable), qPrintable(usable->objectName()));
-    for (QWidget* off : std::initializer_list<QWidget*>{w().cmdAdd, w().cmddel, w().cmdconvert, w().txtduree, w().txtoct})
+    for (QWidget* off : std::initializer_list<QWidget*>{w().cmdAdd, w().cmddel, w().cmdconvert, w().txtduree, w().txtoct,
+                                                        w().txtfrom, w().txtto})
       QVERIFY2(!Usable(off), qPrintable(off->objectName()));
 
     QCOMPARE(w().txttempo1->text(), QString("0"));
     QCOMPARE(w().txttempo2->text(), QString("0"));
     QCOMPARE(w().txtduree->text(), QString("3.0"));
     QCOMPARE(w().txtoct->text(), QString("2"));
+    QCOMPARE(w().txtfrom->text(), QString());
+    QCOMPARE(w().txtto->text(), QString());
     QCOMPARE(w().txtlose->text(), QString("0"));
     QCOMPARE(w().txtsize->text(), QString("0 octet"));
     QVERIFY(w().opt1->isChecked() && !w().opt2->isChecked());
@@ -99,6 +102,10 @@ class MainWindowTest : public QObject {
     w().txtduree->selectAll();
     QTest::keyClicks(w().txtduree, "1.5");
     QCOMPARE(t_->form.txtduree.caption, std::string("1.5"));
+    QTest::keyClicks(w().txtfrom, "12.5");
+    QTest::keyClicks(w().txtto, "30");
+    QCOMPARE(t_->form.txtfrom.caption, std::string("12.5"));
+    QCOMPARE(t_->form.txtto.caption, std::string("30"));
   }
 
   void openMoveAndConvertARealFile() {
@@ -236,7 +243,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(w().mnuOpen->shortcut(), QKeySequence(QKeySequence::Open));
     QCOMPARE(w().mnuSave->shortcut(), QKeySequence(QKeySequence::Save));
     for (QWidget* help : std::initializer_list<QWidget*>{w().opt1, w().opt2, w().opt3, w().opt4, w().txtduree,
-                                                         w().txtoct, w().txttempo2}) {
+                                                         w().txtoct, w().txtfrom, w().txtto, w().txttempo2}) {
       QVERIFY2(!help->toolTip().isEmpty(), qPrintable(help->objectName()));
     }
     for (QWidget* readOnly : std::initializer_list<QWidget*>{w().txttempo1, w().txttempo2, w().txtsize}) {

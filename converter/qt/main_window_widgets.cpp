@@ -105,6 +105,8 @@ QGroupBox* BuildAdjustmentsFrame(const Form1& f, MainWindowWidgets& w) {
   w.txttempo2 = NumberField("txttempo2", true);
   w.txtduree = NumberField("txtduree", false);
   w.txtoct = NumberField("txtoct", false);
+  w.txtfrom = NumberField("txtfrom", false);
+  w.txtto = NumberField("txtto", false);
 
   w.Frame2 = Named(new QGroupBox(QtText(f.Frame2.caption)), "Frame2");
   const auto figure = [](const char* name) {
@@ -136,9 +138,11 @@ QGroupBox* BuildAdjustmentsFrame(const Form1& f, MainWindowWidgets& w) {
   addField(1, 0, f.txttempo2, w.txttempo2);
   addField(0, 2, f.txtduree, w.txtduree);
   addField(1, 2, f.txtoct, w.txtoct);
+  addField(2, 0, f.txtfrom, w.txtfrom);
+  addField(2, 2, f.txtto, w.txtto);
   grid->setColumnStretch(1, 1);
   grid->setColumnStretch(3, 1);
-  grid->addWidget(w.Frame2, 2, 0, 1, 4);
+  grid->addWidget(w.Frame2, 3, 0, 1, 4);
   return w.Frame1;
 }
 

@@ -52,6 +52,8 @@ struct MainWindowWidgets {
   QLineEdit* txttempo2;
   QLineEdit* txtduree;
   QLineEdit* txtoct;
+  QLineEdit* txtfrom;
+  QLineEdit* txtto;
   QGroupBox* Frame2;
   QLabel* txtlose;
   QLabel* txtheard;

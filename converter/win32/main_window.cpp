@@ -217,6 +217,10 @@ void MainWindow::createControls() {
   add(L"EDIT", "", kNumber | WS_TABSTOP, kTxtduree, WS_EX_CLIENTEDGE);
   add(L"STATIC", f.txtoct.label, kLabel | SS_RIGHT, kOctLabel);
   add(L"EDIT", "", kNumber | WS_TABSTOP, kTxtoct, WS_EX_CLIENTEDGE);
+  add(L"STATIC", f.txtfrom.label, kLabel | SS_RIGHT, kFromLabel);
+  add(L"EDIT", "", kNumber | WS_TABSTOP, kTxtfrom, WS_EX_CLIENTEDGE);
+  add(L"STATIC", f.txtto.label, kLabel | SS_RIGHT, kToLabel);
+  add(L"EDIT", "", kNumber | WS_TABSTOP, kTxtto, WS_EX_CLIENTEDGE);
   add(L"BUTTON", f.Frame2.caption, kFrame, kFrame2);
   add(L"STATIC", f.txtlose.label, kLabel, kLoseLabel);
   add(L"STATIC", "", kLabel | SS_CENTER, kTxtlose);
@@ -293,6 +297,8 @@ void MainWindow::measureTexts() {
   texts_.tempo2Label = width(f.txttempo2.label);
   texts_.dureeLabel = width(f.txtduree.label);
   texts_.octLabel = width(f.txtoct.label);
+  texts_.fromLabel = width(f.txtfrom.label);
+  texts_.toLabel = width(f.txtto.label);
   texts_.loseLabel = width(f.txtlose.label);
   texts_.heardLabel = width(f.txtheard.label);
   texts_.dataTypeLabel = width(f.Frame5.label);

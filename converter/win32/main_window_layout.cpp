@@ -16,7 +16,7 @@ constexpr double kField = 84;    // a number field: a tempo or a division, not a
 constexpr double kRadio = 24;    // an option button's circle and the room before its caption
 constexpr double kPreviewButton = 80;
 constexpr double kFrame2Height = kCaption + kOption + 8;
-constexpr double kFrame1Height = kCaption + kEdit + kGap + kEdit + 8 + kFrame2Height + kPadding;
+constexpr double kFrame1Height = kCaption + 3 * kEdit + 2 * kGap + 8 + kFrame2Height + kPadding;
 constexpr double kDataTypeHeight = 40;
 // Below the tracks: the adjustments, data type, buttons, progress and the
 // preview's buttons, with the gaps between them.
@@ -71,13 +71,15 @@ void FieldAtEnd(Layout& at, int label, int field, double labelWidth, double left
 void AdjustmentsFrame(Layout& at, const Box& frame, const LayoutTexts& texts) {
   at.put(kFrame1, frame.x, frame.y, frame.width, frame.height);
   const double left = frame.x + kPadding, inner = frame.width - 2 * kPadding, half = inner / 2;
-  const double row1 = frame.y + kCaption, row2 = row1 + kEdit + kGap;
+  const double row1 = frame.y + kCaption, row2 = row1 + kEdit + kGap, row3 = row2 + kEdit + kGap;
   FieldAtEnd(at, kTempo1Label, kTxttempo1, texts.tempo1Label, left, left + half - 8, row1);
   FieldAtEnd(at, kTempo2Label, kTxttempo2, texts.tempo2Label, left, left + half - 8, row2);
   FieldAtEnd(at, kDureeLabel, kTxtduree, texts.dureeLabel, left + half, left + inner, row1);
   FieldAtEnd(at, kOctLabel, kTxtoct, texts.octLabel, left + half, left + inner, row2);
+  FieldAtEnd(at, kFromLabel, kTxtfrom, texts.fromLabel, left, left + half - 8, row3);
+  FieldAtEnd(at, kToLabel, kTxtto, texts.toLabel, left + half, left + inner, row3);
 
-  const double top = row2 + kEdit + 8;
+  const double top = row3 + kEdit + 8;
   at.put(kFrame2, left, top, inner, kFrame2Height);
   const double figures = inner - 2 * kPadding - texts.loseLabel - texts.heardLabel - 3 * 8;
   double x = left + kPadding;

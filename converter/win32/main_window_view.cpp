@@ -31,7 +31,7 @@ using Shows = MainBinding::Shows;
 constexpr UINT_PTR kPlaybackTimer = 1;
 constexpr UINT kPlaybackMs = 40;
 
-const std::array<MainBinding, 35> kBindings = {{
+const std::array<MainBinding, 39> kBindings = {{
     {kFrame4, &Form1::Frame4, {}},
     {kTracksLabel, nullptr, {&Form1::Frame4}},
     {kLsttracks, nullptr, {&Form1::Frame4}},
@@ -53,6 +53,10 @@ const std::array<MainBinding, 35> kBindings = {{
     {kTxtduree, &Form1::txtduree, {&Form1::Frame1}, Shows::Text},
     {kOctLabel, nullptr, {&Form1::Frame1}},
     {kTxtoct, &Form1::txtoct, {&Form1::Frame1}, Shows::Text},
+    {kFromLabel, nullptr, {&Form1::Frame1}},
+    {kTxtfrom, &Form1::txtfrom, {&Form1::Frame1}, Shows::Text},
+    {kToLabel, nullptr, {&Form1::Frame1}},
+    {kTxtto, &Form1::txtto, {&Form1::Frame1}, Shows::Text},
     {kFrame2, &Form1::Frame2, {&Form1::Frame1}},
     {kLoseLabel, nullptr, {&Form1::Frame1, &Form1::Frame2}},
     {kTxtlose, &Form1::txtlose, {&Form1::Frame1, &Form1::Frame2}, Shows::Text},
@@ -238,8 +242,9 @@ void MainWindow::controlCommand(int id, int code) {
     else if (code == LBN_DBLCLK) f.lsttracks2_DblClick();
     return;
   }
-  if (code == EN_CHANGE && (id == kTxtduree || id == kTxtoct)) {
-    (id == kTxtduree ? f.txtduree : f.txtoct).caption = WindowText(control(id));
+  const bool edited = id == kTxtduree || id == kTxtoct || id == kTxtfrom || id == kTxtto;
+  if (code == EN_CHANGE && edited) {
+    (f.*binding->control).caption = WindowText(control(id));
     return;
   }
   if (code != BN_CLICKED) return;

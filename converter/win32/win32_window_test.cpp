@@ -93,11 +93,13 @@ TEST_F(WindowTest, OpensWithOnlyFileAboutTheOptionsAndThePlayerButtonUsable) {
   EXPECT_FALSE(menuEnabled(kMnuSave, MF_BYCOMMAND));
   EXPECT_TRUE(menuEnabled(kMnuAbout, MF_BYCOMMAND));
   for (int usable : {kOpt1, kOpt4, kOptAsm, kOptC, kCmdplayer}) EXPECT_TRUE(enabled(usable)) << usable;
-  for (int off : {kCmdAdd, kCmddel, kCmdconvert, kTxtduree, kTxtoct, kCmdplay, kCmdplayoriginal, kCmdstop}) {
+  for (int off : {kCmdAdd, kCmddel, kCmdconvert, kTxtduree, kTxtoct, kTxtfrom, kTxtto, kCmdplay, kCmdplayoriginal,
+                  kCmdstop}) {
     EXPECT_FALSE(enabled(off)) << off;
   }
   const std::map<int, std::string> texts = {{kTxttempo1, "0"}, {kTxttempo2, "0"}, {kTxtduree, "3.0"},
-                                            {kTxtoct, "2"},    {kTxtlose, "0"},   {kTxtsize, "0 octet"}};
+                                            {kTxtoct, "2"},    {kTxtlose, "0"},   {kTxtsize, "0 octet"},
+                                            {kTxtfrom, ""},    {kTxtto, ""}};
   for (const auto& [id, shown] : texts) EXPECT_EQ(text(id), shown) << id;
   EXPECT_TRUE(checked(kOpt1) && !checked(kOpt2));
   EXPECT_TRUE(checked(kOptAsm) && !checked(kOptC));
@@ -106,12 +108,14 @@ TEST_F(WindowTest, OpensWithOnlyFileAboutTheOptionsAndThePlayerButtonUsable) {
     EXPECT_TRUE(hasStyle(readOnly, ES_READONLY)) << readOnly;
     EXPECT_FALSE(hasStyle(readOnly, WS_TABSTOP)) << readOnly;
   }
-  for (int field : {kTxtduree, kTxtoct}) EXPECT_TRUE(hasStyle(field, WS_TABSTOP) && !hasStyle(field, ES_READONLY));
+  for (int field : {kTxtduree, kTxtoct, kTxtfrom, kTxtto}) {
+    EXPECT_TRUE(hasStyle(field, WS_TABSTOP) && !hasStyle(field, ES_READONLY));
+  }
   EXPECT_TRUE(hasStyle(kTxtduree, ES_RIGHT));
   EXPECT_TRUE(hasStyle(kTxtsize, ES_CENTER));
   EXPECT_TRUE(hasStyle(kLsttracks, LBS_EXTENDEDSEL));
   EXPECT_FALSE(shown(kLblprogress) || shown(kProgressBar));
-  for (int help : {kOpt1, kOpt2, kOpt3, kOpt4, kTxtduree, kTxtoct, kTxttempo2}) {
+  for (int help : {kOpt1, kOpt2, kOpt3, kOpt4, kTxtduree, kTxtoct, kTxtfrom, kTxtto, kTxttempo2}) {
     EXPECT_FALSE(t_->window.tipOf(at(help)).empty()) << help;
   }
 }
@@ -120,11 +124,11 @@ TEST_F(WindowTest, TabGoesThroughTheControlsTheUserCanChange) {
   t_->open(kTwoTracks);
   std::vector<int> order;
   HWND at = this->at(kLsttracks);
-  for (int i = 0; i < 12; ++i, at = GetNextDlgTabItem(t_->window.window(), at, FALSE)) order.push_back(GetDlgCtrlID(at));
+  for (int i = 0; i < 14; ++i, at = GetNextDlgTabItem(t_->window.window(), at, FALSE)) order.push_back(GetDlgCtrlID(at));
   // Disabled buttons, read-only fields and labels are passed; one stop per
   // group of options; after the roll the first list again.
-  EXPECT_EQ(order, (std::vector<int>{kLsttracks, kCmdAdd, kLsttracks2, kOpt1, kTxtduree, kTxtoct, kOptAsm, kCmdplayer,
-                                     kCmdzoomout, kCmdzoomin, kRoll, kLsttracks}));
+  EXPECT_EQ(order, (std::vector<int>{kLsttracks, kCmdAdd, kLsttracks2, kOpt1, kTxtduree, kTxtoct, kTxtfrom, kTxtto,
+                                     kOptAsm, kCmdplayer, kCmdzoomout, kCmdzoomin, kRoll, kLsttracks}));
 }
 
 TEST_F(WindowTest, EditsAndOptionsReachTheModel) {
@@ -137,6 +141,10 @@ TEST_F(WindowTest, EditsAndOptionsReachTheModel) {
   SendMessageW(at(kTxtduree), EM_SETSEL, 0, -1);
   Type(at(kTxtduree), L"1.5");
   EXPECT_EQ(t_->form.txtduree.caption, "1.5");
+  Type(at(kTxtfrom), L"12.5");
+  Type(at(kTxtto), L"30");
+  EXPECT_EQ(t_->form.txtfrom.caption, "12.5");
+  EXPECT_EQ(t_->form.txtto.caption, "30");
 }
 
 TEST_F(WindowTest, OpensMovesAndConvertsARealFile) {
