@@ -83,7 +83,7 @@ class Form2Test : public ::testing::Test {
     for (const std::string& file : ProgramFiles()) fs::copy_file(fs::path(TONKARI_WORK_DIR) / file, work() / file);
     host_ = std::make_unique<RecordingHost>(dir_.string());
     SaveChannel("ch1.asm", "120", {{"_c4", 12}, {"pause", 3}});
-    SaveChannel("ch2.asm", "96", {{"_a4", 1}});
+    SaveChannel("ch2.asm", "120", {{"_a4", 1}});
     form_ = std::make_unique<Form2>(*host_, dir_.string());
     form_->Form_Load();
     form_->txt_file1.caption = (dir_ / "ch1.asm").string();
@@ -261,6 +261,66 @@ TEST_F(Form2Test, NeverReplacesAFileOfTheProgram) {
   EXPECT_EQ(OnlyMessage().title, "File created...");
 }
 
+// A channel file of `pairs` pairs and its end mark.
+std::string ChannelOfPairs(const std::string& tempo, size_t pairs) {
+  std::string text = ";Tempo for this channel: " + tempo + "\r\nchannel:\r\n";
+  for (size_t i = 0; i < pairs; ++i) text += "\tdc.b\t_c4,1\r\n";
+  return text + "\tdc.b\t255\r\n";
+}
+
+// Before the file name is asked: channels a player file cannot hold stop the
+// build; two tempos are said, and the build goes on at the one asked.
+TEST_F(Form2Test, ChecksTheChannelsBeforeAskingForAFileName) {
+  const struct {
+    const char* what;
+    bool stereo;
+    size_t pairs1, pairs2;
+    std::string message;
+  } tooLarge[] = {
+      {"one channel", false, 32742, 0,
+       "The channel takes 65485 bytes, and the player file would hold 65514 with the texts, more than the 65512 it "
+       "can: convert again with a larger division of duration, fewer tracks or a shorter section."},
+      {"two channels", true, 20000, 12741,
+       "The two channels take 65484 bytes together, and the player file would hold 65513 with the texts, more than "
+       "the 65512 it can (a stereo file holds both): convert again with a larger division of duration, fewer "
+       "tracks or a shorter section."},
+  };
+  for (const auto& c : tooLarge) {
+    Write(dir_ / "ch1.asm", ChannelOfPairs("120", c.pairs1));
+    Write(dir_ / "ch2.asm", ChannelOfPairs("120", c.pairs2));
+    if (c.stereo) form_->opt_stereo_Click();
+    else form_->opt_mono_Click();
+    host_->messages.clear();
+    host_->saveRequests.clear();
+    form_->Command1_Click();
+    EXPECT_EQ(Fields(OnlyMessage()), Fields(Message{c.message, "Tonkari MIDI Converter", Icon::Stop})) << c.what;
+    EXPECT_TRUE(host_->saveRequests.empty()) << c.what;
+    EXPECT_TRUE(host_->inputs.empty()) << c.what;
+    EXPECT_FALSE(form_->created());
+  }
+  // The largest that fits is built: 65483 bytes of channel, 29 around it.
+  Write(dir_ / "ch1.asm", ChannelOfPairs("120", 32741));
+  form_->opt_mono_Click();
+  host_->messages.clear();
+  form_->Command1_Click();
+  EXPECT_EQ(OnlyMessage().title, "File created...");
+
+  Write(dir_ / "ch1.asm", ChannelOfPairs("120", 1));
+  Write(dir_ / "ch2.asm", ChannelOfPairs(" 96", 1));
+  form_->opt_stereo_Click();
+  SaveAs("song.89y");
+  host_->inputAnswers = {"150"};
+  host_->messages.clear();
+  form_->Command1_Click();
+  ASSERT_EQ(host_->messages.size(), 2u);
+  EXPECT_EQ(Fields(host_->messages[0]),
+            Fields(Message{"The two channels have different Tonkari tempos (120 and 96), but the player plays both at "
+                           "the one tempo asked next: convert them with the same division of duration for both to "
+                           "keep their speed.",
+                           "Tonkari MIDI Converter", Icon::Exclamation}));
+  EXPECT_EQ(host_->messages[1].title, "File created...");
+}
+
 TEST_F(Form2Test, TempoSuggestionAndAnswer) {
   // Stereo: the whole-number part of the first channel's tempo text.
   Write(dir_ / "ch1.asm", ";Tempo for this channel: 120.7\r\nchannel:\r\n\tdc.b\t255\r\n");
@@ -333,7 +393,7 @@ TEST_F(Form2Test, EachStopShowsItsMessageAndKeepsTheDestination) {
       {"build step missing", [](Form2Test& t, auto&, auto&) { fs::remove(t.work() / ProgramFileName("build.bat")); },
        Failed("program not found: build.bat")},
       {"assembler fails",
-       [](Form2Test& t, auto&, auto&) { Write(t.dir_ / "ch1.asm", "t: 1\nchannel:\n\tdc.b\t_x9,1\n"); },
+       [](Form2Test& t, auto&, auto&) { Write(t.dir_ / "ch1.asm", "t: 120\nchannel:\n\tdc.b\t_x9,1\n"); },
        Failed("ERROR: temp.asm:11: undefined symbol '_x9'")},
       {"build step says why on standard output only",
        [&](Form2Test& t, auto&, auto&) { script(t, "write stdout \"\\n  out of memory \\nmore\\n\"\nexit 1"); },

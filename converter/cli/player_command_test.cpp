@@ -38,7 +38,7 @@ class PlayerCommandTest : public ::testing::Test {
     std::ofstream(dir_ / "ch1.asm", std::ios::binary) << tonkari::EmitAsmChannel({"120", channel});
     tonkari::Channel other;
     other.add("_a4", 1);
-    std::ofstream(dir_ / "ch2.asm", std::ios::binary) << tonkari::EmitAsmChannel({"96", other});
+    std::ofstream(dir_ / "ch2.asm", std::ios::binary) << tonkari::EmitAsmChannel({"120", other});
   }
 
   // The copy of tonkari-convert, under its name on this system.

@@ -36,6 +36,21 @@ std::optional<std::vector<std::string>> ReadChannelFile(const std::string& path)
   return lines;
 }
 
+std::size_t ChannelDataBytes(const std::vector<std::string>& lines) {
+  constexpr std::string_view kData = "dc.b";
+  std::size_t bytes = 0;
+  for (const std::string& line : lines) {
+    const std::string_view text = TrimBlanks(line);
+    if (!text.starts_with(kData)) continue;
+    const std::string_view rest = text.substr(kData.size());
+    if (rest.empty() || (rest.front() != ' ' && rest.front() != '\t')) continue;  // not "dc.b" itself
+    const std::string_view values = TrimBlanks(rest);
+    if (values.empty()) continue;
+    bytes += 1 + static_cast<std::size_t>(std::count(values.begin(), values.end(), ','));
+  }
+  return bytes;
+}
+
 std::string TempoText(std::string_view tempo_line) {
   const std::size_t colon = tempo_line.find(':');
   return std::string(colon == std::string_view::npos ? tempo_line : tempo_line.substr(colon + 1));

@@ -25,6 +25,10 @@ std::string TempoText(std::string_view tempo_line);
 // aside, is not a number.
 std::optional<std::string> WholeTempo(std::string_view text);
 
+// The bytes of data the "dc.b" lines of a channel file hold: one per value
+// ("\tdc.b\t_c4,20" holds 2, the end mark "\tdc.b\t255" 1).
+std::size_t ChannelDataBytes(const std::vector<std::string>& lines);
+
 // A tempo answer that the player accepts: blanks around it aside, a whole
 // number from 1 to 65535.
 bool IsTempoAnswer(std::string_view answer);

@@ -66,5 +66,15 @@ TEST(PlayerInputTest, ChannelFilesNeedTheirTwoHeaderLines) {
   std::filesystem::remove_all(dir);
 }
 
+// One byte per value of a "dc.b" line; other lines hold none.
+TEST(PlayerInputTest, ChannelDataBytesCountsTheValues) {
+  const std::pair<std::vector<std::string>, std::size_t> cases[] = {
+      {{";Tempo for this channel: 120", "channel:", "\tdc.b\t_c4,20", "\tdc.b\tpause,3", "\tdc.b\t255"}, 5},
+      {{"  dc.b 1,2,3", "dc.b\t_a4, 1"}, 5},
+      {{"\tdc.bx\t1,2", "\tdc.w\t120", "\tdc.b", "\tdc.b   ", ";\tdc.b\t1"}, 0},
+  };
+  for (const auto& [lines, bytes] : cases) EXPECT_EQ(ChannelDataBytes(lines), bytes) << lines.front();
+}
+
 }  // namespace
 }  // namespace tonkari

@@ -61,13 +61,21 @@ std::string AsmDataString(std::string_view text) {
   return out.empty() ? "\"\"" : out;
 }
 
+namespace {
+
+// The words around the player's data.
+constexpr std::string_view kBeginMarker = "beginmarker";
+constexpr std::string_view kEndMarker = "endmarker";
+
+}  // namespace
+
 std::string PlayerSourceHead() {
   std::string out;
   Line(out, "\tinclude \"notes.h\"");
   Line(out, "\t_ti89: xdef _ti89");
   Line(out, "\t_nostub: xdef _nostub");
   Line(out, "");
-  Line(out, "\tdc.b    'beginmarker'");
+  Line(out, "\tdc.b    '" + std::string(kBeginMarker) + "'");
   Line(out, "");
   return out;
 }
@@ -85,8 +93,15 @@ std::string PlayerSourceText(const PlayerSource& source) {
   for (const std::string& text : source.texts) Line(out, "\tdc.b " + AsmDataString(ToCodePage(text)) + ",0");
   Line(out, "");
   Line(out, "");
-  Line(out, "\tdc.b 'endmarker'");
+  Line(out, "\tdc.b '" + std::string(kEndMarker) + "'");
   return out;
+}
+
+std::size_t PlayerDataBytes(std::size_t channelBytes, const std::array<std::string, 5>& texts) {
+  // The markers, the channel count (dc.b), the tempo (dc.w), the channels, the 0 before the texts.
+  std::size_t bytes = kBeginMarker.size() + 1 + 2 + channelBytes + 1 + kEndMarker.size();
+  for (const std::string& text : texts) bytes += ToCodePage(text).size() + 1;  // each ends with a 0
+  return bytes;
 }
 
 }  // namespace tonkari

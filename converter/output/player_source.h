@@ -34,4 +34,9 @@ std::string PlayerSourceHead();
 // The whole file, every line ended by CR LF.
 std::string PlayerSourceText(const PlayerSource& source);
 
+// The bytes of data the player file of this source holds when its channels
+// hold `channelBytes` (their "dc.b" values): the markers, the channel count,
+// the tempo, the channels and the texts.
+std::size_t PlayerDataBytes(std::size_t channelBytes, const std::array<std::string, 5>& texts);
+
 }  // namespace tonkari
