@@ -7,35 +7,29 @@
 #include <utility>
 
 #include "core/numbers.h"
-#include "engine/section.h"
+#include "engine/conversion.h"
 #include "engine/timeline.h"
 
 namespace tonkari {
 namespace {
-
-double Division(const Form1& form) { return LeadingNumber(form.txtduree.caption); }
-
-Result<Section> SectionOf(const Form1& form) { return ReadSection(form.txtfrom.caption, form.txtto.caption); }
 
 bool Refuse(Form1& form, const std::optional<Error>& why) {
   if (why) form.host().messageBox(why->message, Icon::Stop);
   return why.has_value();
 }
 
-// The tables Convert rebuilds, moved aside while the new note table is
-// built and checked. They come back unless the new tables are kept, so a
-// refusal (or a failing import) leaves the previous conversion whole.
-class TablesSetAside {
+// The conversion shown and the tracks of Combo1, moved aside while the new
+// note table is built and checked. They come back unless the new ones are
+// kept, so a refusal (or a failing import) leaves the previous conversion
+// whole.
+class ConversionSetAside {
  public:
-  explicit TablesSetAside(Form1& form)
-      : form_(form), Combo1_(form.Combo1.sorted()) {
-    exchange();
-  }
-  ~TablesSetAside() {
+  explicit ConversionSetAside(Form1& form) : form_(form), Combo1_(form.Combo1.sorted()) { exchange(); }
+  ~ConversionSetAside() {
     if (!kept_) exchange();
   }
-  TablesSetAside(const TablesSetAside&) = delete;
-  TablesSetAside& operator=(const TablesSetAside&) = delete;
+  ConversionSetAside(const ConversionSetAside&) = delete;
+  ConversionSetAside& operator=(const ConversionSetAside&) = delete;
 
   // The new tables stay; the previous ones go with this object.
   void keepNew() { kept_ = true; }
@@ -43,33 +37,31 @@ class TablesSetAside {
  private:
   void exchange() noexcept {
     std::swap(form_.Combo1, Combo1_);
-    std::swap(form_.list2, list2_);
-    std::swap(form_.list4, list4_);
-    std::swap(form_.listnotes, listnotes_);
-    std::swap(form_.List3, List3_);
+    std::swap(form_.conversion, conversion_);
+    std::swap(form_.converted, converted_);
   }
 
   Form1& form_;
   TextList Combo1_;
-  NoteTable list2_;
-  std::vector<ActiveNote> list4_;
-  StepTable listnotes_;
-  Channel List3_;
+  Conversion conversion_;
+  bool converted_ = false;
   bool kept_ = false;
 };
 
-// Builds the note table of the chosen tracks, cut to the section; the new
-// tables replace the previous ones only when the song can be converted.
-bool ImportChosenTracks(Form1& form, const Section& section) {
-  TablesSetAside previous(form);
+// Builds the note table of the chosen tracks with these settings, cut to
+// their section; the new tables replace the previous ones only when the song
+// can be converted.
+bool ImportChosenTracks(Form1& form, const ConversionSettings& settings) {
+  ConversionSetAside previous(form);
+  form.conversion.settings = settings;
   form.Combo1.clear();
   for (const std::string& track : form.lsttracks2.items()) form.Combo1.add(track);
   form.ClearTrackList();
   form.ChangeDataFormat();
   form.CreateTrackList();
-  if (Refuse(form, CheckNoteTable(form.list2, Division(form)))) return false;
-  if (Refuse(form, CheckSection(form.list2, section))) return false;
-  CutSection(form.list2, section);
+  if (Refuse(form, CheckNotes(form.conversion))) return false;
+  if (Refuse(form, CheckSection(form.list2, settings.section))) return false;
+  TakeSection(form.conversion);
   previous.keepNew();
   return true;
 }
@@ -97,27 +89,26 @@ class UnfinishedChannel {
   bool finished_ = false;
 };
 
-// The checks, the import and the conversion steps.
-bool ConvertChosenTracks(Form1& form, const std::function<void(std::string_view stage)>& begin) {
-  if (Refuse(form, CheckDivision(Division(form)))) return false;
-  const Result<Section> section = SectionOf(form);
-  if (!section) {
-    Refuse(form, section.error());
+// The settings, the checks, the import and the conversion steps.
+bool ConvertChosenTracks(Form1& form) {
+  const Result<ConversionSettings> read = form.ReadSettings();
+  if (!read) {
+    Refuse(form, read.error());
     return false;
   }
-  begin("import");
-  if (!ImportChosenTracks(form, *section)) return false;
+  const ConversionSettings& settings = *read;
+  if (Refuse(form, CheckDivision(settings.division))) return false;
+  if (!ImportChosenTracks(form, settings)) return false;
 
   UnfinishedChannel channel(form);
-  form.txttempo1.caption = FirstOctaveText(form.list2);
-  form.txttempo2.caption = PlainDecimal(TonkariTempo(LeadingNumber(form.txttempo1.caption), Division(form)));
-  begin("PrepareTimeline");
+  SetTempos(form.conversion);
+  form.txttempo1.caption = PlainDecimal(form.conversion.midiTempo);
+  form.txttempo2.caption = PlainDecimal(form.conversion.tonkariTempo);
   form.PrepareTimeline();
-  begin("ConvertData");
   form.ConvertData();
-  begin("OptimizeData");
   form.OptimizeData();
   channel.finish();
+  form.converted = true;
   return true;
 }
 
@@ -143,13 +134,9 @@ CommandLock::~CommandLock() {
   form_.notifyChanged();
 }
 
-bool RunConversion(Form1& form, const std::function<void(std::string_view stage)>& stage,
-                   const std::function<void()>& output) {
-  auto begin = [&](std::string_view name) {
-    if (stage) stage(name);
-  };
+bool RunConversion(Form1& form, const std::function<void()>& output) {
   try {
-    if (!ConvertChosenTracks(form, begin)) return false;
+    if (!ConvertChosenTracks(form)) return false;
     if (output) output();
     return true;
   } catch (const std::bad_alloc&) {
@@ -167,7 +154,7 @@ void Form1::cmdconvert_Click() {
   const auto commands = WindowCommands(*this);
   for (Control* command : commands) command->enabled = false;
   notifyChanged();
-  if (RunConversion(*this, {}, [this] { CreateOutputData(); })) UpdateRoll();
+  if (RunConversion(*this, [this] { CreateOutputData(); })) UpdateRoll();
   for (Control* command : commands) command->enabled = true;
   notifyChanged();
 }

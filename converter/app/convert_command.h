@@ -1,9 +1,9 @@
-// The Convert command's pieces that Save and the headless front end share.
+// The Convert command's pieces that Save shares: the window's commands and
+// their lock, and the conversion between disabling and enabling them.
 #pragma once
 
 #include <array>
 #include <functional>
-#include <string_view>
 
 #include "app/form1.h"
 
@@ -26,14 +26,12 @@ class CommandLock {
   std::array<bool, 9> enabled_{};
 };
 
-// Convert's work between disabling and enabling the window: the checks, the
-// import of the chosen tracks, the tempo fields, PrepareTimeline,
-// ConvertData, OptimizeData, then `output` (if set). A refusal shows its
-// stop message and returns false, leaving the previous conversion's tables;
-// running out of memory does the same, with the tables of an unfinished
-// channel emptied. `stage` (if set) is called with each stage's name before
-// it starts.
-bool RunConversion(Form1& form, const std::function<void(std::string_view stage)>& stage = {},
-                   const std::function<void()>& output = {});
+// Convert's work between disabling and enabling the window: the settings
+// read from the controls, the checks, the import of the chosen tracks, the
+// tempo fields, PrepareTimeline, ConvertData, OptimizeData, then `output`
+// (if set). A refusal shows its stop message and returns false, leaving the
+// previous conversion whole; running out of memory does the same, with the
+// tables of an unfinished channel emptied.
+bool RunConversion(Form1& form, const std::function<void()>& output = {});
 
 }  // namespace tonkari

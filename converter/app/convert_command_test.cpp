@@ -66,6 +66,65 @@ TEST_F(ConvertCommandTest, DisablesTheWindowWhileItRunsAndEnablesItAfter) {
   EXPECT_TRUE(host->messages.empty());
 }
 
+// The bars and runs of the roll, to compare two rolls.
+using Bar = std::tuple<double, double, int, uint32_t, bool>;
+std::vector<Bar> Bars(const Roll& roll) {
+  std::vector<Bar> bars;
+  for (const RollNote& note : roll.notes) bars.emplace_back(note.start, note.end, note.pitch, note.track, note.heard);
+  for (const RollRun& run : roll.channel.runs) bars.emplace_back(run.start, run.end, run.pitch, 99, true);
+  return bars;
+}
+
+TEST_F(ConvertCommandTest, TheShownResultKeepsItsSettingsUntilTheNextConvert) {
+  openTracks(kTwoTracks, {"1"});
+  // Before any Convert the roll follows the settings: c4 shifted by 2, then 3 octaves.
+  ASSERT_EQ(form->roll.notes.size(), 2u);
+  EXPECT_EQ(form->roll.notes[0].pitch, 84);
+  form->editField(form->txtoct, "3");
+  EXPECT_EQ(form->roll.notes[0].pitch, 96);
+  EXPECT_FALSE(form->lblsettings.visible);
+  form->editField(form->txtoct, "2");
+
+  form->cmdconvert_Click();
+  ASSERT_FALSE(form->roll.channel.runs.empty());
+  const std::vector<Bar> converted = Bars(form->roll);
+  const auto channel = Pairs(form->List3);
+  EXPECT_FALSE(form->lblsettings.visible);
+
+  // Other settings, not converted: the roll, its channel and the figures stay.
+  form->editField(form->txtduree, "30");
+  form->editField(form->txtoct, "5");
+  selectEntry(form->lsttracks, "2");
+  form->cmdAdd_Click();
+  form->selectOption(form->opt4);
+  EXPECT_TRUE(form->lblsettings.visible);
+  EXPECT_EQ(Bars(form->roll), converted);
+  EXPECT_EQ(form->roll.notes[0].pitch, 84);
+  EXPECT_EQ(Pairs(form->List3), channel);
+  EXPECT_EQ(form->txttempo2.caption, "120");
+  EXPECT_EQ(form->conversion.settings.tracks, Strings{"1"});
+  EXPECT_EQ(form->conversion.settings.division, 3.0);
+
+  // The same settings again (the division as another text of the same
+  // number): the hint goes; the data type changes no channel.
+  form->editField(form->txtduree, "3");
+  form->editField(form->txtoct, "2");
+  selectEntry(form->lsttracks2, "2");
+  form->cmddel_Click();
+  form->selectOption(form->opt1);
+  EXPECT_FALSE(form->lblsettings.visible);
+  form->selectOption(form->opt_c);
+  EXPECT_FALSE(form->lblsettings.visible);
+
+  // Convert takes the new settings and the hint goes.
+  form->editField(form->txtoct, "3");
+  EXPECT_TRUE(form->lblsettings.visible);
+  form->cmdconvert_Click();
+  EXPECT_FALSE(form->lblsettings.visible);
+  EXPECT_EQ(form->roll.notes[0].pitch, 96);
+  EXPECT_EQ(form->conversion.settings.addOctaves, 3);
+}
+
 TEST_F(ConvertCommandTest, TonkariTempoIsRoundedDown) {
   struct Case {
     std::string bpm, division, midi, tonkari;

@@ -1,9 +1,13 @@
 #include "app/form1.h"
 
+#include <algorithm>
 #include <new>
 
 #include "app/about.h"
 #include "app/form2.h"
+#include "core/numbers.h"
+#include "engine/poly_modes.h"
+#include "output/channel_emitter.h"
 #include "host/work_folder.h"
 #include "platform/text.h"
 
@@ -19,10 +23,7 @@ Form1::Form1(Host& host)
   opt1.checked = true;
   opt_asm.checked = true;
   lblprogress.visible = false;
-  opt1.help = "The notes that sound together take turns, one step each.";
-  opt2.help = "One note just above the average frequency of the notes that sound together (octaves 0 to 9).";
-  opt3.help = "Of the notes that sound together, the one that started first.";
-  opt4.help = "Of the notes that sound together, the one that started last.";
+  lblsettings.visible = false;
   txtduree.help =
       "Milliseconds of the song in one step of the channel. The Tonkari tempo follows it, so the song keeps its "
       "speed: a larger division gives a smaller channel with a coarser rhythm.";
@@ -31,6 +32,24 @@ Form1::Form1(Host& host)
   txtto.help = "Converts the song up to this time, in seconds (empty: to the end).";
   txttempo2.help = "The tempo to give the player: the MIDI tempo times 3 over the division. On the calculator a step "
                    "lasts 360 / this tempo milliseconds.";
+}
+
+std::vector<Control> Form1::ModeOptions() {
+  std::vector<Control> options;
+  for (const PolyModeInfo& mode : kPolyModes) {
+    options.emplace_back(std::string(mode.caption));
+    options.back().help = mode.help;
+  }
+  return options;
+}
+
+std::vector<Control> Form1::FormatOptions() {
+  std::vector<Control> options;
+  for (const ChannelFormatInfo& format : kChannelFormats) {
+    options.emplace_back(std::string(format.caption));
+    options.back().help = format.help;
+  }
+  return options;
 }
 
 std::string Form1::workFolder() const { return WorkFolder(programFolder_); }
@@ -68,23 +87,48 @@ void Form1::endProgress() {
 }
 
 void Form1::selectOption(Control& option) {
-  Control* groups[][4] = {{&opt1, &opt2, &opt3, &opt4}, {&opt_asm, &opt_c, nullptr, nullptr}};
-  for (auto& group : groups) {
-    bool inGroup = false;
-    for (Control* c : group) inGroup = inGroup || c == &option;
+  for (std::vector<Control>* group : {&modeOptions, &formatOptions}) {
+    const bool inGroup = std::any_of(group->begin(), group->end(), [&](const Control& c) { return &c == &option; });
     if (!inGroup) continue;
-    for (Control* c : group)
-      if (c) c->checked = c == &option;
+    for (Control& c : *group) c.checked = &c == &option;
   }
-  notifyChanged();
+  settingsChanged();
 }
 
-PolyMode Form1::polyMode() const {
-  if (opt1.checked) return PolyMode::kAlternation;
-  if (opt2.checked) return PolyMode::kAverageFrequency;
-  if (opt3.checked) return PolyMode::kFirstNote;
-  return PolyMode::kLastNote;
+void Form1::editField(Control& field, std::string text) {
+  field.caption = std::move(text);
+  settingsChanged();
 }
+
+namespace {
+
+// The index of the checked option of a group; the first when none is.
+size_t Checked(const std::vector<Control>& options) {
+  const auto checked = std::find_if(options.begin(), options.end(), [](const Control& c) { return c.checked; });
+  return checked == options.end() ? 0 : static_cast<size_t>(checked - options.begin());
+}
+
+}  // namespace
+
+Result<ConversionSettings> Form1::ReadSettings() const {
+  const Result<Section> section = ReadSection(txtfrom.caption, txtto.caption);
+  if (!section) return section.error();
+  ConversionSettings settings = ReadSettingsBesideSection();
+  settings.section = *section;
+  return settings;
+}
+
+ConversionSettings Form1::ReadSettingsBesideSection() const {
+  ConversionSettings settings;
+  settings.tracks = lsttracks2.items();
+  settings.division = LeadingNumber(txtduree.caption);
+  settings.addOctaves = LeadingNumber(txtoct.caption);
+  settings.mode = kPolyModes[Checked(modeOptions)].mode;
+  settings.format = chosenFormat();
+  return settings;
+}
+
+ChannelFormat Form1::chosenFormat() const { return kChannelFormats[Checked(formatOptions)].format; }
 
 void Form1::mnuOpen_Click() {
   // A second Open while the intake waits (for the work folder or its tool)
@@ -94,9 +138,9 @@ void Form1::mnuOpen_Click() {
     Combo1.clear();
     list1.clear();
     ClearTrackList();
-    List3 = {};
-    list4.clear();
-    listnotes = {};
+    conversion = {};
+    converted = false;
+    lblsettings.visible = false;
     lsttracks.clear();
     lsttracks2.clear();
     trackDetails.clear();

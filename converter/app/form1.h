@@ -4,20 +4,18 @@
 // command handler and step routine. The steps are thin adapters: they read
 // the controls, call the engine and write captions and results. The Qt
 // window is a view of it; tests drive it through a ScriptedHost.
-//
-// Files: form1.cpp (window, Open, Quit, progress), intake.cpp, track_steps.cpp
-// (listing, note table, track selection), convert_steps.cpp and
-// convert_command.cpp (Convert), output_steps.cpp (the source, Save).
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/controls.h"
 #include "core/text_list.h"
 #include "engine/channel.h"
+#include "engine/conversion.h"
 #include "engine/figures.h"
 #include "engine/listing.h"
 #include "engine/roll.h"
@@ -77,12 +75,27 @@ class Form1 {
 
   // Selects one option button and clears the others of its group.
   void selectOption(Control& option);
-  // The PolyNotes mode of the selected option button.
-  PolyMode polyMode() const;
+  // The user typed `text` into an adjustment field.
+  void editField(Control& field, std::string text);
+  // The settings of the controls, read once for a conversion: the tracks of
+  // "Convert tracks", the adjustments, the PolyNotes mode and the data type;
+  // an error when "From (s):" and "To (s):" do not give a section.
+  Result<ConversionSettings> ReadSettings() const;
+  // The same without the section, which a roll of the whole song does not use.
+  ConversionSettings ReadSettingsBesideSection() const;
+  // The format of the data type option: the output steps write the channel
+  // in the one chosen when they run.
+  ChannelFormat chosenFormat() const;
 
-  // The piano roll: the notes of the tracks in "Convert tracks", with the
-  // channel over them once converted (preview.cpp).
+  // The piano roll: the converted channel over the notes it was made from,
+  // with the conversion's own settings; before any conversion, the notes of
+  // the tracks in "Convert tracks" at the current settings.
   void UpdateRoll();
+  // After a change of the settings: the roll follows them before any
+  // conversion; after one, the hint says that the shown result is older.
+  void settingsChanged();
+  // Whether the controls no longer give the settings of the shown conversion.
+  bool settingsDiffer() const;
 
   // Called after handlers and progress changes so that a view can refresh.
   std::function<void()> onChanged;
@@ -100,6 +113,10 @@ class Form1 {
   // Set by Quit and closing: the front end should end.
   bool ended() const { return ended_; }
 
+  // The option buttons of the modes and of the formats, from their tables.
+  static std::vector<Control> ModeOptions();
+  static std::vector<Control> FormatOptions();
+
   // --- window ---
   std::string caption;
   Control mnu_file{"&File"}, mnuOpen{"&Open"}, mnuSave{"&Save"}, mnuBarre1{"-"}, mnuQuit{"&Quit"};
@@ -107,7 +124,9 @@ class Form1 {
   Control Frame4{"Convert tracks"};
   Control cmdAdd{">"}, cmddel{"Delete"}, cmdconvert{"Convert"};
   Control Frame3{"Management of PolyNotes"};
-  Control opt1{"Alternation"}, opt2{"Average frequency"}, opt3{"first note"}, opt4{"Last note"};
+  // One option button per PolyNotes mode, in the order of kPolyModes.
+  std::vector<Control> modeOptions = ModeOptions();
+  Control &opt1 = modeOptions[0], &opt2 = modeOptions[1], &opt3 = modeOptions[2], &opt4 = modeOptions[3];
   Control Frame1{"Adjustments"};
   Control txttempo1{"0", "Midi tempo (bpm):"}, txttempo2{"0", "Tonkari tempo:"};
   Control txtduree{"3.0", "Division of duration:"}, txtoct{"2", "Add octaves:"};
@@ -116,10 +135,14 @@ class Form1 {
   Control txtlose{"0", "Notes lost during conversion:"};
   Control txtheard{"0 of 0", "Notes heard:"};
   Control Frame5{"", "Data type :"};
-  Control opt_asm{"ASM"}, opt_c{"C"};
+  // One option button per channel format, in the order of kChannelFormats.
+  std::vector<Control> formatOptions = FormatOptions();
+  Control &opt_asm = formatOptions[0], &opt_c = formatOptions[1];
   Control txtsize{"0 octet", "Data Size:"};
   Control cmdplayer{"Made file for Tonkari Player"};
   Control lblprogress{""};
+  // Shown while the settings differ from those of the conversion shown.
+  Control lblsettings{"Settings changed: press Convert to update"};
   ProgressBar progressBar;  // `ProgressBar`
   bool busyPointer = false;
 
@@ -134,15 +157,17 @@ class Form1 {
   // Selects the melody track in "Tracks", so that ">" moves it; nothing
   // moves by itself.
   void SelectMelody();
-  TextList Combo1;                // track texts: of the listing after Open, to convert during Convert
-  Listing list1;                  // the listing's event lines
-  NoteTable list2;                // the note table of the tracks converted
-  NoteTable songNotes;            // list2 as it was before the timeline: the notes in ms
-  HeardNotes heard;               // which notes of songNotes the channel plays
-  std::vector<ActiveNote> list4;  // the notes sounding when the walk ended
-  StepTable listnotes;            // one name per step
-  Channel List3;                  // the channel
-  Roll roll;                      // the piano roll the window shows
+  TextList Combo1;  // track texts: of the listing after Open, to convert during Convert
+  Listing list1;    // the listing's event lines
+  // The last conversion: its settings, figures and tables, which the tables
+  // of the steps name.
+  Conversion conversion;
+  bool converted = false;  // whether `conversion` is complete and shown
+  NoteTable& list2 = conversion.table;                  // the note table of the tracks converted
+  std::vector<ActiveNote>& list4 = conversion.sounding;  // the notes sounding when the walk ended
+  StepTable& listnotes = conversion.steps;               // one name per step
+  Channel& List3 = conversion.channel;                   // the channel
+  Roll roll;                                             // the piano roll the window shows
   int rollRevision = 0;           // counts the changes of `roll`, so a view redraws it only when it changed
 
   std::string midiBaseName;

@@ -10,17 +10,15 @@
 namespace tonkari {
 namespace {
 
-// The format chosen by the data type option ("ASM" unless "C" is selected).
-ChannelFormat ChosenFormat(const Form1& form) { return form.opt_asm.checked ? ChannelFormat::kAsm : ChannelFormat::kC; }
-
-// Writes the source of List3 in the chosen format into `path`, whole or not
-// at all; `afterRow(i)` runs after every channel row i first.
-bool WriteChannelSource(const Form1& form, const std::string& path, const std::function<void(int row)>& afterRow) {
+// Writes the source of List3 in `format` into `path`, whole or not at all;
+// `afterRow(i)` runs after every channel row i first.
+bool WriteChannelSource(const Form1& form, ChannelFormat format, const std::string& path,
+                        const std::function<void(int row)>& afterRow) {
   const int rows = static_cast<int>(form.List3.size());
   for (int i = 1; i <= rows; ++i) afterRow(i);
   WholeFileWriter file(path);
   BlockWriter out([&](std::string_view block) { return file.write(block); });
-  EmitterFor(ChosenFormat(form))({form.txttempo2.caption, form.List3}, out);
+  InfoOf(format).write({form.txttempo2.caption, form.List3}, out);
   return out.finish() && file.commit();
 }
 
@@ -28,8 +26,10 @@ bool WriteChannelSource(const Form1& form, const std::string& path, const std::f
 
 void Form1::CreateOutputData() {
   beginProgress("Create data in output file...", 0, std::max(2, static_cast<int>(List3.size())), 1);
-  const std::string path = ShownSource::pathIn(workFolder(), midiBaseName + ExtensionFor(ChosenFormat(*this)));
-  const bool written = WriteChannelSource(*this, path, [&](int row) { stepProgress(std::max(row, progressBar.min)); });
+  const ChannelFormat format = chosenFormat();
+  const std::string path = ShownSource::pathIn(workFolder(), midiBaseName + std::string(InfoOf(format).extension));
+  const bool written =
+      WriteChannelSource(*this, format, path, [&](int row) { stepProgress(std::max(row, progressBar.min)); });
   endProgress();
   if (!written) {
     host().messageBox(WriteFailureMessage(path), Icon::Stop);
@@ -46,15 +46,15 @@ void Form1::CreateOutputData() {
 }
 
 void Form1::mnuSave_Click() {
-  const ChannelFormat format = ChosenFormat(*this);
-  const bool assembler = format == ChannelFormat::kAsm;
+  const ChannelFormat format = chosenFormat();
+  const ChannelFormatInfo& info = InfoOf(format);
   FileDialogRequest request;
   request.title = "Save data in file...";
-  request.filter = "Assembly files (*.asm)|*.asm|Header files (*.h)|*.h|All files (*.*)|*.*";
-  request.filterIndex = assembler ? 1 : 2;
-  request.defaultExt = assembler ? "asm" : "h";
+  request.filter = SaveFilter();
+  request.filterIndex = static_cast<int>(&info - kChannelFormats.data()) + 1;
+  request.defaultExt = info.extension.substr(1);
   request.initialFolder = dialogFolder();
-  request.fileName = midiBaseName + ExtensionFor(format);
+  request.fileName = midiBaseName + std::string(info.extension);
   const std::optional<FileChoice> choice = host().saveFileDialog(request);
   if (!choice) return;
 
@@ -63,7 +63,7 @@ void Form1::mnuSave_Click() {
     // Rows are written with events processed in between: no other command may start.
     CommandLock lock(*this);
     beginProgress("Create data in output file...", 1, static_cast<int>(List3.size()), 1);
-    written = WriteChannelSource(*this, choice->path, [&](int row) { stepProgress(row); });
+    written = WriteChannelSource(*this, format, choice->path, [&](int row) { stepProgress(row); });
     endProgress();
   }
   if (!written) {

@@ -1,22 +1,26 @@
-// The piano roll of the main window.
+// The piano roll of the main window, and the hint that the settings changed
+// since the conversion it shows.
 #include "app/form1.h"
-#include "core/numbers.h"
 
 namespace tonkari {
 
 void Form1::UpdateRoll() {
-  const double addOctaves = LeadingNumber(txtoct.caption);
-  const Result<double> stepMs = StepMs(txttempo2.caption);
-  if (!List3.empty() && stepMs) {
-    roll = MakeRoll(songNotes, heard, List3, *stepMs, *stepMs / LeadingNumber(txtduree.caption), addOctaves);
-  } else {
-    // Before a conversion: the chosen tracks in real time. The listing
-    // counts time at 120 beats per minute of the song's opening tempo.
-    const NoteTable notes = BuildNoteTable(list1, lsttracks2.items());
-    const double tempo = RoundDown(LeadingNumber(FirstOctaveText(notes)));
-    roll = MakeRoll(notes, {}, Channel{}, 0, tempo > 0 ? 120 / tempo : 1, addOctaves);
-  }
+  Result<Roll> shown = converted ? MakeRoll(conversion) : Result<Roll>(Error{});
+  // A conversion without a step length shows its notes alone.
+  roll = shown ? std::move(*shown) : MakeRoll(list1, converted ? conversion.settings : ReadSettingsBesideSection());
+  lblsettings.visible = converted && settingsDiffer();
   ++rollRevision;
+  notifyChanged();
+}
+
+bool Form1::settingsDiffer() const {
+  const Result<ConversionSettings> current = ReadSettings();
+  return !current || !conversion.settings.sameChannel(*current);
+}
+
+void Form1::settingsChanged() {
+  if (!converted) return UpdateRoll();
+  lblsettings.visible = settingsDiffer();
   notifyChanged();
 }
 

@@ -27,7 +27,7 @@ void Form1::cmdAdd_Click() {
   MoveSelected(lsttracks, lsttracks2);
   if (lsttracks.empty()) cmdAdd.enabled = false;
   cmdconvert.enabled = true;
-  UpdateRoll();
+  settingsChanged();
 }
 
 void Form1::cmddel_Click() {
@@ -41,7 +41,7 @@ void Form1::cmddel_Click() {
     cmddel.enabled = false;
     cmdconvert.enabled = false;
   }
-  UpdateRoll();
+  settingsChanged();
 }
 
 void Form1::lsttracks_DblClick() {

@@ -33,7 +33,9 @@ void Form1::ChangeDataFormat() {
   progressBar.max = Combo1.count();
   ClearTrackList();
   FormProgress progress(*this);
-  list2 = CollectNoteRows(list1, Combo1.items(), progress);
+  // Combo1 holds the tracks to convert.
+  conversion.settings.tracks = Combo1.items();
+  CollectNotes(conversion, list1, progress);
   endProgress();
 }
 
@@ -43,7 +45,7 @@ void Form1::CreateTrackList() {
   if (list1.empty()) return;
   const int rows = static_cast<int>(list2.size());
   beginProgress("Create the list of the data tracks...", 0, rows, 0);
-  SortNoteTable(list2);
+  SortNotes(conversion);
   stepProgress(rows);
   endProgress();
 }

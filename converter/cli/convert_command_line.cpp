@@ -76,12 +76,15 @@ std::optional<Listing> ListSong(const std::string& song, const std::string& prog
   return std::move(*listing);
 }
 
-PolyMode ModeNamed(const std::string& name) {
-  if (name == "average") return PolyMode::kAverageFrequency;
-  if (name == "first") return PolyMode::kFirstNote;
-  if (name == "last") return PolyMode::kLastNote;
-  return PolyMode::kAlternation;
-}
+// Starts the clock of each stage of a conversion.
+class StageProgress final : public ConversionProgress {
+ public:
+  explicit StageProgress(StageClock& clock) : clock_(clock) {}
+  void stage(std::string_view name) override { clock_.begin(name); }
+
+ private:
+  StageClock& clock_;
+};
 
 // The chosen tracks in the order of the conversion list: ascending text.
 std::vector<std::string> InListOrder(const std::vector<std::string>& tracks) {
@@ -139,16 +142,16 @@ std::string AlignedTable(const std::vector<TableRow>& rows) {
 
 // The window's figures, then what keeps the channel from a player file and,
 // if asked for, the notes no step plays.
-void PrintFigures(const Conversion& conversion, const ConvertOptions& options, double addOctaves) {
-  std::cerr << "MIDI tempo: " << conversion.midiTempo << '\n'
-            << "Tonkari tempo: " << conversion.tonkariTempo << '\n'
+void PrintFigures(const Conversion& conversion, const ConvertOptions& options) {
+  std::cerr << "MIDI tempo: " << PlainDecimal(conversion.midiTempo) << '\n'
+            << "Tonkari tempo: " << PlainDecimal(conversion.tonkariTempo) << '\n'
             << "Notes lost: " << conversion.lost << '\n'
             << "Notes heard: " << HeardText(conversion.heard) << '\n'
             << "Data size: " << (conversion.channel.empty() ? "0 octet" : DataSizeText(conversion.channel)) << '\n';
   for (const std::string& warning : ChannelWarnings(conversion.channel)) std::cerr << "WARNING: " << warning << '\n';
   if (!options.unheard) return;
   for (uint32_t row : conversion.heard.unheard) {
-    std::cerr << UnheardLine(conversion.notes, row, addOctaves, conversion.sectionStartMs) << '\n';
+    std::cerr << UnheardLine(conversion.notes, row, conversion.settings.addOctaves, conversion.sectionStartMs) << '\n';
   }
 }
 
@@ -197,10 +200,9 @@ std::string AudioSaved(const char* what, const std::string& path, const Audio& a
 
 // Renders the previews asked for and writes them; false (reporting an error)
 // when the roll, the audio or a file cannot be made.
-bool WritePreviews(const Conversion& conversion, const ConversionSettings& settings, const ConvertOptions& options,
-                   RunFiles& files, StageClock& clock) {
+bool WritePreviews(const Conversion& conversion, const ConvertOptions& options, RunFiles& files, StageClock& clock) {
   clock.begin("roll");
-  const Result<Roll> roll = MakeRoll(conversion, settings);
+  const Result<Roll> roll = MakeRoll(conversion);
   if (!roll) return Reported(roll.error().message);
   if (options.roll &&
       !files.write(*options.roll, [&](BlockWriter& out) { EmitRollSvg(*roll, FileName(options.song), out); },
@@ -251,16 +253,16 @@ std::optional<std::string> OutputRefusal(const ConvertOptions& options) {
   return std::nullopt;
 }
 
-ChannelSource SourceOf(const Conversion& conversion) { return {conversion.tonkariTempo, conversion.channel}; }
-
-ChannelEmitter EmitterOf(const ConvertOptions& options) {
-  return EmitterFor(options.format == "c" ? ChannelFormat::kC : ChannelFormat::kAsm);
+// Writes the channel source of the conversion in its format.
+void EmitSource(const Conversion& conversion, BlockWriter& out) {
+  const std::string tempo = PlainDecimal(conversion.tonkariTempo);
+  InfoOf(conversion.settings.format).write({tempo, conversion.channel}, out);
 }
 
 // Writes the channel source where -o says, if it does, and puts every file
 // of the run in place; false (reporting an error) on failure.
 bool WriteFiles(const Conversion& conversion, const ConvertOptions& options, RunFiles& files) {
-  if (options.output && !files.write(*options.output, [&](BlockWriter& out) { EmitterOf(options)(SourceOf(conversion), out); },
+  if (options.output && !files.write(*options.output, [&](BlockWriter& out) { EmitSource(conversion, out); },
                                      "Data as correctly save in file '" + FileName(*options.output) + "'.")) {
     return false;
   }
@@ -270,7 +272,7 @@ bool WriteFiles(const Conversion& conversion, const ConvertOptions& options, Run
 // The channel source on standard output; false on failure.
 bool PrintSource(const Conversion& conversion, const ConvertOptions& options) {
   BlockWriter out([](std::string_view block) { return std::fwrite(block.data(), 1, block.size(), stdout) == block.size(); });
-  EmitterOf(options)(SourceOf(conversion), out);
+  EmitSource(conversion, out);
   return out.finish() && std::fflush(stdout) == 0;
 }
 
@@ -281,7 +283,7 @@ int RunConvertCommandLine(const std::vector<std::string>& args, const std::strin
   const std::optional<ConvertOptions> options = ParseConvertOptions(args, error);
   if (!options) return Fail(error + "\n" + "Try tonkari-convert --help.");
   if (options->help) {
-    std::cout << kConvertUsage;
+    std::cout << ConvertUsage();
     return 0;
   }
   if (options->version) {
@@ -318,28 +320,29 @@ int RunConvertCommandLine(const std::vector<std::string>& args, const std::strin
 
     const Result<Section> section = ReadSection(options->from, options->to);
     if (!section) return Fail(section.error().message);
-    const ConversionSettings settings{InListOrder(*tracks), LeadingNumber(options->division),
-                                      LeadingNumber(options->octaves), ModeNamed(options->mode), *section};
-    const Result<Conversion> conversion =
-        Convert(*listing, settings, [&](std::string_view stage) { clock.begin(stage); });
+    ConversionSettings settings = options->settings;
+    settings.tracks = InListOrder(*tracks);
+    settings.section = *section;
+    StageProgress progress(clock);
+    const Result<Conversion> conversion = Convert(*listing, settings, progress);
     if (!conversion) return Fail(conversion.error().message);
     // A run that fails writes nothing: the window shows what was converted
     // before the stop, but a file or a pipe must not take it for a channel.
     if (conversion->stop) {
       Fail(conversion->stop->message);
-      PrintFigures(*conversion, *options, settings.addOctaves);
+      PrintFigures(*conversion, *options);
       return 1;
     }
     RunFiles files;
-    if (options->previews() && !WritePreviews(*conversion, settings, *options, files, clock)) {
-      PrintFigures(*conversion, *options, settings.addOctaves);
+    if (options->previews() && !WritePreviews(*conversion, *options, files, clock)) {
+      PrintFigures(*conversion, *options);
       return 1;
     }
     clock.begin("output");
     const bool written = WriteFiles(*conversion, *options, files);
     const bool printed = !written || options->output || PrintSource(*conversion, *options);
     clock.end();
-    PrintFigures(*conversion, *options, settings.addOctaves);
+    PrintFigures(*conversion, *options);
     if (options->times) clock.print();
     if (!written) return 1;
     if (!printed) return Fail("could not write the channel source to standard output");

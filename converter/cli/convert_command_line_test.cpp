@@ -291,7 +291,7 @@ TEST_F(ConvertCommandLineTest, PreviewsAreTheEnginesPictureAndSound) {
   const tonkari::ConversionSettings settings{{"1", "2", "3"}, 50, 2, tonkari::PolyMode::kAlternation};
   const tonkari::Result<tonkari::Conversion> conversion = tonkari::Convert(*listing, settings);
   ASSERT_TRUE(conversion);
-  const tonkari::Result<tonkari::Roll> engineRoll = tonkari::MakeRoll(*conversion, settings);
+  const tonkari::Result<tonkari::Roll> engineRoll = tonkari::MakeRoll(*conversion);
   ASSERT_TRUE(engineRoll);
   EXPECT_EQ(ReadFile(roll), tonkari::EmitRollSvg(*engineRoll, kChords));
   EXPECT_EQ(ReadFile(wav), tonkari::EmitWav(*tonkari::RenderChannel(engineRoll->channel)));

@@ -5,6 +5,9 @@
 #include <sstream>
 #include <string_view>
 
+#include "core/numbers.h"
+#include "output/channel_emitter.h"
+
 namespace tonkari {
 namespace {
 
@@ -15,8 +18,45 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-bool OneOf(const std::string& value, std::initializer_list<std::string_view> allowed) {
-  return std::find(allowed.begin(), allowed.end(), value) != allowed.end();
+// Reads the settings' options; a usage error for a word no table knows.
+bool ReadSettings(const std::string& division, const std::string& octaves, const std::string& mode,
+                  const std::string& format, ConversionSettings& settings, std::string& error) {
+  settings.division = LeadingNumber(division);
+  settings.addOctaves = LeadingNumber(octaves);
+  const std::optional<PolyMode> polyMode = PolyModeNamed(mode);
+  if (!polyMode) {
+    error = "unknown mode " + mode + " (" + PolyModeWords() + ")";
+    return false;
+  }
+  settings.mode = *polyMode;
+  const std::optional<ChannelFormat> channelFormat = ChannelFormatNamed(format);
+  if (!channelFormat) {
+    error = "unknown format " + format + " (" + ChannelFormatWords() + ")";
+    return false;
+  }
+  settings.format = *channelFormat;
+  return true;
+}
+
+// The modes for --help: each word and its tooltip, wrapped to the text's
+// 78 columns under the options' descriptions.
+std::string ModeList() {
+  constexpr size_t kIndent = 21, kWidth = 78;
+  std::string list;
+  for (const PolyModeInfo& info : kPolyModes) {
+    std::string line = std::string(kIndent, ' ') + std::string(info.word) + ":";
+    std::istringstream words{std::string(info.help)};
+    for (std::string word; words >> word;) {
+      if (line.size() + 1 + word.size() > kWidth) {
+        list += line + '\n';
+        line = std::string(kIndent + 2, ' ') + word;
+      } else {
+        line += ' ' + word;
+      }
+    }
+    list += line + '\n';
+  }
+  return list;
 }
 
 // The tracks of a role word, in the order of `available`; nothing when
@@ -47,7 +87,8 @@ std::optional<std::vector<std::string>> TracksOfRole(const std::string& word, co
 
 }  // namespace
 
-const char* const kConvertUsage =
+std::string ConvertUsage() {
+  return std::string(
     "Usage: tonkari-convert SONG.mid\n"
     "       tonkari-convert SONG.mid --tracks LIST [options]\n"
     "       tonkari-convert player ...   (build a player file: player --help)\n"
@@ -69,12 +110,14 @@ const char* const kConvertUsage =
     "  --division D       division of duration: milliseconds per step is D\n"
     "                     (default 3.0)\n"
     "  --octaves N        octaves added to every note (default 2)\n"
-    "  --mode MODE        notes that sound together: alternation (default),\n"
-    "                     average, first or last\n"
-    "  --from S, --to S   convert the section of the song from S to S seconds\n"
-    "                     (its real time, decimals allowed; default: from the\n"
-    "                     start, to the end): the channel starts at --from\n"
-    "  --format FORMAT    asm (default) or c\n"
+    "  --mode MODE        notes that sound together (default " + std::string(kPolyModes.front().word) + "):\n") +
+         ModeList() +
+         "  --from S, --to S   convert the section of the song from S to S seconds\n"
+         "                     (its real time, decimals allowed; default: from the\n"
+         "                     start, to the end): the channel starts at --from\n"
+         "  --format FORMAT    " + ChannelFormatWords() + " (default " +
+         std::string(kChannelFormats.front().word) + ")\n" +
+         std::string(
     "  -o FILE            write the channel source to FILE (default: standard\n"
     "                     output)\n"
     "  --roll FILE        write the piano roll to FILE (SVG): the notes of the\n"
@@ -93,23 +136,26 @@ const char* const kConvertUsage =
     "The MIDI tempo, Tonkari tempo, notes lost, notes heard and data size go to\n"
     "standard error, with a WARNING line for a channel that a player file\n"
     "cannot take. Every file is written whole or not at all, and a run that\n"
-    "fails writes none. Exit status: 0 on success, 1 on any error.\n";
+    "fails writes none. Exit status: 0 on success, 1 on any error.\n");
+}
 
 std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>& args, std::string& error) {
   ConvertOptions options;
   std::string settings;  // last conversion setting given, which needs --tracks
+  std::string division = "3.0", octaves = "2";  // the window's initial texts
+  std::string mode(kPolyModes.front().word), format(kChannelFormats.front().word);
   struct Valued {
     std::string_view name;
     std::optional<std::string>* optional;
     std::string* text;
   };
   const std::array<Valued, 11> valued = {{{"--tracks", &options.tracks, nullptr},
-                                         {"--division", nullptr, &options.division},
+                                         {"--division", nullptr, &division},
                                          {"--from", nullptr, &options.from},
                                          {"--to", nullptr, &options.to},
-                                         {"--octaves", nullptr, &options.octaves},
-                                         {"--mode", nullptr, &options.mode},
-                                         {"--format", nullptr, &options.format},
+                                         {"--octaves", nullptr, &octaves},
+                                         {"--mode", nullptr, &mode},
+                                         {"--format", nullptr, &format},
                                          {"-o", &options.output, nullptr},
                                          {"--wav", &options.wav, nullptr},
                                          {"--wav-original", &options.wavOriginal, nullptr},
@@ -167,14 +213,7 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
     error = "no MIDI file given";
     return std::nullopt;
   }
-  if (!OneOf(options.mode, {"alternation", "average", "first", "last"})) {
-    error = "unknown mode " + options.mode + " (alternation, average, first or last)";
-    return std::nullopt;
-  }
-  if (!OneOf(options.format, {"asm", "c"})) {
-    error = "unknown format " + options.format + " (asm or c)";
-    return std::nullopt;
-  }
+  if (!ReadSettings(division, octaves, mode, format, options.settings, error)) return std::nullopt;
   for (const auto& [listing, given] : {std::pair{"--tracks-only", options.tracksOnly}, {"--roles", options.roles}}) {
     if (options.converts() && given) {
       error = std::string(listing) + " lists the tracks: it takes no --tracks";

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/track_details.h"
+#include "engine/conversion.h"
 
 namespace tonkari {
 
@@ -18,12 +18,12 @@ struct ConvertOptions {
   bool tracksOnly = false;               // --tracks-only: list the track numbers alone
   bool roles = false;                    // --roles: the track table has a Role column
   std::optional<std::string> tracks;     // "all", "1,2", "melody", "bass" or "nodrums"
-  std::string division = "3.0";          // the window's initial texts
-  std::string octaves = "2";
-  std::string mode = "alternation";
+  // --division, --octaves, --mode and --format, read once; the window's
+  // initial settings when not given. The tracks are chosen from the song,
+  // and the section is read from `from` and `to`.
+  ConversionSettings settings;
   std::string from;                      // --from: seconds; empty: the start of the song
   std::string to;                        // --to: seconds; empty: the end of the song
-  std::string format = "asm";
   std::optional<std::string> output;     // -o; standard output when absent
   std::optional<std::string> wav;        // --wav: the channel's audio
   std::optional<std::string> wavOriginal;  // --wav-original: the chosen tracks' audio
@@ -47,6 +47,6 @@ std::optional<std::vector<std::string>> ChosenTracks(const std::string& tracks,
                                                      const std::vector<TrackDetails>& details, std::string& error);
 
 // The --help text.
-extern const char* const kConvertUsage;
+std::string ConvertUsage();
 
 }  // namespace tonkari

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "output/channel_emitter.h"
+
 namespace tonkari {
 namespace {
 
@@ -16,10 +18,10 @@ TEST(ConvertOptions, ReadsEverySetting) {
   ASSERT_TRUE(options) << error;
   EXPECT_EQ(options->song, "song.mid");
   EXPECT_EQ(options->tracks, "2,1");
-  EXPECT_EQ(options->division, "1.5");
-  EXPECT_EQ(options->octaves, "0");
-  EXPECT_EQ(options->mode, "last");
-  EXPECT_EQ(options->format, "c");
+  EXPECT_EQ(options->settings.division, 1.5);
+  EXPECT_EQ(options->settings.addOctaves, 0);
+  EXPECT_EQ(options->settings.mode, PolyMode::kLastNote);
+  EXPECT_EQ(options->settings.format, ChannelFormat::kC);
   EXPECT_EQ(options->output, "out.h");
   EXPECT_TRUE(options->times);
   EXPECT_EQ(options->wav, "a.wav");
@@ -32,8 +34,24 @@ TEST(ConvertOptions, ReadsEverySetting) {
   ASSERT_TRUE(listing);
   EXPECT_FALSE(listing->converts());
   EXPECT_FALSE(listing->tracksOnly);
-  EXPECT_EQ(listing->division, "3.0");  // the window's initial texts
-  EXPECT_EQ(listing->octaves, "2");
+  EXPECT_EQ(listing->settings, ConversionSettings{});  // the window's initial settings
+  EXPECT_EQ(listing->settings.division, 3.0);
+  EXPECT_EQ(listing->settings.addOctaves, 2);
+
+  // Every mode and format of the tables is a word of the command line.
+  for (const PolyModeInfo& mode : kPolyModes) {
+    const auto moded = ParseConvertOptions({"a.mid", "--tracks", "1", "--mode", std::string(mode.word)}, error);
+    ASSERT_TRUE(moded) << error;
+    EXPECT_EQ(moded->settings.mode, mode.mode) << mode.word;
+    EXPECT_NE(ConvertUsage().find(std::string(mode.word) + ": " + std::string(mode.help.substr(0, 20))),
+              std::string::npos)
+        << mode.word;
+  }
+  for (const ChannelFormatInfo& format : kChannelFormats) {
+    const auto formatted = ParseConvertOptions({"a.mid", "--tracks", "1", "--format", std::string(format.word)}, error);
+    ASSERT_TRUE(formatted) << error;
+    EXPECT_EQ(formatted->settings.format, format.format) << format.word;
+  }
 
   const auto numbers = ParseConvertOptions({"--tracks-only", "song.mid"}, error);
   ASSERT_TRUE(numbers) << error;

@@ -96,7 +96,7 @@ TEST(RenderChannel, AChordInEveryMode) {
     const std::string what = "mode " + std::to_string(static_cast<int>(mode));
     const Result<Conversion> conversion = Convert(listing, {{"1"}, 300, 0, mode});
     ASSERT_TRUE(conversion) << what;
-    ASSERT_EQ(conversion->tonkariTempo, "1");
+    ASSERT_EQ(conversion->tonkariTempo, 1);
     ASSERT_GE(conversion->channel.size(), 2u) << what;
     ExpectChannelSound(conversion->channel, 360, what);
   }

@@ -9,6 +9,9 @@
 
 namespace tonkari {
 
+// The source formats a channel is written in (output/ writes them).
+enum class ChannelFormat { kAsm, kC };
+
 struct ChannelPair {
   uint32_t note;  // index into Channel::names
   int duration;   // steps, 1 to 255

@@ -1,8 +1,8 @@
-// The whole conversion of the chosen tracks of a listing, from the note
-// table to the channel, for front ends that need no step of their own.
+// The conversion of the chosen tracks of a listing, from the note table to
+// the channel: its typed settings, its result, and the pipeline of stages
+// that the window's steps and the command line both run.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,42 +11,81 @@
 #include "engine/channel.h"
 #include "engine/figures.h"
 #include "engine/listing.h"
+#include "engine/note_table.h"
+#include "engine/poly_modes.h"
+#include "engine/progress.h"
 #include "engine/result.h"
 #include "engine/section.h"
 #include "engine/walk.h"
 
 namespace tonkari {
 
+// Everything a conversion is made with, read once from the window's
+// controls or from the command line's options.
 struct ConversionSettings {
   std::vector<std::string> tracks;  // track texts, in the order of the conversion list
   double division = 3.0;            // "Division of duration:"
   double addOctaves = 2;            // "Add octaves:"
   PolyMode mode = PolyMode::kAlternation;
   Section section = {};             // "From (s):", "To (s):"
+  ChannelFormat format = ChannelFormat::kAsm;  // how the channel's source is written
+
+  bool operator==(const ConversionSettings&) const = default;
+  // Whether converting with `other` gives the same channel: the format only
+  // changes how its source is written.
+  bool sameChannel(const ConversionSettings& other) const;
 };
 
-// What a conversion gives, with the figures as the window shows them.
+// A conversion: its settings, its figures as numbers, and its tables.
 struct Conversion {
-  std::string midiTempo;     // row 1's "Octave" text
-  std::string tonkariTempo;  // plain decimal text of a whole number
-  int lost = 0;              // notes shorter than one step
-  NoteTable notes;           // the note table before the timeline, cut to the section
+  ConversionSettings settings;
+  double midiTempo = 0;     // row 1's "Octave": the opening tempo in bpm
+  double tonkariTempo = 0;  // the MIDI tempo over (division / 3), rounded down
+  double stepMs = 0;        // 360 / Tonkari tempo: how long a step plays; 0 without a tempo above 0
+  int lost = 0;             // notes shorter than one step
+  NoteTable table;          // the note table of the chosen tracks: in listing ms, then in steps
+  NoteTable notes;          // the note table as it was before the timeline, cut to the section
   double sectionStartMs = 0;  // where the section starts in the listing's ms
-  HeardNotes heard;          // which of its notes the channel plays
+  std::vector<ActiveNote> sounding;  // the notes sounding when the walk ended
+  StepTable steps;                   // one name per step
+  HeardNotes heard;                  // which of `notes` the channel plays
   Channel channel;
   // The Average frequency mode's stop: the channel holds the steps before it.
   std::optional<Error> stop;
 };
 
-// Told the name of each stage before it starts: "import", "PrepareTimeline",
-// "ConvertData", "OptimizeData".
-using StageObserver = std::function<void(std::string_view stage)>;
+// What a whole conversion tells while it runs: each stage as it begins,
+// then the items of its loop.
+class ConversionProgress : public Progress {
+ public:
+  // Stages: "import", "PrepareTimeline", "ConvertData", "OptimizeData".
+  virtual void stage(std::string_view name) = 0;
+  void advance(int) override {}
+};
 
-// The checks, the note table cut to the section, the timeline, the walk and
-// the merge. A refusal (the division, the tempos, the section, the song's
-// length) is an error.
-Result<Conversion> Convert(const Listing& listing, const ConversionSettings& settings,
-                           const StageObserver& stage = {});
+// --- the stages, in the order Convert runs them ---
+
+// The note and tempo rows of the chosen tracks, not yet in time order.
+void CollectNotes(Conversion& conversion, const Listing& listing, Progress& progress = Unwatched());
+// The rows in time order.
+void SortNotes(Conversion& conversion);
+// Why the note table cannot be converted with these settings, if it cannot.
+std::optional<Error> CheckNotes(const Conversion& conversion);
+// Cuts the rows to the settings' section, which CheckSection allowed.
+void TakeSection(Conversion& conversion);
+// The MIDI tempo, the Tonkari tempo and the step length.
+void SetTempos(Conversion& conversion);
+// Keeps the table as it is in `notes`, turns it into steps and counts the lost notes.
+void PrepareSteps(Conversion& conversion);
+// The walk: one name per step, the notes sounding at its end, the notes heard.
+void ReduceSteps(Conversion& conversion, Progress& progress = Unwatched());
+// The channel: the steps merged into pairs.
+void MergeSteps(Conversion& conversion, Progress& progress = Unwatched());
+
+// Every stage, with the checks between them. A refusal (the division, the
+// tempos, the section, the song's length) is an error.
+Result<Conversion> Convert(const Listing& listing, const ConversionSettings& settings, ConversionProgress& progress);
+Result<Conversion> Convert(const Listing& listing, const ConversionSettings& settings);
 
 // The "Data Size:" text of a channel: its bytes and " octets" ("7 octets").
 std::string DataSizeText(const Channel& channel);

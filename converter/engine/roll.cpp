@@ -59,10 +59,9 @@ std::optional<int> PitchOfName(std::string_view name) {
   return PitchOf(name.substr(0, token), name.substr(token));
 }
 
-Result<double> StepMs(std::string_view tonkariTempo) {
-  const double tempo = LeadingNumber(tonkariTempo);
+Result<double> StepMs(double tempo) {
   if (!(tempo > 0) || !std::isfinite(tempo)) {
-    return Error{"The Tonkari tempo is " + std::string(tonkariTempo) +
+    return Error{"The Tonkari tempo is " + PlainDecimal(tempo) +
                  ": a step lasts 360 / tempo ms, so only a tempo above 0 can be drawn or played."};
   }
   return 360.0 / tempo;
@@ -101,12 +100,19 @@ RollExtents ExtentsOf(const std::vector<RollNote>& notes, const ChannelRuns& cha
   return extents;
 }
 
-Result<Roll> MakeRoll(const Conversion& conversion, const ConversionSettings& settings) {
+Result<Roll> MakeRoll(const Conversion& conversion) {
+  const ConversionSettings& settings = conversion.settings;
   const Result<double> stepMs = StepMs(conversion.tonkariTempo);
   if (!stepMs) return stepMs.error();
   // Channel ms per listing ms.
   return MakeRoll(conversion.notes, conversion.heard, conversion.channel, *stepMs, *stepMs / settings.division,
                   settings.addOctaves);
+}
+
+Roll MakeRoll(const Listing& listing, const ConversionSettings& settings) {
+  const NoteTable notes = BuildNoteTable(listing, settings.tracks);
+  const double tempo = notes.empty() ? 0 : RoundDown(notes.rows.front().octave);
+  return MakeRoll(notes, {}, Channel{}, 0, tempo > 0 ? 120 / tempo : 1, settings.addOctaves);
 }
 
 Roll MakeRoll(const NoteTable& table, const HeardNotes& heardNotes, const Channel& channel, double stepMs,

@@ -28,6 +28,7 @@
 
 #include "engine/channel.h"
 #include "engine/conversion.h"
+#include "engine/listing.h"
 #include "engine/result.h"
 
 namespace tonkari {
@@ -76,9 +77,9 @@ struct Roll {
 // "_cd4" 61, "_c-1" 0). Nothing for "pause" and any other text.
 std::optional<int> PitchOfName(std::string_view name);
 
-// The ms a step lasts at this Tonkari tempo (its text): 360 / tempo; an
-// error when the tempo is not above 0, since such steps cannot be timed.
-Result<double> StepMs(std::string_view tonkariTempo);
+// The ms a step lasts at this Tonkari tempo: 360 / tempo; an error when the
+// tempo is not above 0, since such steps cannot be timed.
+Result<double> StepMs(double tonkariTempo);
 
 // The channel's runs, a step lasting `stepMs`; every time is a whole number
 // of steps times stepMs, so the times never drift.
@@ -87,15 +88,18 @@ ChannelRuns RunsOfChannel(const Channel& channel, double stepMs);
 // The span and pitch range of these notes and runs.
 RollExtents ExtentsOf(const std::vector<RollNote>& notes, const ChannelRuns& channel);
 
-// The roll of a conversion made with these settings (the division and the
-// octave shift are read). Notes without a pitch, or with a time beyond
-// 1e15 ms, give no bar; a note of negative length lasts no time. An error when
-// the Tonkari tempo gives no step length.
 // The roll of a note table (before the timeline) and its channel: note
 // times are listing ms times `scale` (channel ms per listing ms), steps last
-// `stepMs`. With an empty channel and no unheard notes it shows the notes alone.
+// `stepMs`. With an empty channel and no unheard notes it shows the notes
+// alone. Notes without a pitch, or with a time beyond 1e15 ms, give no bar;
+// a note of negative length lasts no time.
 Roll MakeRoll(const NoteTable& notes, const HeardNotes& heard, const Channel& channel, double stepMs, double scale,
               double addOctaves);
-Result<Roll> MakeRoll(const Conversion& conversion, const ConversionSettings& settings);
+// The roll of a conversion, with its own settings (the division and the
+// octave shift); an error when its Tonkari tempo gives no step length.
+Result<Roll> MakeRoll(const Conversion& conversion);
+// The roll of the chosen tracks before a conversion, in real time: the
+// listing counts time at 120 beats per minute of the song's opening tempo.
+Roll MakeRoll(const Listing& listing, const ConversionSettings& settings);
 
 }  // namespace tonkari

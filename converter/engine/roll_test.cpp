@@ -22,12 +22,12 @@ TEST(PitchOfName, TheListingsNamesWithA4As69) {
 }
 
 TEST(StepMs, IsOnlyForATempoAboveZero) {
-  EXPECT_DOUBLE_EQ(*StepMs("100"), 3.6);
-  EXPECT_DOUBLE_EQ(*StepMs("240"), 1.5);
-  for (const char* tempo : {"0", "-7", ""}) {
+  EXPECT_DOUBLE_EQ(*StepMs(100), 3.6);
+  EXPECT_DOUBLE_EQ(*StepMs(240), 1.5);
+  for (const auto& [tempo, text] : {std::pair{0.0, "0"}, std::pair{-7.0, "-7"}}) {
     const Result<double> refused = StepMs(tempo);
-    ASSERT_FALSE(refused) << tempo;
-    EXPECT_EQ(refused.error().message, "The Tonkari tempo is " + std::string(tempo) +
+    ASSERT_FALSE(refused) << text;
+    EXPECT_EQ(refused.error().message, "The Tonkari tempo is " + std::string(text) +
                                            ": a step lasts 360 / tempo ms, so only a tempo above 0 can be drawn or "
                                            "played.");
   }
@@ -69,8 +69,9 @@ Result<Conversion> SmallConversion(double addOctaves) {
 TEST(MakeRoll, NotesAndChannelOnTheChannelsClock) {
   const Result<Conversion> conversion = SmallConversion(2);
   ASSERT_TRUE(conversion) << conversion.error().message;
-  ASSERT_EQ(conversion->tonkariTempo, "100");
-  const Result<Roll> roll = MakeRoll(*conversion, {{"1", "2"}, 3.0, 2, PolyMode::kAlternation});
+  ASSERT_EQ(conversion->tonkariTempo, 100);
+  EXPECT_DOUBLE_EQ(conversion->stepMs, 3.6);
+  const Result<Roll> roll = MakeRoll(*conversion);
   ASSERT_TRUE(roll) << roll.error().message;
   EXPECT_EQ(roll->tracks, (std::vector<std::string>{"1", "2"}));
 
@@ -118,7 +119,7 @@ TEST(MakeRoll, NamesWithoutAPitchKeepOnlyTheirTime) {
   // A shift of half an octave names every note "_c4.5" and the like.
   const Result<Conversion> conversion = SmallConversion(0.5);
   ASSERT_TRUE(conversion);
-  const Result<Roll> roll = MakeRoll(*conversion, {{"1", "2"}, 3.0, 0.5, PolyMode::kAlternation});
+  const Result<Roll> roll = MakeRoll(*conversion);
   ASSERT_TRUE(roll);
   EXPECT_TRUE(roll->notes.empty());
   EXPECT_TRUE(roll->channel.runs.empty());
@@ -129,7 +130,8 @@ TEST(MakeRoll, NamesWithoutAPitchKeepOnlyTheirTime) {
 
 TEST(MakeRoll, FarOrBackwardNotesAndAStepWithoutLength) {
   Conversion conversion;
-  conversion.tonkariTempo = "120";  // 3 ms a step, the listing's ms at division 3.0
+  conversion.settings = {{"1"}, 3.0, 0};
+  conversion.tonkariTempo = 120;  // 3 ms a step, the listing's ms at division 3.0
   conversion.notes.tracks = {"1"};
   conversion.notes.actions = {"", "_c"};
   const auto note = [](double start, double length) {
@@ -141,7 +143,7 @@ TEST(MakeRoll, FarOrBackwardNotesAndAStepWithoutLength) {
     return row;
   };
   conversion.notes.rows = {note(-2e15, 10), note(-500, 100), note(200, -50)};
-  const Result<Roll> roll = MakeRoll(conversion, {{"1"}, 3.0, 0, PolyMode::kAlternation});
+  const Result<Roll> roll = MakeRoll(conversion);
   ASSERT_TRUE(roll);
   ASSERT_EQ(roll->notes.size(), 2u);
   EXPECT_EQ(roll->notes[0].start, -500);
@@ -150,8 +152,8 @@ TEST(MakeRoll, FarOrBackwardNotesAndAStepWithoutLength) {
   EXPECT_EQ(roll->extents.start, -500);
   EXPECT_EQ(roll->extents.end, 200);
 
-  conversion.tonkariTempo = "0";
-  const Result<Roll> refused = MakeRoll(conversion, {{"1"}, 3.0, 0, PolyMode::kAlternation});
+  conversion.tonkariTempo = 0;
+  const Result<Roll> refused = MakeRoll(conversion);
   ASSERT_FALSE(refused);
   EXPECT_NE(refused.error().message.find("The Tonkari tempo is 0"), std::string::npos);
 }

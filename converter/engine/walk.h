@@ -9,18 +9,11 @@
 #include <vector>
 
 #include "engine/note_table.h"
+#include "engine/poly_modes.h"
 #include "engine/progress.h"
 #include "engine/result.h"
 
 namespace tonkari {
-
-// How several sounding notes become one.
-enum class PolyMode {
-  kAlternation,       // they take turns, one step each
-  kAverageFrequency,  // the table note just above their average frequency
-  kFirstNote,         // the one that started first
-  kLastNote,          // the one that started last
-};
 
 // One name per step, the names kept once each.
 struct StepTable {

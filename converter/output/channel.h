@@ -13,7 +13,4 @@ struct ChannelSource {
   const Channel& channel;
 };
 
-// The two source formats of a channel.
-enum class ChannelFormat { kAsm, kC };
-
 }  // namespace tonkari

@@ -61,11 +61,33 @@ std::string EmitCChannel(const ChannelSource& source) {
   return CollectText([&](BlockWriter& out) { EmitCChannel(source, out); });
 }
 
-ChannelEmitter EmitterFor(ChannelFormat format) {
-  if (format == ChannelFormat::kAsm) return EmitAsmChannel;
-  return EmitCChannel;
+const ChannelFormatInfo& InfoOf(ChannelFormat format) {
+  for (const ChannelFormatInfo& info : kChannelFormats) {
+    if (info.format == format) return info;
+  }
+  return kChannelFormats.front();  // every format has its entry; the table test holds it
 }
 
-const char* ExtensionFor(ChannelFormat format) { return format == ChannelFormat::kAsm ? ".asm" : ".h"; }
+std::optional<ChannelFormat> ChannelFormatNamed(std::string_view word) {
+  for (const ChannelFormatInfo& info : kChannelFormats) {
+    if (info.word == word) return info.format;
+  }
+  return std::nullopt;
+}
+
+std::string ChannelFormatWords() {
+  std::string words;
+  for (size_t i = 0; i < kChannelFormats.size(); ++i) {
+    if (i > 0) words += i + 1 == kChannelFormats.size() ? " or " : ", ";
+    words += kChannelFormats[i].word;
+  }
+  return words;
+}
+
+std::string SaveFilter() {
+  std::string filter;
+  for (const ChannelFormatInfo& info : kChannelFormats) filter += std::string(info.filter) + "|";
+  return filter + "All files (*.*)|*.*";
+}
 
 }  // namespace tonkari

@@ -53,16 +53,24 @@ TEST(ChannelEmitter, CTextsBreakAfterTenPairs) {
   EXPECT_EQ(EmitCChannel({"120", Numbered(20)}).find("\t_c11,11,_c12,12,"), head.size() + ten.size());
 }
 
-TEST(ChannelEmitter, FormatsPickTheirEmitterAndExtension) {
+TEST(ChannelEmitter, FormatsPickTheirEmitterExtensionAndWord) {
   const Channel channel = Numbered(1);
   const ChannelSource source{"120", channel};
   const auto emitted = [&](ChannelFormat format) {
-    return CollectText([&](BlockWriter& out) { EmitterFor(format)(source, out); });
+    return CollectText([&](BlockWriter& out) { InfoOf(format).write(source, out); });
   };
   EXPECT_EQ(emitted(ChannelFormat::kAsm), EmitAsmChannel(source));
   EXPECT_EQ(emitted(ChannelFormat::kC), EmitCChannel(source));
-  EXPECT_STREQ(ExtensionFor(ChannelFormat::kAsm), ".asm");
-  EXPECT_STREQ(ExtensionFor(ChannelFormat::kC), ".h");
+  EXPECT_EQ(InfoOf(ChannelFormat::kAsm).extension, ".asm");
+  EXPECT_EQ(InfoOf(ChannelFormat::kC).extension, ".h");
+  // Every entry is found by its own word, and the words are a sentence.
+  for (const ChannelFormatInfo& info : kChannelFormats) {
+    EXPECT_EQ(ChannelFormatNamed(info.word), info.format) << info.word;
+    EXPECT_EQ(&InfoOf(info.format), &info) << info.word;
+  }
+  EXPECT_EQ(ChannelFormatNamed("ASM"), std::nullopt);
+  EXPECT_EQ(ChannelFormatWords(), "asm or c");
+  EXPECT_EQ(SaveFilter(), "Assembly files (*.asm)|*.asm|Header files (*.h)|*.h|All files (*.*)|*.*");
 }
 
 }  // namespace

@@ -159,7 +159,8 @@ void MainWindow::showPlayback() {
 
 void MainWindow::connectEdits() {
   const auto field = [this](QLineEdit* edit, Control& control) {
-    connect(edit, &QLineEdit::textEdited, this, [&control](const QString& text) { control.caption = text.toStdString(); });
+    connect(edit, &QLineEdit::textEdited, this,
+            [this, &control](const QString& text) { form_.editField(control, text.toStdString()); });
   };
   field(w_.txtduree, form_.txtduree);
   field(w_.txtoct, form_.txtoct);
@@ -171,12 +172,8 @@ void MainWindow::connectEdits() {
       if (on && !refreshing_) form_.selectOption(control);
     });
   };
-  option(w_.opt1, form_.opt1);
-  option(w_.opt2, form_.opt2);
-  option(w_.opt3, form_.opt3);
-  option(w_.opt4, form_.opt4);
-  option(w_.opt_asm, form_.opt_asm);
-  option(w_.opt_c, form_.opt_c);
+  for (size_t i = 0; i < w_.modeOptions.size(); ++i) option(w_.modeOptions[i], form_.modeOptions[i]);
+  for (size_t i = 0; i < w_.formatOptions.size(); ++i) option(w_.formatOptions[i], form_.formatOptions[i]);
 
   const auto list = [this](QListWidget* view, TextList& model) {
     connect(view, &QListWidget::itemSelectionChanged, this, [this, view, &model] {
@@ -256,10 +253,7 @@ void MainWindow::refresh() {
   Show(w_.cmddel, f.cmddel);
 
   Show(w_.Frame3, f.Frame3);
-  ShowOption(w_.opt1, f.opt1);
-  ShowOption(w_.opt2, f.opt2);
-  ShowOption(w_.opt3, f.opt3);
-  ShowOption(w_.opt4, f.opt4);
+  for (size_t i = 0; i < w_.modeOptions.size(); ++i) ShowOption(w_.modeOptions[i], f.modeOptions[i]);
 
   Show(w_.Frame1, f.Frame1);
   ShowText(w_.txttempo1, f.txttempo1);
@@ -275,14 +269,14 @@ void MainWindow::refresh() {
   w_.txtheard->setText(QtText(f.txtheard.caption));
 
   Show(w_.Frame5, f.Frame5);
-  ShowOption(w_.opt_asm, f.opt_asm);
-  ShowOption(w_.opt_c, f.opt_c);
+  for (size_t i = 0; i < w_.formatOptions.size(); ++i) ShowOption(w_.formatOptions[i], f.formatOptions[i]);
   ShowText(w_.txtsize, f.txtsize);
 
   Show(w_.cmdconvert, f.cmdconvert);
   Show(w_.cmdplayer, f.cmdplayer);
   Show(w_.lblprogress, f.lblprogress);
   w_.lblprogress->setText(QtText(f.lblprogress.caption));
+  w_.lblsettings->setVisible(f.lblsettings.visible);
   w_.ProgressBar->setRange(f.progressBar.min, std::max(f.progressBar.min, f.progressBar.max));
   w_.ProgressBar->setValue(f.progressBar.value);
   w_.ProgressBar->setVisible(f.progressBar.visible);

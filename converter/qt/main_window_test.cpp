@@ -63,7 +63,7 @@ class MainWindowTest : public QObject {
     QVERIFY(w().mnuQuit->isEnabled());
     QVERIFY(!w().mnuSave->isEnabled());
     QVERIFY(w().mnuAbout->isEnabled());
-    for (QWidget* usable : std::initializer_list<QWidget*>{w().opt1, w().opt4, w().opt_asm, w().opt_c, w().cmdplayer})
+    for (QWidget* usable : std::initializer_list<QWidget*>{w().modeOptions[0], w().modeOptions[3], w().formatOptions[0], w().formatOptions[1], w().cmdplayer})
       QVERIFY2(Usable(usable), qPrintable(usable->objectName()));
     for (QWidget* off : std::initializer_list<QWidget*>{w().cmdAdd, w().cmddel, w().cmdconvert, w().txtduree, w().txtoct,
                                                         w().txtfrom, w().txtto})
@@ -77,8 +77,8 @@ class MainWindowTest : public QObject {
     QCOMPARE(w().txtto->text(), QString());
     QCOMPARE(w().txtlose->text(), QString("0"));
     QCOMPARE(w().txtsize->text(), QString("0 octet"));
-    QVERIFY(w().opt1->isChecked() && !w().opt2->isChecked());
-    QVERIFY(w().opt_asm->isChecked() && !w().opt_c->isChecked());
+    QVERIFY(w().modeOptions[0]->isChecked() && !w().modeOptions[1]->isChecked());
+    QVERIFY(w().formatOptions[0]->isChecked() && !w().formatOptions[1]->isChecked());
     QVERIFY(w().txttempo1->isReadOnly() && w().txttempo2->isReadOnly() && w().txtsize->isReadOnly());
     QVERIFY(!w().txtduree->isReadOnly() && !w().txtoct->isReadOnly());
     QCOMPARE(w().txtduree->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
@@ -93,8 +93,8 @@ class MainWindowTest : public QObject {
     const auto clickOption = [](QRadioButton* option) {
       QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(option->height() / 2, option->height() / 2));
     };
-    clickOption(w().opt_c);
-    clickOption(w().opt3);
+    clickOption(w().formatOptions[1]);
+    clickOption(w().modeOptions[2]);
     QVERIFY(t_->form.opt_c.checked && !t_->form.opt_asm.checked);
     QVERIFY(t_->form.opt3.checked && !t_->form.opt1.checked);
     t_->form.Frame1.enabled = true;
@@ -177,7 +177,7 @@ class MainWindowTest : public QObject {
     QVERIFY(!t_->form.List3.empty());
     QCOMPARE(w().txtsize->text(), QString("%1 octets").arg(2 * t_->form.List3.size() + 1));
     QVERIFY(w().ProgressBar->isHidden() && w().lblprogress->isHidden());
-    QVERIFY(w().mnuSave->isEnabled() && Usable(w().cmdconvert) && Usable(w().opt2) && Usable(w().txtduree));
+    QVERIFY(w().mnuSave->isEnabled() && Usable(w().cmdconvert) && Usable(w().modeOptions[1]) && Usable(w().txtduree));
     QCOMPARE(t_->host.started.size(), size_t(1));
     QVERIFY(QString::fromStdString(t_->host.started[0]).startsWith("notepad.exe "));
     QVERIFY(QString::fromStdString(t_->host.started[0]).endsWith("/bin/shown/test-2-tracks-type-1.asm"));
@@ -211,6 +211,22 @@ class MainWindowTest : public QObject {
     QVERIFY(t_->host.messages.size() == 0);
   }
 
+  void changedSettingsShowAHintUntilTheNextConvert() {
+    t_->open(TONKARI_MIDI_DIR "/test-c-major-scale.mid");
+    t_->chooseAllTracks();
+    QTest::mouseClick(w().cmdconvert, Qt::LeftButton);
+    QVERIFY(w().lblsettings->isHidden());
+    QCOMPARE(t_->form.roll.notes.at(0).pitch, 84);  // c4 with 2 octaves added
+    w().txtoct->selectAll();
+    QTest::keyClicks(w().txtoct, "4");
+    QVERIFY(!w().lblsettings->isHidden());
+    QCOMPARE(w().lblsettings->text(), QString("Settings changed: press Convert to update"));
+    QCOMPARE(t_->form.roll.notes.at(0).pitch, 84);  // still what was converted
+    QTest::mouseClick(w().cmdconvert, Qt::LeftButton);
+    QVERIFY(w().lblsettings->isHidden());
+    QCOMPARE(t_->form.roll.notes.at(0).pitch, 108);
+  }
+
   void withoutAnAudioOutputPlaySaysSo() {
     TestHost host(folder_->path().toStdString());
     tonkari::Form1 form(host);
@@ -242,8 +258,11 @@ class MainWindowTest : public QObject {
   void shortcutsHelpAndTabOrder() {
     QCOMPARE(w().mnuOpen->shortcut(), QKeySequence(QKeySequence::Open));
     QCOMPARE(w().mnuSave->shortcut(), QKeySequence(QKeySequence::Save));
-    for (QWidget* help : std::initializer_list<QWidget*>{w().opt1, w().opt2, w().opt3, w().opt4, w().txtduree,
-                                                         w().txtoct, w().txtfrom, w().txtto, w().txttempo2}) {
+    std::vector<QWidget*> helped(w().modeOptions.begin(), w().modeOptions.end());
+    helped.insert(helped.end(), w().formatOptions.begin(), w().formatOptions.end());
+    for (QWidget* help : helped) QVERIFY2(!help->toolTip().isEmpty(), qPrintable(help->objectName()));
+    for (QWidget* help : std::initializer_list<QWidget*>{w().txtduree, w().txtoct, w().txtfrom, w().txtto,
+                                                         w().txttempo2}) {
       QVERIFY2(!help->toolTip().isEmpty(), qPrintable(help->objectName()));
     }
     for (QWidget* readOnly : std::initializer_list<QWidget*>{w().txttempo1, w().txttempo2, w().txtsize}) {

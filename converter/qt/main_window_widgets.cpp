@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "app/form1.h"
+#include "output/channel_emitter.h"
 #include "roll_view.h"
 #include "track_details_delegate.h"
 #include "qt_text.h"
@@ -89,12 +90,12 @@ QGroupBox* BuildTracksFrame(const Form1& f, MainWindowWidgets& w) {
 
 QGroupBox* BuildPolyNotesFrame(const Form1& f, MainWindowWidgets& w) {
   w.Frame3 = Named(new QGroupBox(QtText(f.Frame3.caption)), "Frame3");
-  w.opt1 = Named(new QRadioButton(QtText(f.opt1.caption)), "opt1");
-  w.opt2 = Named(new QRadioButton(QtText(f.opt2.caption)), "opt2");
-  w.opt3 = Named(new QRadioButton(QtText(f.opt3.caption)), "opt3");
-  w.opt4 = Named(new QRadioButton(QtText(f.opt4.caption)), "opt4");
   auto* column = new QVBoxLayout(w.Frame3);
-  for (QRadioButton* option : {w.opt1, w.opt2, w.opt3, w.opt4}) column->addWidget(option);
+  for (size_t i = 0; i < f.modeOptions.size(); ++i) {
+    const std::string name = "opt" + std::to_string(i + 1);
+    w.modeOptions.push_back(Named(new QRadioButton(QtText(f.modeOptions[i].caption)), name.c_str()));
+    column->addWidget(w.modeOptions.back());
+  }
   column->addStretch();
   return w.Frame3;
 }
@@ -148,18 +149,19 @@ QGroupBox* BuildAdjustmentsFrame(const Form1& f, MainWindowWidgets& w) {
 
 QGroupBox* BuildDataTypeFrame(const Form1& f, MainWindowWidgets& w) {
   w.Frame5 = Named(new QGroupBox, "Frame5");
-  w.opt_asm = Named(new QRadioButton(QtText(f.opt_asm.caption)), "opt_asm");
-  w.opt_c = Named(new QRadioButton(QtText(f.opt_c.caption)), "opt_c");
   auto* row = new QHBoxLayout(w.Frame5);
   row->addWidget(new QLabel(QtText(f.Frame5.label)));
-  row->addWidget(w.opt_asm);
-  row->addWidget(w.opt_c);
+  for (size_t i = 0; i < f.formatOptions.size(); ++i) {
+    const std::string name = "opt_" + std::string(tonkari::kChannelFormats[i].word);
+    w.formatOptions.push_back(Named(new QRadioButton(QtText(f.formatOptions[i].caption)), name.c_str()));
+    row->addWidget(w.formatOptions.back());
+  }
   row->addStretch();
   return w.Frame5;
 }
 
 // One exclusive group of option buttons, whatever widgets hold them.
-void GroupOptions(QObject* owner, std::initializer_list<QRadioButton*> options) {
+void GroupOptions(QObject* owner, const std::vector<QRadioButton*>& options) {
   auto* group = new QButtonGroup(owner);
   for (QRadioButton* option : options) group->addButton(option);
 }
@@ -167,7 +169,7 @@ void GroupOptions(QObject* owner, std::initializer_list<QRadioButton*> options) 
 }  // namespace
 
 // The piano roll and the buttons that play and zoom it.
-QVBoxLayout* BuildPreview(MainWindowWidgets& w) {
+QVBoxLayout* BuildPreview(const Form1& f, MainWindowWidgets& w) {
   const auto button = [](const char* caption, const char* name, const char* tip) {
     auto* b = Named(new QPushButton(QString::fromUtf8(caption)), name);
     b->setToolTip(QString::fromUtf8(tip));
@@ -180,6 +182,13 @@ QVBoxLayout* BuildPreview(MainWindowWidgets& w) {
   w.cmdzoomin = button("+", "cmdzoomin", "Shows the notes larger (Ctrl + wheel).");
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b : {w.cmdplay, w.cmdplayoriginal, w.cmdstop}) buttons->addWidget(b);
+  // Beside the buttons that play the shown result: it is older than the settings.
+  w.lblsettings = Named(new QLabel(QtText(f.lblsettings.caption)), "lblsettings");
+  QFont bold = w.lblsettings->font();
+  bold.setBold(true);
+  w.lblsettings->setFont(bold);
+  w.lblsettings->hide();
+  buttons->addWidget(w.lblsettings);
   buttons->addStretch();
   for (QPushButton* b : {w.cmdzoomout, w.cmdzoomin}) buttons->addWidget(b);
   w.roll = new RollView;
@@ -229,14 +238,14 @@ MainWindowWidgets BuildMainWindowWidgets(QMainWindow* window, const Form1& form)
   }
   page->addWidget(w.lblprogress, 4, 0, 1, 2);
   page->addWidget(w.ProgressBar, 5, 0, 1, 2);
-  page->addLayout(BuildPreview(w), 6, 0, 1, 2);
+  page->addLayout(BuildPreview(form, w), 6, 0, 1, 2);
   page->setColumnStretch(0, 2);
   page->setColumnStretch(1, 1);
   page->setRowStretch(0, 1);
   page->setRowStretch(6, 2);
 
-  GroupOptions(window, {w.opt1, w.opt2, w.opt3, w.opt4});
-  GroupOptions(window, {w.opt_asm, w.opt_c});
+  GroupOptions(window, w.modeOptions);
+  GroupOptions(window, w.formatOptions);
   window->setCentralWidget(central);
   return w;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <vector>
 
 class QAction;
 class QGroupBox;
@@ -42,10 +43,7 @@ struct MainWindowWidgets {
   QPushButton* cmddel;
 
   QGroupBox* Frame3;
-  QRadioButton* opt1;
-  QRadioButton* opt2;
-  QRadioButton* opt3;
-  QRadioButton* opt4;
+  std::vector<QRadioButton*> modeOptions;  // one per PolyNotes mode, named opt1, opt2, ...
 
   QGroupBox* Frame1;
   QLineEdit* txttempo1;
@@ -59,13 +57,13 @@ struct MainWindowWidgets {
   QLabel* txtheard;
 
   QGroupBox* Frame5;
-  QRadioButton* opt_asm;
-  QRadioButton* opt_c;
+  std::vector<QRadioButton*> formatOptions;  // one per channel format, named opt_asm, opt_c, ...
   QLineEdit* txtsize;
 
   QPushButton* cmdconvert;
   QPushButton* cmdplayer;
   QLabel* lblprogress;
+  QLabel* lblsettings;
   QProgressBar* ProgressBar;
 };
 

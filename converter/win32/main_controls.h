@@ -2,7 +2,13 @@
 // names its controls.
 #pragma once
 
+#include "engine/poly_modes.h"
+#include "output/channel_emitter.h"
+
 namespace tonkari::win32 {
+
+inline constexpr int kModeOptions = static_cast<int>(kPolyModes.size());
+inline constexpr int kFormatOptions = static_cast<int>(kChannelFormats.size());
 
 enum MainControl : int {
   // Frames and the labels beside fields.
@@ -28,10 +34,11 @@ enum MainControl : int {
   kCmdAdd,
   kCmddel,
   kLsttracks2,
-  kOpt1,
+  kOpt1,  // one option button per PolyNotes mode, in table order
   kOpt2,
   kOpt3,
   kOpt4,
+  kLastModeOption = kOpt1 + kModeOptions - 1,
   kTxttempo1,
   kTxttempo2,
   kTxtduree,
@@ -40,8 +47,9 @@ enum MainControl : int {
   kTxtto,
   kTxtlose,
   kTxtheard,
-  kOptAsm,
+  kOptAsm,  // one option button per channel format, in table order
   kOptC,
+  kLastFormatOption = kOptAsm + kFormatOptions - 1,
   kTxtsize,
   kCmdconvert,
   kCmdplayer,
@@ -53,6 +61,7 @@ enum MainControl : int {
   kCmdstop,
   kCmdzoomout,
   kCmdzoomin,
+  kLblsettings,
   kRoll,
   kLastControl = kRoll,
   // Menu commands.

@@ -202,10 +202,7 @@ void MainWindow::createControls() {
   lsttracks2_ = TrackList(list(kLsttracks2));
 
   add(L"BUTTON", f.Frame3.caption, kFrame, kFrame3);
-  option(f.opt1, kOpt1, true);
-  option(f.opt2, kOpt2, false);
-  option(f.opt3, kOpt3, false);
-  option(f.opt4, kOpt4, false);
+  for (int i = 0; i < kModeOptions; ++i) option(f.modeOptions[i], kOpt1 + i, i == 0);
 
   add(L"BUTTON", f.Frame1.caption, kFrame, kFrame1);
   // Fields the user cannot change are no stop of the Tab key.
@@ -229,8 +226,7 @@ void MainWindow::createControls() {
 
   add(L"BUTTON", f.Frame5.caption, kFrame, kFrame5);
   add(L"STATIC", f.Frame5.label, kLabel, kDataTypeLabel);
-  option(f.opt_asm, kOptAsm, true);
-  option(f.opt_c, kOptC, false);
+  for (int i = 0; i < kFormatOptions; ++i) option(f.formatOptions[i], kOptAsm + i, i == 0);
   add(L"STATIC", f.txtsize.label, kLabel, kSizeLabel);
   add(L"EDIT", "", ES_CENTER | ES_READONLY | ES_AUTOHSCROLL | WS_GROUP, kTxtsize, WS_EX_CLIENTEDGE);
 
@@ -244,6 +240,7 @@ void MainWindow::createControls() {
   add(L"BUTTON", "&Stop", kButton, kCmdstop);
   add(L"BUTTON", "\u2212", kButton, kCmdzoomout);
   add(L"BUTTON", "+", kButton, kCmdzoomin);
+  add(L"STATIC", f.lblsettings.caption, kLabel, kLblsettings);
   RollView::Create(window_, kRoll);
 
   // Frames lie under the controls they hold, which paint over them.
@@ -302,8 +299,9 @@ void MainWindow::measureTexts() {
   texts_.loseLabel = width(f.txtlose.label);
   texts_.heardLabel = width(f.txtheard.label);
   texts_.dataTypeLabel = width(f.Frame5.label);
-  texts_.asmOption = width(f.opt_asm.caption);
-  texts_.cOption = width(f.opt_c.caption);
+  texts_.formatOptions.clear();
+  for (const Control& option : f.formatOptions) texts_.formatOptions.push_back(width(option.caption));
+  texts_.settingsHint = width(f.lblsettings.caption);
   texts_.sizeLabel = width(f.txtsize.label);
 }
 
@@ -311,7 +309,7 @@ void MainWindow::setFonts() {
   for (HWND child = GetWindow(window_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.normal()), FALSE);
   }
-  for (int id : {kTxtlose, kTxtheard}) {
+  for (int id : {kTxtlose, kTxtheard, kLblsettings}) {
     SendMessageW(control(id), WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.bold()), FALSE);
   }
   lsttracks_.setFont(fonts_.normal());

@@ -54,9 +54,11 @@ void TracksFrame(Layout& at, const Box& frame) {
 
 void PolyNotesFrame(Layout& at, const Box& frame) {
   at.put(kFrame3, frame.x, frame.y, frame.width, frame.height);
-  const int options[] = {kOpt1, kOpt2, kOpt3, kOpt4};
-  for (int i = 0; i < 4; ++i) {
-    at.put(options[i], frame.x + 12, frame.y + kCaption + 4 + i * 26, frame.width - 24, kOption);
+  // One line each, closer together when the frame is short of room.
+  const double room = frame.height - kCaption - 4 - kPadding;
+  const double line = std::max(kOption, std::min(26.0, room / kModeOptions));
+  for (int i = 0; i < kModeOptions; ++i) {
+    at.put(kOpt1 + i, frame.x + 12, frame.y + kCaption + 4 + i * line, frame.width - 24, kOption);
   }
 }
 
@@ -99,9 +101,11 @@ void DataTypeRow(Layout& at, const Box& left, const Box& right, const LayoutText
   double x = left.x + kPadding;
   at.put(kDataTypeLabel, x, y + 2, texts.dataTypeLabel, kLabel);
   x += texts.dataTypeLabel + 8;
-  at.put(kOptAsm, x, y, kRadio + texts.asmOption, kOption);
-  x += kRadio + texts.asmOption + 12;
-  at.put(kOptC, x, y, kRadio + texts.cOption, kOption);
+  for (int i = 0; i < kFormatOptions; ++i) {
+    const double caption = i < static_cast<int>(texts.formatOptions.size()) ? texts.formatOptions[i] : 0;
+    at.put(kOptAsm + i, x, y, kRadio + caption, kOption);
+    x += kRadio + caption + 12;
+  }
 
   const double fieldTop = right.y + (right.height - kEdit) / 2 + 2;
   at.put(kSizeLabel, right.x, fieldTop + 4, texts.sizeLabel, kLabel);
@@ -111,14 +115,17 @@ void DataTypeRow(Layout& at, const Box& left, const Box& right, const LayoutText
 
 // Play, Play original and Stop at the left, the zoom buttons at the right,
 // the roll below them.
-void Preview(Layout& at, const Box& area) {
+void Preview(Layout& at, const Box& area, const LayoutTexts& texts) {
   double x = area.x;
   at.put(kCmdplay, x, area.y, kPreviewButton, kButton);
   x += kPreviewButton + kGap;
   at.put(kCmdplayoriginal, x, area.y, kPreviewButton + 20, kButton);
   x += kPreviewButton + 20 + kGap;
   at.put(kCmdstop, x, area.y, kPreviewButton, kButton);
+  x += kPreviewButton + kGap;
   const double right = area.x + area.width;
+  at.put(kLblsettings, x, area.y + (kButton - kLabel) / 2, std::min(texts.settingsHint, right - 2 * kPreviewButton - 2 * kGap - x),
+         kLabel);
   at.put(kCmdzoomin, right - kPreviewButton, area.y, kPreviewButton, kButton);
   at.put(kCmdzoomout, right - 2 * kPreviewButton - kGap, area.y, kPreviewButton, kButton);
   at.put(kRoll, area.x, area.y + kButton + 4, area.width, area.height - kButton - 4);
@@ -151,7 +158,7 @@ std::map<int, Box> LayOutMainWindow(double width, double height, const LayoutTex
   y += kLabel + 2;
   at.put(kProgressBar, leftX, y, content, 18);
   y += 18 + kGap;
-  Preview(at, Box{leftX, y, content, std::max(kLeastHeight, height) - kMargin - y});
+  Preview(at, Box{leftX, y, content, std::max(kLeastHeight, height) - kMargin - y}, texts);
   return boxes;
 }
 

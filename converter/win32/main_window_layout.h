@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <vector>
 
 namespace tonkari::win32 {
 
@@ -14,7 +15,9 @@ struct Box {
 struct LayoutTexts {
   double tempo1Label = 0, tempo2Label = 0, dureeLabel = 0, octLabel = 0, fromLabel = 0, toLabel = 0;
   double loseLabel = 0, heardLabel = 0;
-  double dataTypeLabel = 0, asmOption = 0, cOption = 0, sizeLabel = 0;
+  double dataTypeLabel = 0, sizeLabel = 0;
+  std::vector<double> formatOptions;  // the caption of each data type option
+  double settingsHint = 0;
 };
 
 // The client size the window opens with, and the least it can be made.

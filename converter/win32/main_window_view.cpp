@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include <array>
+#include <vector>
 
 #include "app/form1.h"
 #include "engine/audio.h"
@@ -20,9 +21,11 @@ namespace tonkari::win32 {
 struct MainBinding {
   enum class Shows { State, Text, Option };
   int id;
-  Control Form1::*control;  // null for labels and lists, which follow their frames
+  Control Form1::*control;  // null for labels and lists, which follow their frames, and option buttons
   std::array<Control Form1::*, 2> frames;
   Shows shows = Shows::State;
+  std::vector<Control> Form1::*group = nullptr;  // an option button's group
+  size_t index = 0;                              // its place in the group
 };
 
 namespace {
@@ -31,7 +34,15 @@ using Shows = MainBinding::Shows;
 constexpr UINT_PTR kPlaybackTimer = 1;
 constexpr UINT kPlaybackMs = 40;
 
-const std::array<MainBinding, 39> kBindings = {{
+// The bindings in the window's order, option buttons from their groups.
+std::vector<MainBinding> MakeBindings() {
+  const auto options = [](std::vector<MainBinding>& bindings, int first, int count, std::vector<Control> Form1::*group,
+                          Control Form1::*frame) {
+    for (int i = 0; i < count; ++i) {
+      bindings.push_back({first + i, nullptr, {frame}, Shows::Option, group, static_cast<size_t>(i)});
+    }
+  };
+  std::vector<MainBinding> bindings = {
     {kFrame4, &Form1::Frame4, {}},
     {kTracksLabel, nullptr, {&Form1::Frame4}},
     {kLsttracks, nullptr, {&Form1::Frame4}},
@@ -40,10 +51,9 @@ const std::array<MainBinding, 39> kBindings = {{
     {kConvertTracksLabel, nullptr, {&Form1::Frame4}},
     {kLsttracks2, nullptr, {&Form1::Frame4}},
     {kFrame3, &Form1::Frame3, {}},
-    {kOpt1, &Form1::opt1, {&Form1::Frame3}, Shows::Option},
-    {kOpt2, &Form1::opt2, {&Form1::Frame3}, Shows::Option},
-    {kOpt3, &Form1::opt3, {&Form1::Frame3}, Shows::Option},
-    {kOpt4, &Form1::opt4, {&Form1::Frame3}, Shows::Option},
+  };
+  options(bindings, kOpt1, kModeOptions, &Form1::modeOptions, &Form1::Frame3);
+  bindings.insert(bindings.end(), {
     {kFrame1, &Form1::Frame1, {}},
     {kTempo1Label, nullptr, {&Form1::Frame1}},
     {kTxttempo1, &Form1::txttempo1, {&Form1::Frame1}, Shows::Text},
@@ -64,14 +74,26 @@ const std::array<MainBinding, 39> kBindings = {{
     {kTxtheard, &Form1::txtheard, {&Form1::Frame1, &Form1::Frame2}, Shows::Text},
     {kFrame5, &Form1::Frame5, {}},
     {kDataTypeLabel, nullptr, {&Form1::Frame5}},
-    {kOptAsm, &Form1::opt_asm, {&Form1::Frame5}, Shows::Option},
-    {kOptC, &Form1::opt_c, {&Form1::Frame5}, Shows::Option},
+  });
+  options(bindings, kOptAsm, kFormatOptions, &Form1::formatOptions, &Form1::Frame5);
+  bindings.insert(bindings.end(), {
     {kSizeLabel, nullptr, {}},
     {kTxtsize, &Form1::txtsize, {}, Shows::Text},
     {kCmdconvert, &Form1::cmdconvert, {}},
     {kCmdplayer, &Form1::cmdplayer, {}},
     {kLblprogress, &Form1::lblprogress, {}, Shows::Text},
-}};
+    {kLblsettings, &Form1::lblsettings, {}},
+  });
+  return bindings;
+}
+
+const std::vector<MainBinding> kBindings = MakeBindings();
+
+// The model's control a binding shows; null when it shows none.
+const Control* ControlOf(const Form1& form, const MainBinding& binding) {
+  if (binding.group) return &(form.*binding.group)[binding.index];
+  return binding.control ? &(form.*binding.control) : nullptr;
+}
 
 const MainBinding* BindingOf(int id) {
   for (const MainBinding& binding : kBindings) {
@@ -96,11 +118,11 @@ const char* PreviewTip(int id) {
 
 const Control* ShownControl(const Form1& form, int id) {
   const MainBinding* binding = BindingOf(id);
-  return binding && binding->control ? &(form.*binding->control) : nullptr;
+  return binding ? ControlOf(form, *binding) : nullptr;
 }
 
 bool MainWindow::usable(const MainBinding& binding) const {
-  if (binding.control && !(form_.*binding.control).enabled) return false;
+  if (const Control* shown = ControlOf(form_, binding); shown && !shown->enabled) return false;
   for (Control Form1::*frame : binding.frames) {
     if (frame && !(form_.*frame).enabled) return false;
   }
@@ -162,8 +184,8 @@ void MainWindow::showBindings() {
   for (const MainBinding& binding : kBindings) {
     ShownState now;
     now.enabled = usable(binding);
-    if (binding.control) {
-      const Control& model = form_.*binding.control;
+    if (const Control* shown = ControlOf(form_, binding)) {
+      const Control& model = *shown;
       now.visible = model.visible;
       now.checked = model.checked;
       now.warned = !model.warning.empty();
@@ -243,12 +265,10 @@ void MainWindow::controlCommand(int id, int code) {
     return;
   }
   const bool edited = id == kTxtduree || id == kTxtoct || id == kTxtfrom || id == kTxtto;
-  if (code == EN_CHANGE && edited) {
-    (f.*binding->control).caption = WindowText(control(id));
-    return;
+  if (code == EN_CHANGE && edited) return f.editField(f.*binding->control, WindowText(control(id)));
   }
   if (code != BN_CLICKED) return;
-  if (binding && binding->shows == Shows::Option) return f.selectOption(f.*binding->control);
+  if (binding && binding->shows == Shows::Option) return f.selectOption((f.*binding->group)[binding->index]);
   switch (id) {
     case kCmdAdd: return f.cmdAdd_Click();
     case kCmddel: return f.cmddel_Click();

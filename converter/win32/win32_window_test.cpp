@@ -226,6 +226,22 @@ TEST_F(WindowTest, TheListsShowTheDetailsAndTheRollTheChannel) {
   EXPECT_LT(t_->window.roll().pixelsPerSecond(), zoom);
 }
 
+TEST_F(WindowTest, ChangedSettingsShowAHintUntilTheNextConvert) {
+  t_->open(kScale);
+  t_->chooseAllTracks();
+  t_->press(kCmdconvert);
+  EXPECT_FALSE(shown(kLblsettings));
+  EXPECT_EQ(t_->form.roll.notes.at(0).pitch, 84);  // c4 with 2 octaves added
+  SendMessageW(at(kTxtoct), EM_SETSEL, 0, -1);
+  Type(at(kTxtoct), L"4");
+  EXPECT_TRUE(shown(kLblsettings));
+  EXPECT_EQ(text(kLblsettings), "Settings changed: press Convert to update");
+  EXPECT_EQ(t_->form.roll.notes.at(0).pitch, 84);  // still what was converted
+  t_->press(kCmdconvert);
+  EXPECT_FALSE(shown(kLblsettings));
+  EXPECT_EQ(t_->form.roll.notes.at(0).pitch, 108);
+}
+
 TEST_F(WindowTest, PlayAndStopFollowThePreview) {
   t_->open(kScale);
   t_->chooseAllTracks();
