@@ -47,30 +47,43 @@ std::string_view NoteNameWindow(std::string_view line) {
   return Mid(line, vel - 4, 3);
 }
 
-bool EventRecord(std::string_view line, std::string& record) {
-  record.clear();
+namespace {
+
+// A number field read as its 15-digit cell text reads back.
+double CellNumber(std::string_view text) { return RoundTo15Digits(LeadingNumber(text)); }
+
+// The token after the first `tag` of `text`; nothing when `text` has none.
+std::string_view TokenAfter(std::string_view text, char tag) {
+  const size_t at = text.find(tag);
+  return at == std::string_view::npos ? std::string_view() : Token(at + 2, text);
+}
+
+}  // namespace
+
+bool ReadEvent(std::string_view line, std::string& scratch, EventFields& fields) {
+  fields = {};
   if (line.starts_with("Tempo")) {
     const size_t bpm = InStr(line, "bpm");
     if (bpm <= 6) return false;  // no place for the tempo before "bpm"
-    record += "T\tP";
-    record += PlainDecimalText(LeadingNumber(Token(7, line)));
-    record += "\tB";
-    record += PlainDecimalText(LeadingNumber(Mid(line, bpm - 6, 3)));
+    fields.tempo = true;
+    fields.start = CellNumber(Token(7, line));
+    fields.octave = CellNumber(Mid(line, bpm - 6, 3));
     return true;
   }
   const std::string_view name = NoteNameWindow(line);
   if (name.empty()) return false;  // not a note line, or no place for its name
-  record += "N\tP";
-  record += PlainDecimalText(LeadingNumber(Token(6, line)));
-  record += "\tU";
-  record += PlainDecimalText(LeadingNumber(Mid(line, InStr(line, "C") + 2, 6)));
-  record += "\tA_";
-  TranscribeNoteName(name, record);
+  fields.start = CellNumber(Token(6, line));
+  scratch.assign(1, '_');
+  TranscribeNoteName(name, scratch);
+  if (scratch.find('T') != std::string::npos) {
+    fields.tempo = true;
+    fields.octave = CellNumber(TokenAfter(scratch, 'B'));
+    return true;
+  }
+  fields.length = CellNumber(Mid(line, InStr(line, "C") + 2, 6));
+  fields.action = Token(1, scratch);
+  fields.octave = CellNumber(TokenAfter(scratch, 'o'));
   return true;
-}
-
-std::string_view RecordField(std::string_view record, char tag) {
-  return Token(InStr(record, std::string_view(&tag, 1)) + 1, record);
 }
 
 }  // namespace tonkari

@@ -30,13 +30,27 @@ void TranscribeNoteName(std::string_view name, std::string& out);
 // and for a note line without a place for the name.
 std::string_view NoteNameWindow(std::string_view line);
 
-// Writes the event record of a note or tempo line into `record`; false (and
-// an empty record) for any other line and for lines without a place for the
-// name ("Vel") or tempo ("bpm").
-bool EventRecord(std::string_view line, std::string& record);
+// The fields of a note or tempo line as the note table takes them, each
+// number as its 15-digit decimal text reads back.
+struct EventFields {
+  // A tempo row: a tempo line, or a note line whose name holds a capital T.
+  bool tempo = false;
+  double start = 0;         // ms
+  double length = 0;        // ms; 0 for a tempo row
+  std::string_view action;  // "_" and the name up to its octave; empty for a tempo row
+  double octave = 0;        // the octave, or a tempo row's beats per minute
+};
 
-// Field X of an event record: the token right after the first X (the first
-// token when the record has no X).
-std::string_view RecordField(std::string_view record, char tag);
+// Reads the fields of a note or tempo line; false for any other line and for
+// lines without a place for the name ("Vel") or tempo ("bpm"). The action
+// lies in `scratch`, which is reused for every line.
+//
+// A note's name is transcribed ("c#4" -> "_cd" TAB "o4": a "d" for "#", TAB
+// and "o" before every character below "a", TABs dropped). The action is
+// the transcription up to its first TAB or blank and the octave the token
+// after its first "o" (0 without one). A transcription that holds a capital
+// T makes a tempo row whose tempo is the token after its first "B" (0
+// without one).
+bool ReadEvent(std::string_view line, std::string& scratch, EventFields& fields);
 
 }  // namespace tonkari

@@ -131,33 +131,46 @@ TEST(ListTracks, AnEmptyListingHasNoTrack) {
   EXPECT_TRUE(progress.values.empty());
 }
 
-TEST(EventRecord, RecordsOfNoteAndTempoLines) {
+TEST(ReadEvent, FieldsOfNoteAndTempoLines) {
   const struct {
     const char* line;
-    const char* record;
+    bool tempo;
+    double start, length;
+    const char* action;
+    double octave;
   } cases[] = {
-      {"Note\t1500ms\tT01\tC 250ms\tc#4\tVel 100", "N\tP1500\tU250\tA_cd\to4"},
-      {"Note\t1500ms\tT01\tC 250ms\te5\tVel 100", "N\tP1500\tU250\tA_e\to5"},
-      {"Tempo\t0ms\tT01\t120.0 bpm", "T\tP0\tB120"},
-      {"Tempo\t0ms\tT01\t 90.0 bpm", "T\tP0\tB90"},
-      {"Tempo\t0ms\tT01\t\t90.5 bpm", "T\tP0\tB90"},                            // fraction not read
-      {"Note\t1500ms\tT01\tC 250ms c4\tVel 1", "N\tP1500\tU250\tA_\to c\to4"},  // blank before a 2-char name
-      {"Note\t0ms\tT01\tC 250ms\tc10\tVel 1", "N\tP0\tU250\tA_c\to1\to0"},      // two-digit octave
-      {"Note\t0ms\tT01\tC 1234567ms\tc4\tVel 1", "N\tP0\tU123456\tA_c\to4"},    // 6-char duration window
-      {"Note\t2.5ms\tT01\tC 1e2ms\td4\tVel 1", "N\tP2.5\tU100\tA_d\to4"},       // exponent read
-      {"Note\tabcms\tT01\tC xx\tg4\tVel 1", "N\tP0\tU0\tA_g\to4"},              // no numbers give 0
-      {"Note\t7ms\tT01\tno capital c\tb3\tVel 1", "N\tP7\tU0\tA_b\to3"},        // no "C": characters 2-7
-      {"Tempo\t0ms\tT01\tbpm", "T\tP0\tB0"},                                    // tempo window "s\tT" reads 0
-      {"Tempo bpm\t0ms\tT01", "T\tP0\tB0"},                                     // "bpm" at character 7: reads "Tem"
+      {"Note\t1500ms\tT01\tC 250ms\tc#4\tVel 100", false, 1500, 250, "_cd", 4},
+      {"Note\t1500ms\tT01\tC 250ms\te5\tVel 100", false, 1500, 250, "_e", 5},
+      {"Tempo\t0ms\tT01\t120.0 bpm", true, 0, 0, "", 120},
+      {"Tempo\t0ms\tT01\t 90.0 bpm", true, 0, 0, "", 90},
+      {"Tempo\t0ms\tT01\t\t90.5 bpm", true, 0, 0, "", 90},               // fraction not read
+      {"Note\t1500ms\tT01\tC 250ms c4\tVel 1", false, 1500, 250, "_", 0},  // blank before a 2-char name
+      {"Note\t0ms\tT01\tC 250ms\tc10\tVel 1", false, 0, 250, "_c", 1},    // two-digit octave: its first digit
+      {"Note\t0ms\tT01\tC 1234567ms\tc4\tVel 1", false, 0, 123456, "_c", 4},  // 6-char duration window
+      {"Note\t2.5ms\tT01\tC 1e2ms\td4\tVel 1", false, 2.5, 100, "_d", 4},     // exponent read
+      {"Note\tabcms\tT01\tC xx\tg4\tVel 1", false, 0, 0, "_g", 4},            // no numbers give 0
+      {"Note\t7ms\tT01\tno capital c\tb3\tVel 1", false, 7, 0, "_b", 3},      // no "C": characters 2-7
+      {"Note\t0ms\tT01\tC 5ms\tc-1\tVel 1", false, 0, 5, "_c", 0},           // the octave token is "-"
+      {"Note\t0ms\tT01\tC 5ms\tco4\tVel 1", false, 0, 5, "_co", 0},          // the first "o" is the name's
+      {"Note\t10ms\tT01\tC 5ms\tTB4\tVel 1", true, 10, 0, "", 0},            // a capital T: a tempo row
+      {"Note\t0ms\tT01\tC 1.00000000000000001ms\tc4\tVel 1", false, 0, 1, "_c", 4},  // 15 digits
+      {"Tempo\t0ms\tT01\tbpm", true, 0, 0, "", 0},   // tempo window "s\tT" reads 0
+      {"Tempo bpm\t0ms\tT01", true, 0, 0, "", 0},     // "bpm" at character 7: reads "Tem"
   };
+  std::string scratch;
   for (const auto& c : cases) {
-    std::string record;
-    EXPECT_TRUE(EventRecord(c.line, record)) << c.line;
-    EXPECT_EQ(record, c.record) << c.line;
+    EventFields fields;
+    ASSERT_TRUE(ReadEvent(c.line, scratch, fields)) << c.line;
+    EXPECT_EQ(fields.tempo, c.tempo) << c.line;
+    EXPECT_EQ(fields.start, c.start) << c.line;
+    EXPECT_EQ(fields.length, c.length) << c.line;
+    EXPECT_EQ(fields.action, c.action) << c.line;
+    EXPECT_EQ(fields.octave, c.octave) << c.line;
   }
 }
 
-TEST(EventRecord, LinesWithoutARecord) {
+TEST(ReadEvent, LinesWithoutFields) {
+  std::string scratch;
   for (const char* line : {
            "Control\t0ms\tT01\tC 100ms",          // neither note nor tempo
            "note\t0ms\tT01\tC 100ms\tc4\tVel 1",  // case-sensitive
@@ -165,9 +178,10 @@ TEST(EventRecord, LinesWithoutARecord) {
            "Tempo\t0ms\tT01\t120.0",              // no "bpm"
            "Tempobpm\t0ms\tT01",                  // "bpm" at character 6: no place for the tempo
        }) {
-    std::string record = "N\tP1";  // left from the line before
-    EXPECT_FALSE(EventRecord(line, record)) << line;
-    EXPECT_EQ(record, "") << line;
+    EventFields fields{true, 1, 2, "_c", 3};  // left from the line before
+    EXPECT_FALSE(ReadEvent(line, scratch, fields)) << line;
+    EXPECT_FALSE(fields.tempo) << line;
+    EXPECT_EQ(fields.start, 0) << line;
   }
 }
 

@@ -10,11 +10,6 @@
 namespace tonkari {
 namespace {
 
-// Field X of an event record read as a number, as its cell text reads back.
-double FieldNumber(std::string_view record, char tag) {
-  return RoundTo15Digits(LeadingNumber(RecordField(record, tag)));
-}
-
 // Gives every distinct action text one index in the table.
 class ActionIndex {
  public:
@@ -35,22 +30,19 @@ class ActionIndex {
   std::unordered_map<std::string, uint32_t> known_;
 };
 
-// The row of an event record. A record with an uppercase "T" anywhere is a
-// tempo row, whatever else it holds.
-NoteRow RowOfRecord(std::string_view record, uint32_t track, ActionIndex& actions) {
+// The row of a line's fields.
+NoteRow RowOf(const EventFields& fields, uint32_t track, ActionIndex& actions) {
   NoteRow row;
   row.track = track;
-  if (record.find('T') != std::string_view::npos) {
+  row.start = fields.start;
+  row.octave = fields.octave;
+  if (fields.tempo) {
     row.kind = RowKind::kTempo;
-    row.start = FieldNumber(record, 'P');
-    row.octave = FieldNumber(record, 'B');
     return row;
   }
   row.kind = RowKind::kNote;
-  row.start = FieldNumber(record, 'P');
-  row.length = FieldNumber(record, 'U');
-  row.action = actions(RecordField(record, 'A'));
-  row.octave = FieldNumber(record, 'o');
+  row.length = fields.length;
+  row.action = actions(fields.action);
   row.end = RoundTo15Digits(row.start + row.length);
   return row;
 }
@@ -80,13 +72,14 @@ NoteTable CollectNoteRows(const Listing& listing, const std::vector<std::string>
   std::vector<double> trackOfLine(listing.size());
   for (size_t i = 0; i < listing.size(); ++i) trackOfLine[i] = TrackOfLine(listing.line(i));
   table.rows.reserve(RowsAtMost(listing, trackOfLine, tracks));
-  std::string record;  // reused for every line
+  std::string scratch;  // reused for every line
+  EventFields fields;
   for (size_t k = 0; k < tracks.size(); ++k) {
     const double track = LeadingNumber(tracks[k]);
     for (size_t i = 0; i < listing.size(); ++i) {
       if (trackOfLine[i] != track) continue;
-      if (EventRecord(listing.line(i), record)) {
-        table.rows.push_back(RowOfRecord(record, static_cast<uint32_t>(k), actions));
+      if (ReadEvent(listing.line(i), scratch, fields)) {
+        table.rows.push_back(RowOf(fields, static_cast<uint32_t>(k), actions));
       }
     }
     progress.advance(static_cast<int>(k));

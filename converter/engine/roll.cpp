@@ -37,8 +37,8 @@ std::optional<int> WholeOctave(std::string_view text) {
   return octave;
 }
 
-// The pitch of a note token ("_cd") and an octave text ("4").
-std::optional<int> PitchOf(std::string_view token, std::string_view octaveText) {
+// The semitone above c of a note token ("_cd" is 1).
+std::optional<int> TokenSemitone(std::string_view token) {
   if (token.size() < 2 || token.size() > 3 || token[0] != '_') return std::nullopt;
   std::optional<int> semitone = LetterSemitone(token[1]);
   if (!semitone) return std::nullopt;
@@ -46,9 +46,22 @@ std::optional<int> PitchOf(std::string_view token, std::string_view octaveText) 
     if (token[2] != 'd') return std::nullopt;
     ++*semitone;
   }
-  const std::optional<int> octave = WholeOctave(octaveText);
-  if (!octave) return std::nullopt;
+  return semitone;
+}
+
+// The pitch of a note token and an octave.
+std::optional<int> PitchOf(std::string_view token, std::optional<int> octave) {
+  const std::optional<int> semitone = TokenSemitone(token);
+  if (!semitone || !octave) return std::nullopt;
   return 12 * (*octave + 1) + *semitone;
+}
+
+// The octave a channel name carries for a row's octave and the shift: their
+// sum as its 15-digit text reads, when that is a whole number in range.
+std::optional<int> ShiftedOctave(double octave, double addOctaves) {
+  const double shifted = RoundTo15Digits(octave + addOctaves);
+  if (!(std::abs(shifted) <= kFarthestOctave) || shifted != std::trunc(shifted)) return std::nullopt;
+  return static_cast<int>(shifted);
 }
 
 }  // namespace
@@ -56,7 +69,7 @@ std::optional<int> PitchOf(std::string_view token, std::string_view octaveText) 
 std::optional<int> PitchOfName(std::string_view name) {
   const size_t token = name.size() > 2 && name[2] == 'd' ? 3 : 2;  // "_", the letter, a sharp
   if (name.size() <= token) return std::nullopt;
-  return PitchOf(name.substr(0, token), name.substr(token));
+  return PitchOf(name.substr(0, token), WholeOctave(name.substr(token)));
 }
 
 Result<double> StepMs(double tempo) {
@@ -70,12 +83,16 @@ Result<double> StepMs(double tempo) {
 ChannelRuns RunsOfChannel(const Channel& channel, double stepMs) {
   ChannelRuns runs;
   runs.runs.reserve(channel.pairs.size());  // grown once: fresh memory is slow to come by
+  // The pitch of each name, read once.
+  std::vector<std::optional<int>> pitches;
+  pitches.reserve(channel.names.size());
+  for (const std::string& name : channel.names) pitches.push_back(PitchOfName(name));
   int64_t steps = 0;  // steps before the pair
   for (size_t i = 0; i < channel.pairs.size();) {
     const uint32_t note = channel.pairs[i].note;
     const int64_t first = steps;
     for (; i < channel.pairs.size() && channel.pairs[i].note == note; ++i) steps += channel.pairs[i].duration;
-    if (const std::optional<int> pitch = PitchOfName(channel.names[note])) {
+    if (const std::optional<int> pitch = pitches[note]) {
       runs.runs.push_back({static_cast<double>(first) * stepMs, static_cast<double>(steps) * stepMs, *pitch});
     }
   }
@@ -126,7 +143,7 @@ Roll MakeRoll(const NoteTable& table, const HeardNotes& heardNotes, const Channe
     if (!note.isNote()) continue;
     const bool heard = unheard == heardNotes.unheard.end() || *unheard != row;
     if (!heard) ++unheard;
-    const std::optional<int> pitch = PitchOf(table.action(note), PlainDecimalText(note.octave + addOctaves));
+    const std::optional<int> pitch = PitchOf(table.action(note), ShiftedOctave(note.octave, addOctaves));
     const double start = note.start * scale;
     const double end = std::max(start, (note.start + note.length) * scale);
     if (!pitch || !(std::abs(start) <= kFarthestMs && std::abs(end) <= kFarthestMs)) continue;
