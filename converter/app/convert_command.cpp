@@ -142,10 +142,7 @@ bool RunConversion(Form1& form, const std::function<void()>& output) {
   } catch (const std::bad_alloc&) {
     // The steps' own guards have put back or emptied their tables by now.
     form.endProgress();
-    form.host().messageBox(
-        "There is not enough memory to convert this song with these settings: "
-        "choose a larger division of duration or fewer tracks.",
-        Icon::Stop);
+    form.host().messageBox(kNoMemoryMessage, Icon::Stop);
     return false;
   }
 }

@@ -22,7 +22,6 @@ namespace fs = std::filesystem;
 
 enum class Intake { Done, Cancelled, Failed };
 
-constexpr std::string_view kNotValid = "The selected file is not valid, want try again.";
 constexpr std::string_view kMidiCopy = "temp.mid";
 constexpr std::string_view kListing = "temp.txt";
 const Command kMidiTool{"midinote.exe", {std::string(kMidiCopy), std::string(kListing)}};
@@ -56,7 +55,7 @@ bool Readable(const fs::path& path) {
 // The message for a file that gave no listing: the tool's last ERROR line
 // goes below it, naming the user's file instead of the copy it was given.
 std::string NotValidMessage(const ErrorCapture& toolErrors, const std::string& fileName) {
-  std::string message(kNotValid);
+  std::string message(kNotValidMessage);
   std::string error = toolErrors.lastLineStartingWith("ERROR:");
   if (error.empty()) return message;
   for (size_t at = 0; (at = error.find(kMidiCopy, at)) != std::string::npos; at += fileName.size()) {
@@ -75,7 +74,7 @@ void Form1::LoadMidiFile() {
   std::ifstream listing;
   bool pointerSet = false;
   bool listingIncomplete = false;
-  std::string failure(kNotValid);
+  std::string failure(kNotValidMessage);
 
   // Ends the intake's use of the work folder: the work files of a failed
   // intake go (the listing only when incomplete), then the lock. They are

@@ -70,7 +70,7 @@ void Form1::mnuSave_Click() {
     host().messageBox(WriteFailureMessage(choice->path), Icon::Stop);
     return;
   }
-  host().messageBox("Data as correctly save in file '" + choice->name + "'.", Icon::Information);
+  host().messageBox(SavedMessage(choice->name), Icon::Information);
 }
 
 }  // namespace tonkari

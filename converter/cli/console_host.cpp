@@ -12,7 +12,6 @@ StartResult ConsoleHost::startProgram(const Command& command) {
 }
 
 void ConsoleHost::showMessage(const Message& message) {
-  if (message.icon == Icon::Stop) ++failures_;
   std::cerr << (message.icon == Icon::Stop ? "ERROR: " : "") << message.text << '\n';
 }
 

@@ -14,15 +14,12 @@ class ConsoleHost : public SystemHost {
  public:
   explicit ConsoleHost(std::string programFolder) : SystemHost(std::move(programFolder)) {}
 
-  // The file the open dialog chooses.
-  void setOpenAnswer(const std::string& path) { openAnswer_ = path; }
   // The file the save dialog chooses.
   void setSaveAnswer(const std::string& path) { saveAnswer_ = path; }
-  // How many stop-icon messages were shown so far.
-  int failures() const { return failures_; }
 
   std::string inputBox(std::string_view, std::string_view, std::string_view) override { return {}; }
-  std::optional<FileChoice> openFileDialog(const FileDialogRequest&) override { return Choice(openAnswer_); }
+  // Nothing is opened through a dialog.
+  std::optional<FileChoice> openFileDialog(const FileDialogRequest&) override { return std::nullopt; }
   std::optional<FileChoice> saveFileDialog(const FileDialogRequest&) override { return Choice(saveAnswer_); }
   void showModal(ModalForm&) override {}
   void yield() override {}
@@ -37,9 +34,7 @@ class ConsoleHost : public SystemHost {
  private:
   static std::optional<FileChoice> Choice(const std::optional<std::string>& path);
 
-  std::optional<std::string> openAnswer_;
   std::optional<std::string> saveAnswer_;
-  int failures_ = 0;
 };
 
 }  // namespace tonkari

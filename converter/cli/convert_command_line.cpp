@@ -38,10 +38,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kNotValid = "The selected file is not valid, want try again.";
-constexpr const char* kNoMemory =
-    "There is not enough memory to convert this song with these settings: "
-    "choose a larger division of duration or fewer tracks.";
 
 // Fail, for steps that answer whether they succeeded.
 bool Reported(const std::string& error) {
@@ -263,14 +259,14 @@ void EmitSource(const Conversion& conversion, BlockWriter& out) {
 // of the run in place; false (reporting an error) on failure.
 bool WriteFiles(const Conversion& conversion, const ConvertOptions& options, RunFiles& files) {
   if (options.output && !files.write(*options.output, [&](BlockWriter& out) { EmitSource(conversion, out); },
-                                     "Data as correctly save in file '" + FileName(*options.output) + "'.")) {
+                                     SavedMessage(FileName(*options.output)))) {
     return false;
   }
   return files.commit();
 }
 
 // The channel source on standard output; false on failure.
-bool PrintSource(const Conversion& conversion, const ConvertOptions& options) {
+bool PrintSource(const Conversion& conversion) {
   BlockWriter out([](std::string_view block) { return std::fwrite(block.data(), 1, block.size(), stdout) == block.size(); });
   EmitSource(conversion, out);
   return out.finish() && std::fflush(stdout) == 0;
@@ -299,7 +295,7 @@ int RunConvertCommandLine(const std::vector<std::string>& args, const std::strin
     clock.begin("open");
     const std::optional<Listing> listing = ListSong(options->song, programFolder);
     if (!listing) {
-      Fail(kNotValid);
+      Fail(std::string(kNotValidMessage));
       return Fail(options->song + " could not be read as a MIDI file");
     }
     if (listing->empty()) return Fail(options->song + " holds no events");
@@ -340,7 +336,7 @@ int RunConvertCommandLine(const std::vector<std::string>& args, const std::strin
     }
     clock.begin("output");
     const bool written = WriteFiles(*conversion, *options, files);
-    const bool printed = !written || options->output || PrintSource(*conversion, *options);
+    const bool printed = !written || options->output || PrintSource(*conversion);
     clock.end();
     PrintFigures(*conversion, *options);
     if (options->times) clock.print();
@@ -348,7 +344,7 @@ int RunConvertCommandLine(const std::vector<std::string>& args, const std::strin
     if (!printed) return Fail("could not write the channel source to standard output");
     return 0;
   } catch (const std::bad_alloc&) {
-    return Fail(kNoMemory);
+    return Fail(std::string(kNoMemoryMessage));
   }
 }
 

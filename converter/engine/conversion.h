@@ -87,6 +87,11 @@ void MergeSteps(Conversion& conversion, Progress& progress = Unwatched());
 Result<Conversion> Convert(const Listing& listing, const ConversionSettings& settings, ConversionProgress& progress);
 Result<Conversion> Convert(const Listing& listing, const ConversionSettings& settings);
 
+// The message of a conversion that ran out of memory.
+inline constexpr std::string_view kNoMemoryMessage =
+    "There is not enough memory to convert this song with these settings: "
+    "choose a larger division of duration or fewer tracks.";
+
 // The "Data Size:" text of a channel: its bytes and " octets" ("7 octets").
 std::string DataSizeText(const Channel& channel);
 

@@ -34,6 +34,9 @@ class Listing {
   std::vector<Span> lines_;  // where each line lies in text_
 };
 
+// The message of a song that gives no listing.
+inline constexpr std::string_view kNotValidMessage = "The selected file is not valid, want try again.";
+
 // Reads a listing: two header lines, dropped, then every event line; lines
 // end with CR LF or LF alone. An error when the text has fewer than two
 // lines or cannot be read to its end.

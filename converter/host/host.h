@@ -1,7 +1,7 @@
 #pragma once
 // The services of the window system and the operating system that the
-// converter uses. The engine reaches them only through `Host`; the Qt window
-// implements the window part, tests use `ScriptedHost`.
+// window models use, only through `Host`: the Qt and Win32 windows implement
+// it, the command line has its ConsoleHost, tests use `ScriptedHost`.
 
 #include <chrono>
 #include <optional>

@@ -33,4 +33,7 @@ bool WriteWholeFile(const std::string& path, std::string_view text);
 // The stop message of a source file that could not be written.
 std::string WriteFailureMessage(const std::string& path);
 
+// The message of a channel source saved as the file `name`.
+std::string SavedMessage(const std::string& name);
+
 }  // namespace tonkari
