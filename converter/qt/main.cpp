@@ -1,6 +1,7 @@
-// tonkari-converter: the window program. It shows the main window and
-// nothing else; it reads no command line and no settings.
+// tonkari-converter: the window program. It shows the main window; a MIDI
+// file named on its command line opens at start.
 #include <QApplication>
+#include <QFileInfo>
 
 #include "app/form1.h"
 #include "form_views.h"
@@ -14,5 +15,8 @@ int main(int argc, char* argv[]) {
   tonkari::Form1 form(host);
   MainWindow window(form, host);
   window.show();
+  if (const QStringList arguments = app.arguments(); arguments.size() >= 2) {
+    window.openAtStart(QFileInfo(arguments[1]).absoluteFilePath());
+  }
   return app.exec();
 }

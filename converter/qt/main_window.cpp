@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include "app/form1.h"
 #include "app/track_details_text.h"
@@ -220,6 +221,10 @@ void MainWindow::dropEvent(QDropEvent* event) {
   if (file.isEmpty()) return;
   event->acceptProposedAction();
   form_.openDropped(QFile::encodeName(file).toStdString());
+}
+
+void MainWindow::openAtStart(const QString& path) {
+  QTimer::singleShot(0, this, [this, path] { form_.openDropped(QFile::encodeName(path).toStdString()); });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

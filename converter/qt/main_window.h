@@ -25,6 +25,9 @@ class MainWindow : public QMainWindow {
   const MainWindowWidgets& widgets() const { return w_; }
   // Shows the whole state of the model.
   void refresh();
+  // Opens `path` (a MIDI file named on the command line) once the event
+  // loop runs, as a dropped file opens.
+  void openAtStart(const QString& path);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

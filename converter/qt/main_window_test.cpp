@@ -255,6 +255,13 @@ class MainWindowTest : public QObject {
     QCOMPARE(t_->window.windowTitle(), QString("Tonkari MIDI Converter (test-2-tracks-type-1)"));
   }
 
+  void aFileNamedAtStartOpensOnceTheLoopRuns() {
+    t_->window.openAtStart(TONKARI_MIDI_DIR "/test-2-tracks-type-1.mid");
+    QVERIFY(Entries(w().lsttracks).isEmpty());
+    QTRY_COMPARE(Entries(w().lsttracks), QStringList({"1", "2"}));
+    QCOMPARE(t_->window.windowTitle(), QString("Tonkari MIDI Converter (test-2-tracks-type-1)"));
+  }
+
   void shortcutsHelpAndTabOrder() {
     QCOMPARE(w().mnuOpen->shortcut(), QKeySequence(QKeySequence::Open));
     QCOMPARE(w().mnuSave->shortcut(), QKeySequence(QKeySequence::Save));
