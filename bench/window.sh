@@ -11,7 +11,7 @@ build=${1:-build-bench}
 runs=${RUNS:-5}
 song=testdata/midi/music21-k525MIDIMvt1.mid
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
 cmake --build "$build" --target tonkari-convert tonkari-window-driver midinote >/dev/null
 export QT_QPA_PLATFORM=offscreen
 

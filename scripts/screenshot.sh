@@ -18,14 +18,14 @@ song=$(realpath "${2:-testdata/midi/test-2-tracks-type-1.mid}")
 
 if [ -z "$windows" ]; then
   build=${BUILD:-build}
-  cmake -S . -B "$build" -G Ninja >/dev/null
+  cmake -S . -B "$build" -G Ninja -DBUILD_TESTING=ON >/dev/null
   cmake --build "$build" --target tonkari-window-driver midinote >/dev/null
   QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=${SCALE:-1} \
     "$build/converter/qt/tonkari-window-driver" "$build/dist" "$song" --png "$out" >/dev/null
 else
   build=${BUILD:-build-win}
   scripts/setup.sh --windows
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" >/dev/null
   cmake --build "$build" --target tonkari-window-driver midinote >/dev/null
   . scripts/lib/wine.sh

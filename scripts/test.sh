@@ -6,10 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=build
-cmake_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+cmake_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   build=build-asan
-  cmake_args=(-DCMAKE_BUILD_TYPE=Debug -DTONKARI_SANITIZE=ON)
+  cmake_args=(-DCMAKE_BUILD_TYPE=Debug -DTONKARI_SANITIZE=ON -DBUILD_TESTING=ON)
 fi
 
 scripts/setup.sh
