@@ -245,7 +245,7 @@ TEST_F(ConvertCommandTest, ConvertsASectionOfTheSong) {
   host->messages.clear();
   form->cmdconvert_Click();
   EXPECT_TRUE(host->messages.empty());
-  EXPECT_EQ(form->songNotes.noteCount(), 1u);
+  EXPECT_EQ(form->conversion.notes.noteCount(), 1u);
   EXPECT_EQ(form->txtheard.caption, "1 of 1");
   EXPECT_EQ(StepNames(form->listnotes).front(), "_g6");
   EXPECT_DOUBLE_EQ(form->roll.channel.runs.front().start, 0);

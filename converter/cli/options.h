@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/conversion.h"
+#include "engine/track_details.h"
 
 namespace tonkari {
 

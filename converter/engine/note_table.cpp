@@ -111,8 +111,4 @@ size_t NoteTable::noteCount() const {
   return static_cast<size_t>(std::count_if(rows.begin(), rows.end(), [](const NoteRow& row) { return row.isNote(); }));
 }
 
-std::string FirstOctaveText(const NoteTable& table) {
-  return table.empty() ? std::string() : PlainDecimal(table.rows.front().octave);
-}
-
 }  // namespace tonkari

@@ -65,8 +65,4 @@ void SortNoteTable(NoteTable& table);
 // CollectNoteRows, then SortNoteTable.
 NoteTable BuildNoteTable(const Listing& listing, const std::vector<std::string>& tracks);
 
-// The text of row 1's "Octave" cell: the song's opening tempo, or an
-// octave when no tempo row has the smallest start. Empty for an empty table.
-std::string FirstOctaveText(const NoteTable& table);
-
 }  // namespace tonkari

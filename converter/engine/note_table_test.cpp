@@ -24,7 +24,6 @@ TEST(NoteTable, RecordsBecomeRows) {
   ASSERT_EQ(table.size(), 2u);
   EXPECT_EQ(Cells(table, table.rows[0]), (Row{"T", "0", "", "", "120", ""}));
   EXPECT_EQ(Cells(table, table.rows[1]), (Row{"N", "1500", "250", "_cd", "4", "1750"}));
-  EXPECT_EQ(FirstOctaveText(table), "120");
 }
 
 TEST(NoteTable, RowsAreMergedInTimeOrder) {
@@ -62,13 +61,12 @@ TEST(NoteTable, OddRecords) {
 TEST(NoteTable, WithoutATempoAtTheStartTheFirstRowIsANote) {
   const NoteTable table = Build({"Tempo\t100ms\tT01\t120.0 bpm", "Note\t0ms\tT01\tC 10ms\tc5\tVel 1"}, {"1"});
   EXPECT_EQ(CellColumn(table, 0), (Row{"N", "T"}));
-  EXPECT_EQ(FirstOctaveText(table), "5");
+  EXPECT_EQ(table.rows.front().octave, 5);  // the MIDI tempo a conversion would show
 }
 
 TEST(NoteTable, AnEmptyListingGivesAnEmptyTable) {
   const NoteTable table = Build({}, {"1"});
   EXPECT_TRUE(table.empty());
-  EXPECT_EQ(FirstOctaveText(table), "");
 }
 
 TEST(SortNoteTable, StartsCompareAsNumbersToTenDecimals) {
