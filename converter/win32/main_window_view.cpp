@@ -266,7 +266,6 @@ void MainWindow::controlCommand(int id, int code) {
   }
   const bool edited = id == kTxtduree || id == kTxtoct || id == kTxtfrom || id == kTxtto;
   if (code == EN_CHANGE && edited) return f.editField(f.*binding->control, WindowText(control(id)));
-  }
   if (code != BN_CLICKED) return;
   if (binding && binding->shows == Shows::Option) return f.selectOption((f.*binding->group)[binding->index]);
   switch (id) {
