@@ -3,9 +3,9 @@
 #   1. installs it with apt-get (dependencies from Debian);
 #   2. checks the links, the menu entry, the metainfo and the manual page;
 #   3. as an unprivileged user: the installed tonkari-convert converts a
-#      bundled song to the bytes of the built one, and the window's picture
-#      is taken from the installed copy, with the work folder in the user's
-#      cache;
+#      bundled song to the bytes of the built one, the menu entry's command
+#      opens a song given to it, and the window's picture is taken from the
+#      installed copy, both with the work folder in the user's cache;
 #   4. removes the package and checks that none of its files is left.
 # Needs root or sudo (it installs and removes the package).
 set -euo pipefail
@@ -78,13 +78,21 @@ build/dist/tonkari-convert "$song" --tracks all -o "$home/built.asm" 2>/dev/null
 cmp "$home/built.asm" "$home/installed.asm" || fail "the installed tonkari-convert wrote other bytes"
 as_user tonkari-convert --version
 
+echo "== the menu entry's command opens a song, as $user"
+exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/tonkari-converter.desktop)
+work=$home/.cache/tonkari-converter$program_folder/bin
+# The window opens the song through the user's work folder, where midinote
+# leaves its listing, then waits for its user until the time is up.
+as_user timeout 15 ${exec_line/\%f/$song} || true
+[ -f "$work/temp.txt" ] || fail "the menu entry's command did not open $song"
+as_user rm "$work/temp.txt"
+
 echo "== the window's picture from the installed copy, as $user"
 as_user "$home/tonkari-window-driver" "$program_folder" "$song" --png "$home/window.png" >/dev/null
 [ -s "$home/window.png" ] || fail "no picture"
 cp "$home/window.png" build/package-window.png
 # File > Open ran midinote in the user's own work folder, which links the
 # installed tools; its listing stays there.
-work=$home/.cache/tonkari-converter$program_folder/bin
 [ "$(readlink "$work/midinote")" = "$program_folder/bin/midinote" ] || fail "the work folder $work does not link the tools"
 [ -f "$work/temp.txt" ] && [ ! -L "$work/temp.txt" ] || fail "the window did not open the song in $work"
 echo "picture: build/package-window.png"
