@@ -2,7 +2,9 @@
 # Times tonkari-convert on a large generated MIDI file (100,000 notes over
 # 10 minutes in 16 tracks) at division 1.0, stage by stage (with the page
 # faults of each stage: fresh memory is costly on small pages), and compares
-# the whole conversion (listing included) with midicsv reading the same file.
+# the whole conversion (listing included) with midicsv reading the same file,
+# and times the walk of the modes that pick one note (the added modes against
+# first note).
 #   bench/convert.sh [BUILD_DIR]     (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -77,3 +79,15 @@ grep '^time' "$tmp/stages" | sed 's/^time /  /'
 printf 'midicsv            best of %d: %.3f s\n' "$runs" "$midicsv_time"
 printf 'tonkari-convert    best of %d: %.3f s (whole command)\n' "$runs" "$convert_time"
 printf 'ratio tonkari-convert / midicsv: %.2fx (target < 2x)\n' "$(echo "$convert_time / $midicsv_time" | bc -l)"
+
+# The walk of each mode that picks one note (ConvertData), best of the runs:
+# the added modes should cost no more a step than first note.
+echo "ConvertData by mode (best of $runs; arpeggio 20 ms, separated repeats as marked):"
+for mode in first highest lowest arpeggio "highest --separate-repeats"; do
+  walk=$(for _ in $(seq $runs); do
+    # shellcheck disable=SC2086
+    "$build/dist/tonkari-convert" "$song" --tracks all --division 1.0 --times --mode $mode -o "$tmp/mode.asm" \
+      2>&1 >/dev/null | awk '$1 == "time" && $2 == "ConvertData" { print $3 }'
+  done | best)
+  printf '  %-28s %s\n' "$mode" "$walk"
+done

@@ -97,7 +97,7 @@ bool ConvertChosenTracks(Form1& form) {
     return false;
   }
   const ConversionSettings& settings = *read;
-  if (Refuse(form, CheckDivision(settings.division))) return false;
+  if (Refuse(form, CheckSettings(settings))) return false;
   if (!ImportChosenTracks(form, settings)) return false;
 
   UnfinishedChannel channel(form);

@@ -125,6 +125,39 @@ TEST_F(ConvertCommandTest, TheShownResultKeepsItsSettingsUntilTheNextConvert) {
   EXPECT_EQ(form->conversion.settings.addOctaves, 3);
 }
 
+TEST_F(ConvertCommandTest, TheAddedModesTheirArpeggioTimeAndSeparatedRepeats) {
+  // Two c4 without a gap: merged into one note in the modes that play notes whole.
+  openTracks({Tempo("0", "01", "120.0")[0], Note("0", "01", "600", "c4"), Note("600", "01", "600", "c4")}, {"1"});
+  EXPECT_FALSE(form->txtarpeggio.enabled);
+  form->selectOption(form->modeOptions.back());  // Arpeggio
+  EXPECT_TRUE(form->txtarpeggio.enabled);
+  form->editField(form->txtarpeggio, "1001");
+  form->cmdconvert_Click();
+  ASSERT_EQ(host->messages.size(), 1u);
+  EXPECT_EQ(host->messages[0].text, "The arpeggio time must be a whole number of milliseconds from 1 to 1000.");
+  EXPECT_TRUE(form->List3.empty());
+
+  form->editField(form->txtarpeggio, "20");
+  form->cmdconvert_Click();
+  EXPECT_EQ(host->messages.size(), 1u);
+  EXPECT_EQ(form->txtrepeats.caption, "Repeated notes merged: 1");
+  EXPECT_EQ(Pairs(form->List3), (std::vector<std::pair<std::string, int>>{{"_c6", 255}, {"_c6", 145}}));
+
+  // Separated: a silence of 5 steps (15 ms at 3 ms a step) before the repeat.
+  form->setChecked(form->chkseparate, true);
+  EXPECT_TRUE(form->lblsettings.visible);
+  form->cmdconvert_Click();
+  EXPECT_FALSE(form->lblsettings.visible);
+  EXPECT_EQ(form->txtrepeats.caption, "Repeated notes separated: 1");
+  EXPECT_EQ(Pairs(form->List3),
+            (std::vector<std::pair<std::string, int>>{{"_c6", 195}, {"pause", 5}, {"_c6", 200}}));
+  // The arpeggio time changes no channel outside the Arpeggio mode.
+  form->selectOption(form->opt1);
+  form->cmdconvert_Click();
+  form->editField(form->txtarpeggio, "50");
+  EXPECT_FALSE(form->lblsettings.visible);
+}
+
 TEST_F(ConvertCommandTest, TonkariTempoIsRoundedDown) {
   struct Case {
     std::string bpm, division, midi, tonkari;

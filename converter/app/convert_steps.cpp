@@ -19,6 +19,7 @@ void Form1::ConvertData() {
   FormProgress progress(*this);
   ReduceSteps(conversion, progress);
   txtheard.caption = HeardText(conversion.heard);
+  txtrepeats.caption = RepeatsText(conversion);
   if (!last) return;
   // After the octave stop the progress display stays as it is.
   if (conversion.stop) host().messageBox(conversion.stop->message, Icon::Stop);

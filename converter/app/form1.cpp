@@ -24,6 +24,11 @@ Form1::Form1(Host& host)
   opt_asm.checked = true;
   lblprogress.visible = false;
   lblsettings.visible = false;
+  txtarpeggio.enabled = false;
+  txtarpeggio.help = "Milliseconds each note of a chord plays in its turn in the Arpeggio mode (1 to 1000; chip "
+                     "music plays 16 to 20).";
+  chkseparate.help = "A short silence (about 15 ms) before a note that repeats the one before it, so that the "
+                     "repeat is heard; not in the Average frequency mode.";
   txtduree.help =
       "Milliseconds of the song in one step of the channel. The Tonkari tempo follows it, so the song keeps its "
       "speed: a larger division gives a smaller channel with a coarser rhythm.";
@@ -92,6 +97,12 @@ void Form1::selectOption(Control& option) {
     if (!inGroup) continue;
     for (Control& c : *group) c.checked = &c == &option;
   }
+  txtarpeggio.enabled = ReadSettingsBesideSection().mode == PolyMode::kArpeggio;
+  settingsChanged();
+}
+
+void Form1::setChecked(Control& box, bool checked) {
+  box.checked = checked;
   settingsChanged();
 }
 
@@ -124,6 +135,9 @@ ConversionSettings Form1::ReadSettingsBesideSection() const {
   settings.division = LeadingNumber(txtduree.caption);
   settings.addOctaves = LeadingNumber(txtoct.caption);
   settings.mode = kPolyModes[Checked(modeOptions)].mode;
+  // A time that is no whole number from 1 to 1000 reads as 0, which Convert refuses.
+  settings.arpeggioMs = ArpeggioMs(txtarpeggio.caption).value_or(0);
+  settings.separateRepeats = chkseparate.checked;
   settings.format = chosenFormat();
   return settings;
 }

@@ -77,6 +77,8 @@ class Form1 {
   void selectOption(Control& option);
   // The user typed `text` into an adjustment field.
   void editField(Control& field, std::string text);
+  // The user checked or cleared a check box.
+  void setChecked(Control& box, bool checked);
   // The settings of the controls, read once for a conversion: the tracks of
   // "Convert tracks", the adjustments, the PolyNotes mode and the data type;
   // an error when "From (s):" and "To (s):" do not give a section.
@@ -127,13 +129,17 @@ class Form1 {
   // One option button per PolyNotes mode, in the order of kPolyModes.
   std::vector<Control> modeOptions = ModeOptions();
   Control &opt1 = modeOptions[0], &opt2 = modeOptions[1], &opt3 = modeOptions[2], &opt4 = modeOptions[3];
+  // The Arpeggio mode's time: usable only while that mode is chosen.
+  Control txtarpeggio{std::to_string(kDefaultArpeggioMs), "Arpeggio (ms):"};
   Control Frame1{"Adjustments"};
   Control txttempo1{"0", "Midi tempo (bpm):"}, txttempo2{"0", "Tonkari tempo:"};
   Control txtduree{"3.0", "Division of duration:"}, txtoct{"2", "Add octaves:"};
   Control txtfrom{"", "From (s):"}, txtto{"", "To (s):"};  // the section of the song; empty: the whole song
+  Control chkseparate{"Separate repeated notes"};  // a check box, off at first
   Control Frame2{"Additional information"};
   Control txtlose{"0", "Notes lost during conversion:"};
   Control txtheard{"0 of 0", "Notes heard:"};
+  Control txtrepeats{"Repeated notes merged: 0"};  // the whole figure, as RepeatsText writes it
   Control Frame5{"", "Data type :"};
   // One option button per channel format, in the order of kChannelFormats.
   std::vector<Control> formatOptions = FormatOptions();

@@ -142,8 +142,15 @@ void PrintFigures(const Conversion& conversion, const ConvertOptions& options) {
   std::cerr << "MIDI tempo: " << PlainDecimal(conversion.midiTempo) << '\n'
             << "Tonkari tempo: " << PlainDecimal(conversion.tonkariTempo) << '\n'
             << "Notes lost: " << conversion.lost << '\n'
-            << "Notes heard: " << HeardText(conversion.heard) << '\n'
-            << "Data size: " << (conversion.channel.empty() ? "0 octet" : DataSizeText(conversion.channel)) << '\n';
+            << "Notes heard: " << HeardText(conversion.heard) << '\n';
+  // The modes of the original converter keep their figures as they were; the
+  // repeated notes are told where they matter: in the modes that play notes
+  // whole, whose repeated notes merge, and when they are separated.
+  const ConversionSettings& settings = conversion.settings;
+  if (settings.separateRepeats || InfoOf(settings.mode).ageing == Ageing::kOnePerStep) {
+    std::cerr << RepeatsText(conversion) << '\n';
+  }
+  std::cerr << "Data size: " << (conversion.channel.empty() ? "0 octet" : DataSizeText(conversion.channel)) << '\n';
   for (const std::string& warning : ChannelWarnings(conversion.channel)) std::cerr << "WARNING: " << warning << '\n';
   if (!options.unheard) return;
   for (uint32_t row : conversion.heard.unheard) {

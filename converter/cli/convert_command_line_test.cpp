@@ -270,6 +270,50 @@ TEST_F(ConvertCommandLineTest, ASectionOfTheSong) {
   }
 }
 
+// "Notes heard: N of M" of a run's figures: N, or -1 without the line.
+long HeardOf(const std::string& figures) {
+  const size_t at = figures.find("Notes heard: ");
+  return at == std::string::npos ? -1 : std::stol(figures.substr(at + 13));
+}
+
+TEST_F(ConvertCommandLineTest, TheAddedModesTellTheirRepeatsAndHighestHearsAtLeastFirst) {
+  // Every bundled song with all its tracks: the melody mode plays each note
+  // whole and hears at least the notes the first note mode does, except in
+  // two songs of four and five voices whose held upper notes hide more moving
+  // notes below them than first note's shortened notes do (Highest 1997 of
+  // 6398 against 2736, and 1089 of 2875 against 1153).
+  const std::set<std::string> heldUpperVoices = {"music21-k525MIDIMvt1.mid", "music21-test09.mid"};
+  size_t songs = 0;
+  for (const auto& entry : fs::directory_iterator(TONKARI_MIDI_DIR)) {
+    if (entry.path().extension() != ".mid") continue;
+    const std::string song = entry.path().string();
+    if (run({song, "--tracks-only"}).status != 0) continue;  // a file the reader refuses
+    ++songs;
+    const Outcome first = run({song, "--tracks", "all", "--mode", "first", "-o", "first.asm"});
+    const Outcome highest = run({song, "--tracks", "all", "--mode", "highest", "-o", "highest.asm"});
+    ASSERT_EQ(first.status, 0) << song << first.err;
+    ASSERT_EQ(highest.status, 0) << song << highest.err;
+    if (heldUpperVoices.count(entry.path().filename().string()) == 0) {
+      EXPECT_GE(HeardOf(highest.err), HeardOf(first.err)) << song;
+    } else {
+      EXPECT_LT(HeardOf(highest.err), HeardOf(first.err)) << song << ": the exception no longer holds";
+    }
+    EXPECT_GE(HeardOf(first.err), 0) << song;
+    // The specified modes keep their figures; the added ones tell the repeats.
+    EXPECT_EQ(first.err.find("Repeated notes"), std::string::npos) << song;
+    EXPECT_NE(highest.err.find("\nRepeated notes merged: "), std::string::npos) << song;
+  }
+  EXPECT_GT(songs, 20u);
+  const Outcome separated = run({Song(kChords), "--tracks", "all", "--mode", "first", "--separate-repeats"});
+  EXPECT_EQ(separated.status, 0) << separated.err;
+  EXPECT_NE(separated.err.find("\nRepeated notes separated: "), std::string::npos) << separated.err;
+  const Outcome refused = run({Song(kChords), "--tracks", "all", "--mode", "arpeggio", "--arpeggio", "0"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("--arpeggio takes a whole number of milliseconds from 1 to 1000, not 0"),
+            std::string::npos)
+      << refused.err;
+}
+
 // The previews of a run are the bytes the engine makes of the same listing.
 TEST_F(ConvertCommandLineTest, PreviewsAreTheEnginesPictureAndSound) {
   const fs::path wav = dir() / "chords.wav", original = dir() / "tracks.wav", roll = dir() / "chords.svg";

@@ -20,7 +20,8 @@ std::string Trimmed(const std::string& text) {
 
 // Reads the settings' options; a usage error for a word no table knows.
 bool ReadSettings(const std::string& division, const std::string& octaves, const std::string& mode,
-                  const std::string& format, ConversionSettings& settings, std::string& error) {
+                  const std::optional<std::string>& arpeggio, const std::string& format, ConversionSettings& settings,
+                  std::string& error) {
   settings.division = LeadingNumber(division);
   settings.addOctaves = LeadingNumber(octaves);
   const std::optional<PolyMode> polyMode = PolyModeNamed(mode);
@@ -29,6 +30,14 @@ bool ReadSettings(const std::string& division, const std::string& octaves, const
     return false;
   }
   settings.mode = *polyMode;
+  if (arpeggio) {
+    const std::optional<int> ms = ArpeggioMs(*arpeggio);
+    if (!ms) {
+      error = "--arpeggio takes a whole number of milliseconds from 1 to 1000, not " + *arpeggio;
+      return false;
+    }
+    settings.arpeggioMs = *ms;
+  }
   const std::optional<ChannelFormat> channelFormat = ChannelFormatNamed(format);
   if (!channelFormat) {
     error = "unknown format " + format + " (" + ChannelFormatWords() + ")";
@@ -112,6 +121,10 @@ std::string ConvertUsage() {
     "  --octaves N        octaves added to every note (default 2)\n"
     "  --mode MODE        notes that sound together (default " + std::string(kPolyModes.front().word) + "):\n") +
          ModeList() +
+         "  --arpeggio MS      milliseconds each note holds its turn in the arpeggio\n"
+         "                     mode: 1 to 1000 (default " + std::to_string(kDefaultArpeggioMs) + ")\n"
+         "  --separate-repeats a short silence (about 15 ms) before a note that\n"
+         "                     repeats the note before it (not in the average mode)\n"
          "  --from S, --to S   convert the section of the song from S to S seconds\n"
          "                     (its real time, decimals allowed; default: from the\n"
          "                     start, to the end): the channel starts at --from\n"
@@ -133,7 +146,9 @@ std::string ConvertUsage() {
     "  --version          show the program's name and version\n"
     "  --help             show this text\n"
     "\n"
-    "The MIDI tempo, Tonkari tempo, notes lost, notes heard and data size go to\n"
+    "The MIDI tempo, Tonkari tempo, notes lost, notes heard (with the repeated\n"
+    "notes merged or separated, in the modes that play notes whole or with\n"
+    "--separate-repeats) and data size go to\n"
     "standard error, with a WARNING line for a channel that a player file\n"
     "cannot take. Every file is written whole or not at all, and a run that\n"
     "fails writes none. Exit status: 0 on success, 1 on any error.\n");
@@ -144,17 +159,19 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
   std::string settings;  // last conversion setting given, which needs --tracks
   std::string division = "3.0", octaves = "2";  // the window's initial texts
   std::string mode(kPolyModes.front().word), format(kChannelFormats.front().word);
+  std::optional<std::string> arpeggio;
   struct Valued {
     std::string_view name;
     std::optional<std::string>* optional;
     std::string* text;
   };
-  const std::array<Valued, 11> valued = {{{"--tracks", &options.tracks, nullptr},
+  const std::array<Valued, 12> valued = {{{"--tracks", &options.tracks, nullptr},
                                          {"--division", nullptr, &division},
                                          {"--from", nullptr, &options.from},
                                          {"--to", nullptr, &options.to},
                                          {"--octaves", nullptr, &octaves},
                                          {"--mode", nullptr, &mode},
+                                         {"--arpeggio", &arpeggio, nullptr},
                                          {"--format", nullptr, &format},
                                          {"-o", &options.output, nullptr},
                                          {"--wav", &options.wav, nullptr},
@@ -187,6 +204,11 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
       settings = arg;
       continue;
     }
+    if (arg == "--separate-repeats") {
+      options.settings.separateRepeats = true;
+      settings = arg;
+      continue;
+    }
     const auto option = std::find_if(valued.begin(), valued.end(), [&](const Valued& v) { return v.name == arg; });
     if (option != valued.end()) {
       if (i + 1 >= args.size()) {
@@ -213,7 +235,7 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
     error = "no MIDI file given";
     return std::nullopt;
   }
-  if (!ReadSettings(division, octaves, mode, format, options.settings, error)) return std::nullopt;
+  if (!ReadSettings(division, octaves, mode, arpeggio, format, options.settings, error)) return std::nullopt;
   for (const auto& [listing, given] : {std::pair{"--tracks-only", options.tracksOnly}, {"--roles", options.roles}}) {
     if (options.converts() && given) {
       error = std::string(listing) + " lists the tracks: it takes no --tracks";

@@ -13,7 +13,8 @@ TEST(ConvertOptions, ReadsEverySetting) {
   std::string error;
   const auto options = ParseConvertOptions({"song.mid", "--tracks", "2,1", "--division", "1.5", "--octaves", "0",
                                             "--mode", "last", "--format", "c", "-o", "out.h", "--times", "--wav", "a.wav",
-                                            "--wav-original", "b.wav", "--roll", "c.svg", "--from", "1.5", "--to", "9"},
+                                            "--wav-original", "b.wav", "--roll", "c.svg", "--from", "1.5", "--to", "9",
+                                            "--arpeggio", "16", "--separate-repeats"},
                                            error);
   ASSERT_TRUE(options) << error;
   EXPECT_EQ(options->song, "song.mid");
@@ -22,6 +23,8 @@ TEST(ConvertOptions, ReadsEverySetting) {
   EXPECT_EQ(options->settings.addOctaves, 0);
   EXPECT_EQ(options->settings.mode, PolyMode::kLastNote);
   EXPECT_EQ(options->settings.format, ChannelFormat::kC);
+  EXPECT_EQ(options->settings.arpeggioMs, 16);
+  EXPECT_TRUE(options->settings.separateRepeats);
   EXPECT_EQ(options->output, "out.h");
   EXPECT_TRUE(options->times);
   EXPECT_EQ(options->wav, "a.wav");
@@ -37,6 +40,8 @@ TEST(ConvertOptions, ReadsEverySetting) {
   EXPECT_EQ(listing->settings, ConversionSettings{});  // the window's initial settings
   EXPECT_EQ(listing->settings.division, 3.0);
   EXPECT_EQ(listing->settings.addOctaves, 2);
+  EXPECT_EQ(listing->settings.arpeggioMs, 20);
+  EXPECT_FALSE(listing->settings.separateRepeats);
 
   // Every mode and format of the tables is a word of the command line.
   for (const PolyModeInfo& mode : kPolyModes) {
@@ -65,7 +70,17 @@ TEST(ConvertOptions, UsageErrors) {
       {{"a.mid", "b.mid"}, "more than one MIDI file given: a.mid and b.mid"},
       {{"a.mid", "--tracks"}, "--tracks needs a value"},
       {{"a.mid", "--speed", "2"}, "unknown option --speed"},
-      {{"a.mid", "--tracks", "1", "--mode", "loudest"}, "unknown mode loudest (alternation, average, first or last)"},
+      {{"a.mid", "--tracks", "1", "--mode", "loudest"},
+       "unknown mode loudest (alternation, average, first, last, highest, lowest or arpeggio)"},
+      {{"a.mid", "--tracks", "1", "--arpeggio", "0"},
+       "--arpeggio takes a whole number of milliseconds from 1 to 1000, not 0"},
+      {{"a.mid", "--tracks", "1", "--arpeggio", "1001"},
+       "--arpeggio takes a whole number of milliseconds from 1 to 1000, not 1001"},
+      {{"a.mid", "--tracks", "1", "--arpeggio", "12.5"},
+       "--arpeggio takes a whole number of milliseconds from 1 to 1000, not 12.5"},
+      {{"a.mid", "--tracks", "1", "--arpeggio"}, "--arpeggio needs a value"},
+      {{"a.mid", "--separate-repeats"}, "--separate-repeats needs --tracks (the tracks to convert)"},
+      {{"a.mid", "--arpeggio", "20"}, "--arpeggio needs --tracks (the tracks to convert)"},
       {{"a.mid", "--tracks", "1", "--format", "bin"}, "unknown format bin (asm or c)"},
       {{"a.mid", "--mode", "first"}, "--mode needs --tracks (the tracks to convert)"},
       {{"a.mid", "-o", "x.asm"}, "-o needs --tracks (the tracks to convert)"},

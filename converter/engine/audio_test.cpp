@@ -102,6 +102,81 @@ TEST(RenderChannel, AChordInEveryMode) {
   }
 }
 
+// A listing at 120 beats per minute of these note lines.
+Listing ListingOf(std::initializer_list<const char*> notes) {
+  Listing listing;
+  listing.append("Tempo\t0ms\tT01\t120.0 bpm");
+  for (const char* note : notes) listing.append(note);
+  return listing;
+}
+
+TEST(RenderChannel, AnArpeggioOfAHeldTriadSwitchesPitchEveryArpeggioTime) {
+  // c4, e4 and g4 for 2 s; division 3.0 gives 3 ms a step, so 20 ms are 7
+  // steps (21 ms: the arpeggio time within one step).
+  const Listing listing = ListingOf({"Note\t0ms\tT01\tC 2000ms\tc4\tVel 90", "Note\t0ms\tT01\tC 2000ms\te4\tVel 90",
+                                     "Note\t0ms\tT01\tC 2000ms\tg4\tVel 90"});
+  ConversionSettings settings{{"1"}, 3.0, 0, PolyMode::kArpeggio};
+  settings.arpeggioMs = 20;
+  const Result<Conversion> conversion = Convert(listing, settings);
+  ASSERT_TRUE(conversion) << conversion.error().message;
+  const double turnMs = 7 * conversion->stepMs;
+  ASSERT_NEAR(turnMs, settings.arpeggioMs, conversion->stepMs);
+  const Result<Roll> roll = MakeRoll(*conversion);
+  ASSERT_TRUE(roll);
+  const Result<Audio> audio = RenderChannel(roll->channel);
+  ASSERT_TRUE(audio);
+  const std::vector<int16_t> samples = AllSamples(*audio);
+  // Every turn, measured inside it (4 ms from its ends), sounds the next note
+  // from the highest down: a drift of the switches would show within a few turns.
+  const char* const turns[] = {"_g4", "_e4", "_c4"};
+  const size_t count = static_cast<size_t>(1990 / turnMs);
+  ASSERT_GT(count, 90u);
+  for (size_t k = 0; k < count; ++k) {
+    const size_t first = static_cast<size_t>((k * turnMs + 4) * 44.1), last = static_cast<size_t>(((k + 1) * turnMs - 4) * 44.1);
+    ASSERT_LE(last, samples.size());
+    const double hz = kHz.at(turns[k % 3]);
+    EXPECT_NEAR(MeasuredHz(samples, first, last), hz, hz * 0.03) << "turn " << k << ", " << turns[k % 3];
+  }
+}
+
+// How many times sound starts after silence (or at the start).
+int Attacks(const std::vector<int16_t>& samples) {
+  int attacks = 0;
+  bool silent = true;
+  for (int16_t sample : samples) {
+    if (silent && sample != 0) ++attacks;
+    silent = sample == 0;
+  }
+  return attacks;
+}
+
+TEST(RenderChannel, SeparatedRepeatsAreHeardAsAttacks) {
+  // Four notes of c4 of 600 ms without a gap (quarter notes at 100 beats
+  // per minute, whole steps of 3 ms), in the Highest note mode (notes play
+  // whole): merged they are one long tone; separated, four, with about 15 ms
+  // of silence (5 steps) before each repeat.
+  const Listing listing = ListingOf({"Note\t0ms\tT01\tC 600ms\tc4\tVel 90", "Note\t600ms\tT01\tC 600ms\tc4\tVel 90",
+                                     "Note\t1200ms\tT01\tC 600ms\tc4\tVel 90", "Note\t1800ms\tT01\tC 600ms\tc4\tVel 90"});
+  for (const bool separate : {false, true}) {
+    ConversionSettings settings{{"1"}, 3.0, 0, PolyMode::kHighestNote};
+    settings.separateRepeats = separate;
+    const Result<Conversion> conversion = Convert(listing, settings);
+    ASSERT_TRUE(conversion) << conversion.error().message;
+    EXPECT_EQ(conversion->repeats, 3) << separate;
+    const Result<Roll> roll = MakeRoll(*conversion);
+    ASSERT_TRUE(roll);
+    const Result<Audio> audio = RenderChannel(roll->channel);
+    ASSERT_TRUE(audio);
+    const std::vector<int16_t> samples = AllSamples(*audio);
+    EXPECT_EQ(Attacks(samples), separate ? 4 : 1) << separate;
+    if (!separate) continue;
+    // Each silence lasts the 5 steps before a repeat: 15 ms.
+    size_t silent = 0;
+    for (size_t i = 0; i < samples.size(); ++i) silent += samples[i] == 0 && i < samples.size() - 1;
+    EXPECT_NEAR(static_cast<double>(silent), 3 * 15 * 44.1, 3 * 2) << "three silences of 15 ms";
+  }
+}
+
 TEST(RenderChannel, ALongPauseIsSilentAndKeepsItsTime) {
   ExpectChannelSound(MakeChannel({{"_a4", 100}, {"pause", 255}, {"pause", 255}, {"pause", 200}, {"_a4", 100}}), 3,
                      "a long pause");

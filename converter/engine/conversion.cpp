@@ -1,5 +1,8 @@
 #include "engine/conversion.h"
 
+#include <cmath>
+#include <string>
+
 #include "core/numbers.h"
 #include "engine/merge.h"
 #include "engine/roll.h"
@@ -7,6 +10,9 @@
 
 namespace tonkari {
 namespace {
+
+// The silence before a separated repeated note.
+constexpr double kRepeatGapMs = 15;
 
 // Progress of a conversion that nobody watches.
 class UnwatchedConversion final : public ConversionProgress {
@@ -17,8 +23,40 @@ class UnwatchedConversion final : public ConversionProgress {
 }  // namespace
 
 bool ConversionSettings::sameChannel(const ConversionSettings& other) const {
+  const bool arpeggio = mode == PolyMode::kArpeggio;
   return tracks == other.tracks && division == other.division && addOctaves == other.addOctaves &&
-         mode == other.mode && section == other.section;
+         mode == other.mode && (!arpeggio || arpeggioMs == other.arpeggioMs) &&
+         separateRepeats == other.separateRepeats && section == other.section;
+}
+
+std::optional<int> ArpeggioMs(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return std::nullopt;
+  text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  const int ms = std::stoi(std::string(text));
+  if (ms < 1 || ms > 1000) return std::nullopt;
+  return ms;
+}
+
+int StepsOfMs(double ms, double tonkariTempo) {
+  const double steps = std::floor(ms * tonkariTempo / 360 + 0.5);
+  return steps < 1 ? 1 : steps > 1e9 ? 1000000000 : static_cast<int>(steps);
+}
+
+std::optional<Error> CheckSettings(const ConversionSettings& settings) {
+  if (std::optional<Error> refusal = CheckDivision(settings.division)) return refusal;
+  if (settings.mode == PolyMode::kArpeggio && !(settings.arpeggioMs >= 1 && settings.arpeggioMs <= 1000)) {
+    return Error{"The arpeggio time must be a whole number of milliseconds from 1 to 1000."};
+  }
+  return std::nullopt;
+}
+
+std::string RepeatsText(const Conversion& conversion) {
+  return std::string(conversion.settings.separateRepeats ? "Repeated notes separated: " : "Repeated notes merged: ") +
+         std::to_string(conversion.repeats);
 }
 
 void CollectNotes(Conversion& conversion, const Listing& listing, Progress& progress) {
@@ -50,7 +88,14 @@ void PrepareSteps(Conversion& conversion) {
 }
 
 void ReduceSteps(Conversion& conversion, Progress& progress) {
-  WalkResult walk = Walk(conversion.table, conversion.settings.mode, conversion.settings.addOctaves, progress);
+  const ConversionSettings& settings = conversion.settings;
+  WalkOptions options;
+  options.addOctaves = settings.addOctaves;
+  options.arpeggioSteps = StepsOfMs(settings.arpeggioMs, conversion.tonkariTempo);
+  options.separateRepeats = settings.separateRepeats;
+  options.repeatGapSteps = StepsOfMs(kRepeatGapMs, conversion.tonkariTempo);
+  WalkResult walk = Walk(conversion.table, settings.mode, options, progress);
+  conversion.repeats = walk.repeats;
   conversion.steps = std::move(walk.steps);
   conversion.sounding = std::move(walk.sounding);
   conversion.heard = CountHeard(conversion.notes, conversion.table, walk.heard);
@@ -60,7 +105,7 @@ void ReduceSteps(Conversion& conversion, Progress& progress) {
 void MergeSteps(Conversion& conversion, Progress& progress) { conversion.channel = MergeRuns(conversion.steps, progress); }
 
 Result<Conversion> Convert(const Listing& listing, const ConversionSettings& settings, ConversionProgress& progress) {
-  if (std::optional<Error> refusal = CheckDivision(settings.division)) return *refusal;
+  if (std::optional<Error> refusal = CheckSettings(settings)) return *refusal;
   Conversion conversion;
   conversion.settings = settings;
   progress.stage("import");

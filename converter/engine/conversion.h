@@ -20,6 +20,9 @@
 
 namespace tonkari {
 
+// The arpeggio time when none is given.
+inline constexpr int kDefaultArpeggioMs = 20;
+
 // Everything a conversion is made with, read once from the window's
 // controls or from the command line's options.
 struct ConversionSettings {
@@ -28,6 +31,8 @@ struct ConversionSettings {
   double addOctaves = 2;            // "Add octaves:"
   PolyMode mode = PolyMode::kAlternation;
   Section section = {};             // "From (s):", "To (s):"
+  int arpeggioMs = kDefaultArpeggioMs;  // "Arpeggio (ms):", read in the Arpeggio mode
+  bool separateRepeats = false;         // "Separate repeated notes"
   ChannelFormat format = ChannelFormat::kAsm;  // how the channel's source is written
 
   bool operator==(const ConversionSettings&) const = default;
@@ -43,6 +48,7 @@ struct Conversion {
   double tonkariTempo = 0;  // the MIDI tempo over (division / 3), rounded down
   double stepMs = 0;        // 360 / Tonkari tempo: how long a step plays; 0 without a tempo above 0
   int lost = 0;             // notes shorter than one step
+  int repeats = 0;          // repeated notes merged into the note before, or separated from it
   NoteTable table;          // the note table of the chosen tracks: in listing ms, then in steps
   NoteTable notes;          // the note table as it was before the timeline, cut to the section
   double sectionStartMs = 0;  // where the section starts in the listing's ms
@@ -53,6 +59,22 @@ struct Conversion {
   // The Average frequency mode's stop: the channel holds the steps before it.
   std::optional<Error> stop;
 };
+
+// The arpeggio time of a text: a whole number of ms from 1 to 1000, blanks
+// around it allowed; nothing for any other text.
+std::optional<int> ArpeggioMs(std::string_view text);
+
+// Steps of `ms` milliseconds at this Tonkari tempo, at least 1:
+// max(1, floor(ms x tempo / 360 + 0.5)).
+int StepsOfMs(double ms, double tonkariTempo);
+
+// Why these settings cannot be converted, if they cannot: the division, or
+// (in the Arpeggio mode) the arpeggio time.
+std::optional<Error> CheckSettings(const ConversionSettings& settings);
+
+// The figure of the repeated notes: "Repeated notes merged: K", or
+// "Repeated notes separated: K" when they are separated.
+std::string RepeatsText(const Conversion& conversion);
 
 // What a whole conversion tells while it runs: each stage as it begins,
 // then the items of its loop.

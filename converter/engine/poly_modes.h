@@ -16,6 +16,9 @@ enum class PolyMode {
   kAverageFrequency,  // the table note just above their average frequency
   kFirstNote,         // the one that started first
   kLastNote,          // the one that started last
+  kHighestNote,       // the one of the highest pitch
+  kLowestNote,        // the one of the lowest pitch
+  kArpeggio,          // they take turns from the highest down, some steps each
 };
 
 // How much older a sounding note gets at each step.
@@ -33,7 +36,7 @@ struct PolyModeInfo {
 };
 
 // The modes in the order the window lists them.
-inline constexpr std::array<PolyModeInfo, 4> kPolyModes = {{
+inline constexpr std::array<PolyModeInfo, 7> kPolyModes = {{
     {PolyMode::kAlternation, "Alternation", "alternation",
      "The notes that sound together take turns, one step each; they are shortened when several sound together.",
      Ageing::kShared},
@@ -47,6 +50,16 @@ inline constexpr std::array<PolyModeInfo, 4> kPolyModes = {{
     {PolyMode::kLastNote, "Last note", "last",
      "Of the notes that sound together, the one that started last; notes are shortened when several sound together.",
      Ageing::kShared},
+    {PolyMode::kHighestNote, "Highest note", "highest",
+     "Of the notes that sound together, the highest: the melody of most music, each note for its whole length.",
+     Ageing::kOnePerStep},
+    {PolyMode::kLowestNote, "Lowest note", "lowest",
+     "Of the notes that sound together, the lowest: the bass line, each note for its whole length.",
+     Ageing::kOnePerStep},
+    {PolyMode::kArpeggio, "Arpeggio", "arpeggio",
+     "The notes that sound together take turns from the highest down, each for the arpeggio time, for their whole "
+     "length.",
+     Ageing::kOnePerStep},
 }};
 
 // The table entry of a mode.

@@ -1,5 +1,6 @@
 #include "engine/walk.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <unordered_map>
@@ -13,6 +14,7 @@ namespace tonkari {
 namespace {
 
 constexpr uint32_t kNoName = std::numeric_limits<uint32_t>::max();
+constexpr size_t kNoRow = std::numeric_limits<size_t>::max();
 
 // A sounding note while the walk runs.
 struct Active {
@@ -20,6 +22,14 @@ struct Active {
   double counter;
   double lengthFloor;  // the row's length rounded down, kept for the ageing of every step
   int entered;         // the step the note entered at
+  double pitch;        // for the modes that compare pitches
+};
+
+// The note an emission played: its row (kNoRow for a pause or an average)
+// and the step it entered at.
+struct Played {
+  size_t row = kNoRow;
+  int entered = 0;
 };
 
 // Gives every distinct name one index in the step table.
@@ -40,19 +50,23 @@ class NameIndex {
 // The sounding notes and what the modes keep from step to step.
 class NoteWalk {
  public:
-  NoteWalk(const NoteTable& table, PolyMode mode, double addOctaves, StepTable& steps, std::vector<bool>& heard)
+  NoteWalk(const NoteTable& table, PolyMode mode, const WalkOptions& options, StepTable& steps,
+           std::vector<bool>& heard)
       : table_(table),
         heard_(heard),
         mode_(mode),
-        addOctaves_(addOctaves),
+        addOctaves_(options.addOctaves),
+        arpeggioSteps_(std::max(1, options.arpeggioSteps)),
+        onePerStep_(InfoOf(mode).ageing == Ageing::kOnePerStep),
         names_(steps),
         rowName_(table.size(), kNoName),
-        average_(addOctaves) {}
+        average_(options.addOctaves) {}
 
   // Ageing and ending in one pass: every counter grows by 1 + 1/m (m counted
-  // before any removal), and a note whose length is below its counter ends.
-  // Notes that entered at the same step (a chord) stand together and have
-  // had the same updates, so their new counter is worked out once.
+  // before any removal), or by 1 in the modes that play notes whole, and a
+  // note whose length is below its counter ends. Notes that entered at the
+  // same step (a chord) stand together and have had the same updates, so
+  // their new counter is worked out once.
   void ageAndEnd() {
     const int sounding = static_cast<int>(active_.size());
     size_t kept = 0;
@@ -61,31 +75,26 @@ class NoteWalk {
     for (Active& note : active_) {
       if (note.entered != group) {
         group = note.entered;
-        aged = AgeCounter(note.counter, sounding);
+        aged = onePerStep_ ? note.counter + 1 : AgeCounter(note.counter, sounding);
       }
       note.counter = aged;
       if (!(note.lengthFloor < note.counter)) active_[kept++] = note;
     }
+    if (kept != active_.size()) changed_ = true;
     active_.resize(kept);
   }
 
   // The name the channel plays for this step; nothing when the Average
   // frequency mode meets a note outside its table.
   std::optional<uint32_t> emission() {
-    if (active_.empty()) return StepTable::kPause;
-    switch (mode_) {
-      case PolyMode::kAlternation:
-        if (turn_ > active_.size()) turn_ = 1;
-        return nameOf(active_[turn_++ - 1]);
-      case PolyMode::kAverageFrequency:
-        return averageName();
-      case PolyMode::kFirstNote:
-        return nameOf(active_.front());
-      case PolyMode::kLastNote:
-        break;
-    }
-    return nameOf(active_.back());
+    played_ = {};
+    const std::optional<uint32_t> name = pick();
+    changed_ = false;
+    return name;
   }
+
+  // The note the last emission played.
+  const Played& played() const { return played_; }
 
   // Enters the notes of the rows from the resume row whose position is
   // exactly t, until the first row that differs; the search never goes back.
@@ -93,7 +102,10 @@ class NoteWalk {
     const std::vector<NoteRow>& rows = table_.rows;
     size_t j = resume_;
     for (; j < rows.size() && rows[j].start == t; ++j) {
-      if (rows[j].isNote()) active_.push_back({j, 0, RoundDown(rows[j].length), t});
+      if (!rows[j].isNote()) continue;
+      const double pitch = onePerStep_ ? NotePitch(table_.action(rows[j]), rows[j].octave, addOctaves_) : 0;
+      active_.push_back({j, 0, RoundDown(rows[j].length), t, pitch});
+      changed_ = true;
     }
     resume_ = j;
   }
@@ -105,9 +117,54 @@ class NoteWalk {
   }
 
  private:
+  static bool Lower(const Active& a, const Active& b) { return a.pitch < b.pitch; }
+
+  std::optional<uint32_t> pick() {
+    if (active_.empty()) return StepTable::kPause;
+    switch (mode_) {
+      case PolyMode::kAlternation:
+        if (turn_ > active_.size()) turn_ = 1;
+        return nameOf(active_[turn_++ - 1]);
+      case PolyMode::kAverageFrequency:
+        return averageName();
+      case PolyMode::kFirstNote:
+        return nameOf(active_.front());
+      case PolyMode::kLastNote:
+        return nameOf(active_.back());
+      case PolyMode::kHighestNote:  // the first of the highest: max_element keeps the first
+        return nameOf(*std::max_element(active_.begin(), active_.end(), Lower));
+      case PolyMode::kLowestNote:
+        return nameOf(*std::min_element(active_.begin(), active_.end(), Lower));
+      case PolyMode::kArpeggio:
+        return nameOf(arpeggioNote());
+    }
+    return StepTable::kPause;
+  }
+
+  // The note whose turn it is: the sounding notes from the highest pitch
+  // down (equal pitches in entry order), each for arpeggioSteps_ steps; a
+  // new set of sounding notes starts again at the highest.
+  const Active& arpeggioNote() {
+    if (changed_) {
+      order_.resize(active_.size());
+      for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+      std::stable_sort(order_.begin(), order_.end(),
+                       [this](size_t a, size_t b) { return active_[a].pitch > active_[b].pitch; });
+      arpeggioTurn_ = 0;
+      arpeggioHeld_ = 0;
+    }
+    const Active& note = active_[order_[arpeggioTurn_]];
+    if (++arpeggioHeld_ == arpeggioSteps_) {
+      arpeggioHeld_ = 0;
+      arpeggioTurn_ = (arpeggioTurn_ + 1) % order_.size();
+    }
+    return note;
+  }
+
   // Action text and shifted octave, made once per row.
   uint32_t nameOf(const Active& note) {
     heard_[note.row] = true;
+    played_ = {note.row, note.entered};
     uint32_t& name = rowName_[note.row];
     if (name == kNoName) {
       const NoteRow& row = table_.rows[note.row];
@@ -134,6 +191,8 @@ class NoteWalk {
   std::vector<bool>& heard_;
   PolyMode mode_;
   double addOctaves_;
+  int arpeggioSteps_;
+  bool onePerStep_;  // notes age 1 per step and their pitches are compared
   NameIndex names_;
   std::vector<uint32_t> rowName_;  // name of each row, once emitted
   AverageFrequency average_;
@@ -142,11 +201,32 @@ class NoteWalk {
   std::vector<SoundingNote> sounding_;  // reused by every average emission
   size_t resume_ = 0;                   // the row where the start search resumes
   size_t turn_ = 1;                     // the Alternation mode's turn pointer
+  bool changed_ = false;                // a note entered or ended since the last emission
+  std::vector<size_t> order_;           // the arpeggio's notes, as indices of active_
+  size_t arpeggioTurn_ = 0;             // the place in order_ of the note whose turn it is
+  int arpeggioHeld_ = 0;                // steps that note has held its turn
+  Played played_;
 };
+
+// Pauses the last `gap` steps of the run of `name` that ends the steps,
+// never the run's first step.
+void SeparateRun(std::vector<uint32_t>& steps, uint32_t name, int gap) {
+  const size_t most = static_cast<size_t>(gap);
+  size_t run = 0;  // steps of the run, counted up to one more than the gap
+  while (run <= most && run < steps.size() && steps[steps.size() - 1 - run] == name) ++run;
+  const size_t paused = run == 0 ? 0 : std::min(most, run - 1);
+  for (size_t i = 0; i < paused; ++i) steps[steps.size() - 1 - i] = StepTable::kPause;
+}
 
 }  // namespace
 
 double AgeCounter(double counter, int sounding) { return RoundTo15Digits(counter + 1 + 1.0 / sounding); }
+
+double NotePitch(std::string_view action, double octave, double addOctaves) {
+  int semitone = 1;  // c, when the token names no letter
+  ApplyNoteToken(action, semitone);
+  return 12 * (octave + addOctaves) + (semitone - 1);
+}
 
 std::optional<int> WalkLastStep(const NoteTable& table) {
   if (table.empty()) return std::nullopt;  // no last row to take the last step from
@@ -157,14 +237,27 @@ std::optional<int> WalkLastStep(const NoteTable& table) {
 }
 
 WalkResult Walk(const NoteTable& table, PolyMode mode, double addOctaves, Progress& progress) {
+  WalkOptions options;
+  options.addOctaves = addOctaves;
+  return Walk(table, mode, options, progress);
+}
+
+WalkResult Walk(const NoteTable& table, PolyMode mode, const WalkOptions& options, Progress& progress) {
   WalkResult result;
   const std::optional<int> lastStep = WalkLastStep(table);
   if (!lastStep) return result;
   const int last = *lastStep;
 
   result.heard.assign(table.size(), false);
-  NoteWalk walk(table, mode, addOctaves, result.steps, result.heard);
-  if (last > 0) result.steps.steps.reserve(static_cast<size_t>(last));
+  NoteWalk walk(table, mode, options, result.steps, result.heard);
+  std::vector<uint32_t>& steps = result.steps.steps;
+  if (last > 0) steps.reserve(static_cast<size_t>(last));
+  // Separation pauses steps already emitted: which row each step played
+  // tells afterwards which notes are still heard.
+  const bool separate = options.separateRepeats && mode != PolyMode::kAverageFrequency;
+  std::vector<size_t> rowOfStep;
+  Played previous;
+  uint32_t previousName = StepTable::kPause;
   for (int t = 0; t <= last; ++t) {
     walk.ageAndEnd();
     if (t != 0) {
@@ -173,10 +266,26 @@ WalkResult Walk(const NoteTable& table, PolyMode mode, double addOctaves, Progre
         result.stop = Error{std::string(kOctaveMessage)};
         break;
       }
-      result.steps.steps.push_back(*name);
+      const Played& played = walk.played();
+      // A note that entered at the step before, after the same name from another note.
+      if (played.row != kNoRow && played.entered == t - 1 && previous.row != kNoRow && previous.row != played.row &&
+          previousName == *name) {
+        ++result.repeats;
+        if (separate) SeparateRun(steps, *name, options.repeatGapSteps);
+      }
+      previous = played;
+      previousName = *name;
+      steps.push_back(*name);
+      if (separate) rowOfStep.push_back(played.row);
     }
     walk.enterStartingNotes(t);
     progress.advance(t);
+  }
+  if (separate) {
+    result.heard.assign(table.size(), false);
+    for (size_t i = 0; i < steps.size(); ++i) {
+      if (steps[i] != StepTable::kPause && rowOfStep[i] != kNoRow) result.heard[rowOfStep[i]] = true;
+    }
   }
   result.sounding = walk.sounding();
   return result;

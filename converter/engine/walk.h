@@ -33,8 +33,22 @@ struct ActiveNote {
   double counter;
 };
 
+// What the walk does beside its mode.
+struct WalkOptions {
+  double addOctaves = 2;      // "Add octaves:"
+  int arpeggioSteps = 1;      // how many steps each note of an arpeggio holds its turn
+  // Whether a repeated note is separated from the same name before it (not
+  // in the Average frequency mode): the last `repeatGapSteps` steps of that
+  // run become a pause, its first step always staying.
+  bool separateRepeats = false;
+  int repeatGapSteps = 1;
+};
+
 struct WalkResult {
   StepTable steps;
+  // The steps whose note entered at the step before while the step before
+  // played the same name from another note: merged attacks, or separated ones.
+  int repeats = 0;
   // The notes sounding when the walk ended, in the order they entered.
   std::vector<ActiveNote> sounding;
   // For every row: whether some emitted step plays it (in the Average
@@ -53,6 +67,10 @@ inline constexpr std::string_view kOctaveMessage =
 // old + 1 + 1/sounding, rounded to 15 significant digits.
 double AgeCounter(double counter, int sounding);
 
+// The pitch of a note for the modes that compare pitches: 12 x (octave +
+// added octaves) + the semitone of its action (c 0 ... b 11, "d" +1, "b" -1).
+double NotePitch(std::string_view action, double octave, double addOctaves);
+
 // The last step of the walk over a prepared table (its LastStep), or
 // nothing when the walk does not start: an empty table, or a last step that
 // does not fit 32 bits.
@@ -60,9 +78,10 @@ std::optional<int> WalkLastStep(const NoteTable& table);
 
 // Walks the steps 0 to the last step of the table (LastStep): ages and
 // ends the sounding notes, emits one name per step from step 1 on (the
-// note's action and its octave plus `addOctaves`, or "pause"), and enters
-// the notes starting at the step. Advances `progress` after every step t.
-// A walk that does not start (WalkLastStep) gives no step.
+// note's action and its octave plus the added octaves, or "pause"), and
+// enters the notes starting at the step. Advances `progress` after every
+// step t. A walk that does not start (WalkLastStep) gives no step.
+WalkResult Walk(const NoteTable& table, PolyMode mode, const WalkOptions& options, Progress& progress = Unwatched());
 WalkResult Walk(const NoteTable& table, PolyMode mode, double addOctaves, Progress& progress = Unwatched());
 
 }  // namespace tonkari

@@ -5,6 +5,7 @@
 #include "track_details_delegate.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -167,6 +168,10 @@ void MainWindow::connectEdits() {
   field(w_.txtoct, form_.txtoct);
   field(w_.txtfrom, form_.txtfrom);
   field(w_.txtto, form_.txtto);
+  field(w_.txtarpeggio, form_.txtarpeggio);
+  connect(w_.chkseparate, &QCheckBox::toggled, this, [this](bool on) {
+    if (!refreshing_) form_.setChecked(form_.chkseparate, on);
+  });
 
   const auto option = [this](QRadioButton* button, Control& control) {
     connect(button, &QRadioButton::toggled, this, [this, &control](bool on) {
@@ -259,6 +264,7 @@ void MainWindow::refresh() {
 
   Show(w_.Frame3, f.Frame3);
   for (size_t i = 0; i < w_.modeOptions.size(); ++i) ShowOption(w_.modeOptions[i], f.modeOptions[i]);
+  ShowText(w_.txtarpeggio, f.txtarpeggio);
 
   Show(w_.Frame1, f.Frame1);
   ShowText(w_.txttempo1, f.txttempo1);
@@ -272,6 +278,10 @@ void MainWindow::refresh() {
   w_.txtlose->setText(QtText(f.txtlose.caption));
   Show(w_.txtheard, f.txtheard);
   w_.txtheard->setText(QtText(f.txtheard.caption));
+  Show(w_.txtrepeats, f.txtrepeats);
+  w_.txtrepeats->setText(QtText(f.txtrepeats.caption));
+  Show(w_.chkseparate, f.chkseparate);
+  w_.chkseparate->setChecked(f.chkseparate.checked);
 
   Show(w_.Frame5, f.Frame5);
   for (size_t i = 0; i < w_.formatOptions.size(); ++i) ShowOption(w_.formatOptions[i], f.formatOptions[i]);

@@ -1,6 +1,7 @@
 #include "main_window_widgets.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -96,6 +97,14 @@ QGroupBox* BuildPolyNotesFrame(const Form1& f, MainWindowWidgets& w) {
     w.modeOptions.push_back(Named(new QRadioButton(QtText(f.modeOptions[i].caption)), name.c_str()));
     column->addWidget(w.modeOptions.back());
   }
+  w.txtarpeggio = NumberField("txtarpeggio", false);
+  auto* arpeggio = new QHBoxLayout;
+  auto* arpeggioLabel = new QLabel(QtText(f.txtarpeggio.label));
+  arpeggioLabel->setBuddy(w.txtarpeggio);
+  arpeggio->addWidget(arpeggioLabel);
+  arpeggio->addWidget(w.txtarpeggio);
+  arpeggio->addStretch();
+  column->addLayout(arpeggio);
   column->addStretch();
   return w.Frame3;
 }
@@ -120,11 +129,13 @@ QGroupBox* BuildAdjustmentsFrame(const Form1& f, MainWindowWidgets& w) {
   };
   w.txtlose = figure("txtlose");
   w.txtheard = figure("txtheard");
+  w.txtrepeats = Named(new QLabel, "txtrepeats");
   auto* figures = new QHBoxLayout(w.Frame2);
   figures->addWidget(new QLabel(QtText(f.txtlose.label)));
   figures->addWidget(w.txtlose, 1);
   figures->addWidget(new QLabel(QtText(f.txtheard.label)));
   figures->addWidget(w.txtheard, 1);
+  figures->addWidget(w.txtrepeats, 1);
 
   // Two columns of label + field, labels right-aligned against their fields.
   auto* grid = new QGridLayout(w.Frame1);
@@ -143,7 +154,9 @@ QGroupBox* BuildAdjustmentsFrame(const Form1& f, MainWindowWidgets& w) {
   addField(2, 2, f.txtto, w.txtto);
   grid->setColumnStretch(1, 1);
   grid->setColumnStretch(3, 1);
-  grid->addWidget(w.Frame2, 3, 0, 1, 4);
+  w.chkseparate = Named(new QCheckBox(QtText(f.chkseparate.caption)), "chkseparate");
+  grid->addWidget(w.chkseparate, 3, 0, 1, 4, Qt::AlignRight);
+  grid->addWidget(w.Frame2, 4, 0, 1, 4);
   return w.Frame1;
 }
 

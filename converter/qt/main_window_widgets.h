@@ -4,6 +4,7 @@
 #include <vector>
 
 class QAction;
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -44,6 +45,7 @@ struct MainWindowWidgets {
 
   QGroupBox* Frame3;
   std::vector<QRadioButton*> modeOptions;  // one per PolyNotes mode, named opt1, opt2, ...
+  QLineEdit* txtarpeggio;
 
   QGroupBox* Frame1;
   QLineEdit* txttempo1;
@@ -52,9 +54,11 @@ struct MainWindowWidgets {
   QLineEdit* txtoct;
   QLineEdit* txtfrom;
   QLineEdit* txtto;
+  QCheckBox* chkseparate;
   QGroupBox* Frame2;
   QLabel* txtlose;
   QLabel* txtheard;
+  QLabel* txtrepeats;
 
   QGroupBox* Frame5;
   std::vector<QRadioButton*> formatOptions;  // one per channel format, named opt_asm, opt_c, ...

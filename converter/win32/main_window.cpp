@@ -203,6 +203,8 @@ void MainWindow::createControls() {
 
   add(L"BUTTON", f.Frame3.caption, kFrame, kFrame3);
   for (int i = 0; i < kModeOptions; ++i) option(f.modeOptions[i], kOpt1 + i, i == 0);
+  add(L"STATIC", f.txtarpeggio.label, kLabel, kArpeggioLabel);
+  add(L"EDIT", "", kNumber | WS_TABSTOP, kTxtarpeggio, WS_EX_CLIENTEDGE);
 
   add(L"BUTTON", f.Frame1.caption, kFrame, kFrame1);
   // Fields the user cannot change are no stop of the Tab key.
@@ -218,11 +220,13 @@ void MainWindow::createControls() {
   add(L"EDIT", "", kNumber | WS_TABSTOP, kTxtfrom, WS_EX_CLIENTEDGE);
   add(L"STATIC", f.txtto.label, kLabel | SS_RIGHT, kToLabel);
   add(L"EDIT", "", kNumber | WS_TABSTOP, kTxtto, WS_EX_CLIENTEDGE);
+  add(L"BUTTON", f.chkseparate.caption, BS_CHECKBOX | WS_TABSTOP | WS_GROUP, kChkseparate);
   add(L"BUTTON", f.Frame2.caption, kFrame, kFrame2);
   add(L"STATIC", f.txtlose.label, kLabel, kLoseLabel);
   add(L"STATIC", "", kLabel | SS_CENTER, kTxtlose);
   add(L"STATIC", f.txtheard.label, kLabel, kHeardLabel);
   add(L"STATIC", "", kLabel | SS_CENTER, kTxtheard);
+  add(L"STATIC", "", kLabel, kTxtrepeats);
 
   add(L"BUTTON", f.Frame5.caption, kFrame, kFrame5);
   add(L"STATIC", f.Frame5.label, kLabel, kDataTypeLabel);
@@ -298,6 +302,9 @@ void MainWindow::measureTexts() {
   texts_.toLabel = width(f.txtto.label);
   texts_.loseLabel = width(f.txtlose.label);
   texts_.heardLabel = width(f.txtheard.label);
+  texts_.arpeggioLabel = width(f.txtarpeggio.label);
+  texts_.separateBox = width(f.chkseparate.caption);
+  texts_.repeats = width("Repeated notes separated: 00000");
   texts_.dataTypeLabel = width(f.Frame5.label);
   texts_.formatOptions.clear();
   for (const Control& option : f.formatOptions) texts_.formatOptions.push_back(width(option.caption));

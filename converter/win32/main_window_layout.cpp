@@ -16,13 +16,14 @@ constexpr double kField = 84;    // a number field: a tempo or a division, not a
 constexpr double kRadio = 24;    // an option button's circle and the room before its caption
 constexpr double kPreviewButton = 80;
 constexpr double kFrame2Height = kCaption + kOption + 8;
-constexpr double kFrame1Height = kCaption + 3 * kEdit + 2 * kGap + 8 + kFrame2Height + kPadding;
+constexpr double kFrame1Height = kCaption + 3 * kEdit + 3 * kGap + kOption + 8 + kFrame2Height + kPadding;
 constexpr double kDataTypeHeight = 40;
 // Below the tracks: the adjustments, data type, buttons, progress and the
 // preview's buttons, with the gaps between them.
 constexpr double kFixedHeight = 2 * kMargin + kGap + kFrame1Height + kGap + kDataTypeHeight + kGap + kButton + kGap +
                                 kLabel + 2 + 18 + kGap + kButton + 4;
-constexpr double kLeastTracks = 170;
+// The PolyNotes frame: its caption, an option button for each mode and the arpeggio field.
+constexpr double kLeastTracks = kCaption + 4 + kModeOptions * kOption + 4 + kEdit + kPadding;
 
 class Layout {
  public:
@@ -52,14 +53,19 @@ void TracksFrame(Layout& at, const Box& frame) {
   at.put(kCmddel, left + list + 8, middle + kGap / 2, buttons, kButton);
 }
 
-void PolyNotesFrame(Layout& at, const Box& frame) {
+void PolyNotesFrame(Layout& at, const Box& frame, const LayoutTexts& texts) {
   at.put(kFrame3, frame.x, frame.y, frame.width, frame.height);
-  // One line each, closer together when the frame is short of room.
-  const double room = frame.height - kCaption - 4 - kPadding;
+  // One line each, closer together when the frame is short of room; the
+  // arpeggio field below them.
+  const double room = frame.height - kCaption - 4 - 4 - kEdit - kPadding;
   const double line = std::max(kOption, std::min(26.0, room / kModeOptions));
   for (int i = 0; i < kModeOptions; ++i) {
     at.put(kOpt1 + i, frame.x + 12, frame.y + kCaption + 4 + i * line, frame.width - 24, kOption);
   }
+  const double y = frame.y + kCaption + 4 + kModeOptions * line + 4;
+  const double fieldLeft = frame.x + 12 + texts.arpeggioLabel + 6;
+  at.put(kArpeggioLabel, frame.x + 12, y + 4, texts.arpeggioLabel, kLabel);
+  at.put(kTxtarpeggio, fieldLeft, y, std::min(kField, frame.x + frame.width - kPadding - fieldLeft), kEdit);
 }
 
 // A label right-aligned against its field, at the right end of a half.
@@ -80,10 +86,13 @@ void AdjustmentsFrame(Layout& at, const Box& frame, const LayoutTexts& texts) {
   FieldAtEnd(at, kOctLabel, kTxtoct, texts.octLabel, left + half, left + inner, row2);
   FieldAtEnd(at, kFromLabel, kTxtfrom, texts.fromLabel, left, left + half - 8, row3);
   FieldAtEnd(at, kToLabel, kTxtto, texts.toLabel, left + half, left + inner, row3);
+  const double row4 = row3 + kEdit + kGap;
+  const double box = kRadio + texts.separateBox;
+  at.put(kChkseparate, left + inner - box, row4, box, kOption);
 
-  const double top = row3 + kEdit + 8;
+  const double top = row4 + kOption + 8;
   at.put(kFrame2, left, top, inner, kFrame2Height);
-  const double figures = inner - 2 * kPadding - texts.loseLabel - texts.heardLabel - 3 * 8;
+  const double figures = inner - 2 * kPadding - texts.loseLabel - texts.heardLabel - texts.repeats - 4 * 8;
   double x = left + kPadding;
   const double y = top + kCaption + 2;
   at.put(kLoseLabel, x, y, texts.loseLabel, kLabel);
@@ -93,6 +102,8 @@ void AdjustmentsFrame(Layout& at, const Box& frame, const LayoutTexts& texts) {
   at.put(kHeardLabel, x, y, texts.heardLabel, kLabel);
   x += texts.heardLabel + 8;
   at.put(kTxtheard, x, y, figures / 2, kLabel);
+  x += figures / 2 + 8;
+  at.put(kTxtrepeats, x, y, texts.repeats, kLabel);
 }
 
 void DataTypeRow(Layout& at, const Box& left, const Box& right, const LayoutTexts& texts) {
@@ -145,7 +156,7 @@ std::map<int, Box> LayOutMainWindow(double width, double height, const LayoutTex
 
   double y = kMargin;
   TracksFrame(at, Box{leftX, y, leftWidth, tracks});
-  PolyNotesFrame(at, Box{rightX, y, rightWidth, tracks});
+  PolyNotesFrame(at, Box{rightX, y, rightWidth, tracks}, texts);
   y += tracks + kGap;
   AdjustmentsFrame(at, Box{leftX, y, content, kFrame1Height}, texts);
   y += kFrame1Height + kGap;

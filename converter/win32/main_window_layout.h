@@ -14,7 +14,8 @@ struct Box {
 // Widths of the texts the layout fits, in pixels of the 96-DPI font.
 struct LayoutTexts {
   double tempo1Label = 0, tempo2Label = 0, dureeLabel = 0, octLabel = 0, fromLabel = 0, toLabel = 0;
-  double loseLabel = 0, heardLabel = 0;
+  double loseLabel = 0, heardLabel = 0, repeats = 0;
+  double arpeggioLabel = 0, separateBox = 0;
   double dataTypeLabel = 0, sizeLabel = 0;
   std::vector<double> formatOptions;  // the caption of each data type option
   double settingsHint = 0;

@@ -54,6 +54,8 @@ std::vector<MainBinding> MakeBindings() {
   };
   options(bindings, kOpt1, kModeOptions, &Form1::modeOptions, &Form1::Frame3);
   bindings.insert(bindings.end(), {
+    {kArpeggioLabel, nullptr, {&Form1::Frame3}},
+    {kTxtarpeggio, &Form1::txtarpeggio, {&Form1::Frame3}, Shows::Text},
     {kFrame1, &Form1::Frame1, {}},
     {kTempo1Label, nullptr, {&Form1::Frame1}},
     {kTxttempo1, &Form1::txttempo1, {&Form1::Frame1}, Shows::Text},
@@ -67,11 +69,13 @@ std::vector<MainBinding> MakeBindings() {
     {kTxtfrom, &Form1::txtfrom, {&Form1::Frame1}, Shows::Text},
     {kToLabel, nullptr, {&Form1::Frame1}},
     {kTxtto, &Form1::txtto, {&Form1::Frame1}, Shows::Text},
+    {kChkseparate, &Form1::chkseparate, {&Form1::Frame1}, Shows::Option},
     {kFrame2, &Form1::Frame2, {&Form1::Frame1}},
     {kLoseLabel, nullptr, {&Form1::Frame1, &Form1::Frame2}},
     {kTxtlose, &Form1::txtlose, {&Form1::Frame1, &Form1::Frame2}, Shows::Text},
     {kHeardLabel, nullptr, {&Form1::Frame1, &Form1::Frame2}},
     {kTxtheard, &Form1::txtheard, {&Form1::Frame1, &Form1::Frame2}, Shows::Text},
+    {kTxtrepeats, &Form1::txtrepeats, {&Form1::Frame1, &Form1::Frame2}, Shows::Text},
     {kFrame5, &Form1::Frame5, {}},
     {kDataTypeLabel, nullptr, {&Form1::Frame5}},
   });
@@ -264,9 +268,10 @@ void MainWindow::controlCommand(int id, int code) {
     else if (code == LBN_DBLCLK) f.lsttracks2_DblClick();
     return;
   }
-  const bool edited = id == kTxtduree || id == kTxtoct || id == kTxtfrom || id == kTxtto;
+  const bool edited = id == kTxtduree || id == kTxtoct || id == kTxtfrom || id == kTxtto || id == kTxtarpeggio;
   if (code == EN_CHANGE && edited) return f.editField(f.*binding->control, WindowText(control(id)));
   if (code != BN_CLICKED) return;
+  if (id == kChkseparate) return f.setChecked(f.chkseparate, !f.chkseparate.checked);
   if (binding && binding->shows == Shows::Option) return f.selectOption((f.*binding->group)[binding->index]);
   switch (id) {
     case kCmdAdd: return f.cmdAdd_Click();

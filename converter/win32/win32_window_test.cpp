@@ -115,7 +115,13 @@ TEST_F(WindowTest, OpensWithOnlyFileAboutTheOptionsAndThePlayerButtonUsable) {
   EXPECT_TRUE(hasStyle(kTxtsize, ES_CENTER));
   EXPECT_TRUE(hasStyle(kLsttracks, LBS_EXTENDEDSEL));
   EXPECT_FALSE(shown(kLblprogress) || shown(kProgressBar));
-  for (int help : {kOpt1, kOpt2, kOpt3, kOpt4, kTxtduree, kTxtoct, kTxtfrom, kTxtto, kTxttempo2}) {
+  EXPECT_FALSE(enabled(kTxtarpeggio));  // until the Arpeggio mode is chosen
+  EXPECT_EQ(text(kTxtarpeggio), "20");
+  EXPECT_EQ(text(kTxtrepeats), "Repeated notes merged: 0");
+  for (int help : {kTxtduree, kTxtoct, kTxtfrom, kTxtto, kTxttempo2, kTxtarpeggio, kChkseparate}) {
+    EXPECT_FALSE(t_->window.tipOf(at(help)).empty()) << help;
+  }
+  for (int help = kOpt1; help <= kLastModeOption; ++help) {
     EXPECT_FALSE(t_->window.tipOf(at(help)).empty()) << help;
   }
 }
@@ -124,11 +130,12 @@ TEST_F(WindowTest, TabGoesThroughTheControlsTheUserCanChange) {
   t_->open(kTwoTracks);
   std::vector<int> order;
   HWND at = this->at(kLsttracks);
-  for (int i = 0; i < 14; ++i, at = GetNextDlgTabItem(t_->window.window(), at, FALSE)) order.push_back(GetDlgCtrlID(at));
-  // Disabled buttons, read-only fields and labels are passed; one stop per
-  // group of options; after the roll the first list again.
+  for (int i = 0; i < 15; ++i, at = GetNextDlgTabItem(t_->window.window(), at, FALSE)) order.push_back(GetDlgCtrlID(at));
+  // Disabled buttons and fields (the arpeggio time outside its mode),
+  // read-only fields and labels are passed; one stop per group of options;
+  // after the roll the first list again.
   EXPECT_EQ(order, (std::vector<int>{kLsttracks, kCmdAdd, kLsttracks2, kOpt1, kTxtduree, kTxtoct, kTxtfrom, kTxtto,
-                                     kOptAsm, kCmdplayer, kCmdzoomout, kCmdzoomin, kRoll, kLsttracks}));
+                                     kChkseparate, kOptAsm, kCmdplayer, kCmdzoomout, kCmdzoomin, kRoll, kLsttracks}));
 }
 
 TEST_F(WindowTest, EditsAndOptionsReachTheModel) {
@@ -136,6 +143,11 @@ TEST_F(WindowTest, EditsAndOptionsReachTheModel) {
   t_->press(kOpt3);
   EXPECT_TRUE(t_->form.opt_c.checked && !t_->form.opt_asm.checked);
   EXPECT_TRUE(t_->form.opt3.checked && !t_->form.opt1.checked);
+  // The added modes: the Arpeggio mode's time is usable only with it.
+  t_->press(kLastModeOption);
+  EXPECT_TRUE(t_->form.modeOptions.back().checked && enabled(kTxtarpeggio));
+  t_->press(kOpt1);
+  EXPECT_FALSE(enabled(kTxtarpeggio));
   t_->form.Frame1.enabled = true;
   t_->window.refresh();
   SendMessageW(at(kTxtduree), EM_SETSEL, 0, -1);
@@ -145,6 +157,10 @@ TEST_F(WindowTest, EditsAndOptionsReachTheModel) {
   Type(at(kTxtto), L"30");
   EXPECT_EQ(t_->form.txtfrom.caption, "12.5");
   EXPECT_EQ(t_->form.txtto.caption, "30");
+  t_->press(kChkseparate);
+  EXPECT_TRUE(t_->form.chkseparate.checked && checked(kChkseparate));
+  t_->press(kChkseparate);
+  EXPECT_FALSE(t_->form.chkseparate.checked || checked(kChkseparate));
 }
 
 TEST_F(WindowTest, OpensMovesAndConvertsARealFile) {
