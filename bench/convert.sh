@@ -1,32 +1,38 @@
 #!/usr/bin/env bash
-# Times tonkari-convert on a large generated MIDI file (100,000 notes over
-# 10 minutes in 16 tracks) at division 1.0, stage by stage (with the page
-# faults of each stage: fresh memory is costly on small pages), and compares
-# the whole conversion (listing included) with midicsv reading the same file,
-# and times the walk of the modes that pick one note (the added modes against
-# first note).
-#   bench/convert.sh [BUILD_DIR]     (default: build)
+# tonkari-convert side by side with two peers that read a MIDI file in one
+# pass, Debian's midicsv (MIDI to text) and miditones (MIDI to one-voice tone
+# data, built here from shared/peers/miditones), on generated and real songs:
+# wall times (median of interleaved runs), peak memory (/usr/bin/time -v) and
+# tonkari-convert's ratio to each; then one run's stages.
+#   bench/convert.sh [BUILD_DIR] [RUNS]     (default: build, 5)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
-runs=3
+runs=${2:-5}
+scripts/setup.sh  # midicsv, /usr/bin/time
 
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" --target tonkari-convert midinote >/dev/null
-command -v midicsv >/dev/null || { echo "bench: midicsv is missing (scripts/setup.sh installs it)" >&2; exit 1; }
+cmake --build "$build" --target tonkari-convert >/dev/null
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-song=$tmp/large.mid
+peer=""
+for shared in ../shared ../../shared /work/shared; do
+  [ -f "$shared/peers/miditones/miditones.c" ] && { peer="$shared/peers/miditones/miditones.c"; break; }
+done
+if [ -n "$peer" ] && cc -O2 -w -o "$tmp/miditones" "$peer" 2>/dev/null; then
+  miditones="$tmp/miditones"
+else
+  echo "bench: miditones not built (no shared/peers/miditones/miditones.c); its column stays empty" >&2
+  miditones=""
+fi
 
-python3 - "$song" <<'PY'
-import random, struct, sys
+python3 - "$tmp" "$build/dist/tonkari-convert" "$miditones" "$runs" <<'PY'
+import os, random, shutil, statistics, struct, subprocess, sys
 
-NOTES, TRACKS, SECONDS, PPQ = 100_000, 16, 600, 480
-TICKS = SECONDS * 2 * PPQ            # 120 bpm: two quarter notes a second
-random.seed(1)
+tmp, convert, miditones, runs = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
 
 def vlq(n):
     out = [n & 0x7F]
@@ -46,48 +52,105 @@ def track(events):
         now = tick
     return chunk(b"MTrk", bytes(body + vlq(0) + b"\xff\x2f\x00"))
 
-tracks = [track([(0, b"\xff\x51\x03\x07\xa1\x20")])]     # 500000 us per quarter
-per_track = NOTES // TRACKS
-for t in range(TRACKS):
-    channel, gap = t % 16, TICKS // per_track
-    low = 36 + (t % 4) * 12
-    events = []
-    for i in range(per_track):
-        start = i * gap
-        length = random.randint(gap // 2, gap)
-        key = random.randint(low, low + 24)
-        events.append((start, bytes([0x90 | channel, key, 100])))
-        events.append((start + length, bytes([0x80 | channel, key, 0])))
-    tracks.append(track(events))
-header = chunk(b"MThd", struct.pack(">HHH", 1, len(tracks), PPQ))
-open(sys.argv[1], "wb").write(header + b"".join(tracks))
+def song(path, tracks_of_notes, ppq=480):
+    """A format 1 file at 120 bpm: a tempo track, then one track of
+    (start, end, key) notes each."""
+    tracks = [track([(0, b"\xff\x51\x03\x07\xa1\x20")])]
+    for t, notes in enumerate(tracks_of_notes):
+        events = []
+        for start, end, key in notes:
+            events.append((start, bytes([0x90 | t % 16, key, 100])))
+            events.append((end, bytes([0x80 | t % 16, key, 0])))
+        tracks.append(track(events))
+    with open(path, "wb") as out:
+        out.write(chunk(b"MThd", struct.pack(">HHH", 1, len(tracks), ppq)) + b"".join(tracks))
+
+TICKS = 600 * 2 * 480  # 10 minutes at 120 bpm
+random.seed(1)
+
+def many_notes(count, tracks=16):
+    """`count` notes over 10 minutes in 16 tracks, each track one note at a time."""
+    out, per_track = [], count // tracks
+    for t in range(tracks):
+        gap, low = TICKS // per_track, 36 + (t % 4) * 12
+        out.append([(i * gap, i * gap + random.randint(gap // 2, gap), random.randint(low, low + 24))
+                    for i in range(per_track)])
+    return out
+
+def held_notes(count=1808, tracks=16):
+    """`count` notes that start over the first minute and sound to the end."""
+    per_track = count // tracks
+    return [[(i * 960 + t * 7, TICKS, 36 + (i * 5 + t) % 60) for i in range(per_track)] for t in range(tracks)]
+
+inputs = []
+song(os.path.join(tmp, "notes100k.mid"), many_notes(100_000))
+inputs += [("100k notes", "notes100k.mid", "3.0"), ("100k notes", "notes100k.mid", "1")]
+song(os.path.join(tmp, "held.mid"), held_notes())
+inputs += [("1808 held notes", "held.mid", "3.0"), ("1808 held notes", "held.mid", "1")]
+song(os.path.join(tmp, "notes1m.mid"), many_notes(1_000_000))
+inputs += [("1M notes", "notes1m.mid", "3.0")]
+for real in ("music21-k525MIDIMvt1.mid", "music21-cs1-1pre.mid", "test-all-gm-percussion.mid"):
+    shutil.copy(os.path.join("testdata", "midi", real), os.path.join(tmp, real))
+    inputs.append((real[:-4], real, "1"))
+
+def measure(command, cwd):
+    """Seconds and peak KiB of one run, from /usr/bin/time -v."""
+    report = os.path.join(tmp, "time.txt")
+    done = subprocess.run(["/usr/bin/time", "-v", "-o", report, *command], cwd=cwd,
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    fields = {}
+    for line in open(report):
+        key, _, value = line.strip().rpartition(": ")
+        fields[key] = value
+    wall = fields["Elapsed (wall clock) time (h:mm:ss or m:ss)"].split(":")
+    seconds = sum(float(part) * 60 ** i for i, part in enumerate(reversed(wall)))
+    return seconds, int(fields["Maximum resident set size (kbytes)"]), done.returncode
+
+def programs(name, division):
+    base = name[:-4]
+    yield "tonkari-convert", [os.path.abspath(convert), name, "--tracks", "all", "--division", division,
+                              "-o", base + ".asm"]
+    yield "midicsv", ["midicsv", name, base + ".csv"]
+    if miditones:
+        yield "miditones", [miditones, "-t1", base]
+
+print(f"medians of {runs} interleaved runs; peak = maximum resident set size")
+print(f"{'input':24} {'div':>4}  {'tonkari-convert':>18}  {'midicsv':>18}  {'miditones':>18}  {'vs midicsv':>10}  {'vs miditones':>12}")
+for label, name, division in inputs:
+    times, peaks, refused = {}, {}, set()
+    for _ in range(runs):
+        for program, command in programs(name, division):
+            seconds, peak, status = measure(command, tmp)
+            times.setdefault(program, []).append(seconds)
+            peaks[program] = max(peaks.get(program, 0), peak)
+            if status != 0:
+                refused.add(program)
+    def cell(program):
+        if program not in times:
+            return f"{'-':>18}"
+        mark = "!" if program in refused else " "
+        return f"{statistics.median(times[program]):7.3f} s {peaks[program] / 1024:6.1f} MB{mark}"
+    def ratio(other):
+        if other not in times or other in refused:
+            return "-"
+        return f"{statistics.median(times['tonkari-convert']) / statistics.median(times[other]):.2f}x"
+    print(f"{label:24} {division:>4}  {cell('tonkari-convert')}  {cell('midicsv')}  {cell('miditones')}  "
+          f"{ratio('midicsv'):>10}  {ratio('miditones'):>12}")
+print("! the program refused the file (exit status not 0); no ratio is given against a refusal")
 PY
 
-best() { sort -n | head -1; }
-seconds() { local start=$(date +%s.%N); "$@" >/dev/null 2>&1; echo "$(date +%s.%N) - $start" | bc -l; }
+echo "stages of one run of tonkari-convert on the 100k-note file at division 1:"
+"$build/dist/tonkari-convert" "$tmp/notes100k.mid" --tracks all --division 1 --times -o "$tmp/x.asm" 2>&1 >/dev/null |
+  grep '^time' | sed 's/^time /  /'
 
-midicsv_time=$(for _ in $(seq $runs); do seconds midicsv "$song"; done | best)
-convert_time=$(for _ in $(seq $runs); do
-  seconds "$build/dist/tonkari-convert" "$song" --tracks all --division 1.0 -o "$tmp/large.asm"
-done | best)
-"$build/dist/tonkari-convert" "$song" --tracks all --division 1.0 --times -o "$tmp/large.asm" 2>"$tmp/stages" >/dev/null
-
-echo "input: $(stat -c %s "$song") bytes, 100000 notes, 16 tracks, 10 minutes; division 1.0"
-grep -E '^(MIDI tempo|Tonkari tempo|Notes lost|Data size)' "$tmp/stages"
-echo "stages of one run (open = intake with midinote, listing read, track search):"
-grep '^time' "$tmp/stages" | sed 's/^time /  /'
-printf 'midicsv            best of %d: %.3f s\n' "$runs" "$midicsv_time"
-printf 'tonkari-convert    best of %d: %.3f s (whole command)\n' "$runs" "$convert_time"
-printf 'ratio tonkari-convert / midicsv: %.2fx (target < 2x)\n' "$(echo "$convert_time / $midicsv_time" | bc -l)"
-
-# The walk of each mode that picks one note (ConvertData), best of the runs:
+# The walk of each mode that picks one note (ConvertData), median of the runs:
 # the added modes should cost no more a step than first note.
-echo "ConvertData by mode (best of $runs; arpeggio 20 ms, separated repeats as marked):"
+echo "ConvertData by mode on the 100k-note file at division 1 (median of $runs; arpeggio 20 ms):"
 for mode in first highest lowest arpeggio "highest --separate-repeats"; do
-  walk=$(for _ in $(seq $runs); do
+  walk=$(for _ in $(seq "$runs"); do
     # shellcheck disable=SC2086
-    "$build/dist/tonkari-convert" "$song" --tracks all --division 1.0 --times --mode $mode -o "$tmp/mode.asm" \
-      2>&1 >/dev/null | awk '$1 == "time" && $2 == "ConvertData" { print $3 }'
-  done | best)
-  printf '  %-28s %s\n' "$mode" "$walk"
+    "$build/dist/tonkari-convert" "$tmp/notes100k.mid" --tracks all --division 1 --times --mode $mode \
+      -o "$tmp/mode.asm" 2>&1 >/dev/null | awk '$1 == "time" && $2 == "ConvertData" { print $3 }'
+  done | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+  printf '  %-28s %s s\n' "$mode" "$walk"
 done

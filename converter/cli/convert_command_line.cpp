@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -14,8 +13,8 @@
 #include <unordered_map>
 
 #include "cli/console_errors.h"
-#include "cli/console_host.h"
 #include "cli/options.h"
+#include "cli/song_import.h"
 #include "cli/stage_clock.h"
 #include "core/file_names.h"
 #include "core/numbers.h"
@@ -24,8 +23,7 @@
 #include "engine/conversion.h"
 #include "engine/roll.h"
 #include "engine/track_details.h"
-#include "host/run_and_wait.h"
-#include "host/temporary_folder.h"
+#include "host/host.h"
 #include "output/channel_emitter.h"
 #include "output/roll_svg.h"
 #include "output/source_file.h"
@@ -45,31 +43,12 @@ bool Reported(const std::string& error) {
   return false;
 }
 
-// The listing of the song, written by the work folder's MIDI-to-text tool
-// into a private folder of this run; nothing when the tool refused the song
-// (or could not run), as the window's Open would. The tool reads the song
-// where it is, so that its messages name it as the user did.
-std::optional<Listing> ListSong(const std::string& song, const std::string& programFolder) {
+// The song read in this process as the work folder's midinote reads it,
+// with its messages; nothing when midinote would refuse it.
+std::optional<SongImport> ReadSong(const std::string& song) {
   // As in the window, a file name must leave a base name.
   if (!MidiBaseName(Utf8Path(song).filename().string())) return std::nullopt;
-  const TemporaryFolder folder("tonkari-convert-");
-  if (!folder.made()) return std::nullopt;
-  const fs::path listingFile = Utf8Path(folder.path()) / "temp.txt";
-  std::error_code error;
-  const fs::path here = fs::current_path(error);
-  ConsoleHost host(programFolder);
-  if (error || !host.setCurrentFolder(here.string())) return std::nullopt;
-  const Command tool{(Utf8Path(programFolder) / "bin" / "midinote.exe").string(), {song, listingFile.string()}};
-  if (const StartResult start = RunAndWait(host, tool); !start.started) {
-    // Not the song's fault: say why, beside the refusal.
-    Fail("midinote could not be started: " + start.error);
-    return std::nullopt;
-  }
-  std::ifstream in(listingFile, std::ios::binary);
-  if (!in) return std::nullopt;
-  Result<Listing> listing = ReadListing(in);
-  if (!listing) return std::nullopt;
-  return std::move(*listing);
+  return ImportSong(song);
 }
 
 // Starts the clock of each stage of a conversion.
@@ -281,7 +260,7 @@ bool PrintSource(const Conversion& conversion) {
 
 }  // namespace
 
-int RunConvertCommandLine(const std::vector<std::string>& args, const std::string& programFolder) {
+int RunConvertCommandLine(const std::vector<std::string>& args) {
   std::string error;
   const std::optional<ConvertOptions> options = ParseConvertOptions(args, error);
   if (!options) return Fail(error + "\n" + "Try tonkari-convert --help.");
@@ -300,20 +279,18 @@ int RunConvertCommandLine(const std::vector<std::string>& args, const std::strin
   StageClock clock;
   try {
     clock.begin("open");
-    const std::optional<Listing> listing = ListSong(options->song, programFolder);
-    if (!listing) {
+    const std::optional<SongImport> song = ReadSong(options->song);
+    if (!song) {
       Fail(std::string(kNotValidMessage));
       return Fail(options->song + " could not be read as a MIDI file");
     }
-    if (listing->empty()) return Fail(options->song + " holds no events");
-    const std::vector<TrackDetails> details = ListTrackDetails(*listing);
+    if (song->empty()) return Fail(options->song + " holds no events");
+    const std::vector<TrackDetails>& details = song->details();
     if (!options->converts() && !options->tracksOnly) {
       std::cout << AlignedTable(TrackRows(details, options->roles));
       return 0;
     }
-    std::vector<std::string> listed;
-    for (const TrackDetails& track : details) listed.push_back(track.track);
-    const std::vector<std::string> available = InListOrder(listed);
+    const std::vector<std::string> available = InListOrder(song->tracks());
     if (!options->converts()) {
       for (const std::string& track : available) std::cout << track << '\n';
       return 0;
@@ -327,7 +304,8 @@ int RunConvertCommandLine(const std::vector<std::string>& args, const std::strin
     settings.tracks = InListOrder(*tracks);
     settings.section = *section;
     StageProgress progress(clock);
-    const Result<Conversion> conversion = Convert(*listing, settings, progress);
+    progress.stage("import");
+    const Result<Conversion> conversion = ConvertRows(song->collectRows(settings.tracks), settings, progress);
     if (!conversion) return Fail(conversion.error().message);
     // A run that fails writes nothing: the window shows what was converted
     // before the stop, but a file or a pipe must not take it for a channel.

@@ -7,8 +7,9 @@
 
 namespace tonkari {
 
-// Runs tonkari-convert with the arguments after the program name; the
-// program folder holds the work folder bin/. Returns the exit status.
-int RunConvertCommandLine(const std::vector<std::string>& args, const std::string& programFolder);
+// Runs tonkari-convert with the arguments after the program name. The song
+// is read in this process, as the work folder's midinote reads it. Returns
+// the exit status.
+int RunConvertCommandLine(const std::vector<std::string>& args);
 
 }  // namespace tonkari

@@ -1,5 +1,5 @@
-// tonkari-convert end to end: real MIDI files through the real midinote of
-// the work folder, compared with golden channel sources checked by hand.
+// tonkari-convert end to end: real MIDI files read by midinote's reader in
+// the process, compared with golden channel sources checked by hand.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -163,15 +163,20 @@ TEST_F(ConvertCommandLineTest, ErrorsExitNonZeroWithAMessage) {
 
 // A program folder without its MIDI reader: the run says so, not only that
 // the song could not be read.
-TEST_F(ConvertCommandLineTest, AMissingReaderIsNamed) {
+// The song is read in the process: a program copied alone, without the
+// work folder and its midinote, converts as the installed one does.
+TEST_F(ConvertCommandLineTest, ReadsTheSongWithoutTheWorkFolder) {
   const fs::path alone = dir() / "alone";
   fs::create_directory(alone);
   const fs::path program = alone / fs::path(TONKARI_CONVERT).filename();
   fs::copy_file(TONKARI_CONVERT, program);
-  const tivar::testing::ToolRun ran = tivar::testing::RunTool(program.string(), {Song(kChords), "--tracks", "1"}, dir());
-  EXPECT_EQ(ran.exit_code, 1);
-  EXPECT_NE(ran.err.find("ERROR: midinote could not be started: "), std::string::npos) << ran.err;
-  EXPECT_NE(ran.err.find("could not be read as a MIDI file"), std::string::npos) << ran.err;
+  const std::vector<std::string> args = {Song(kChords), "--tracks", "1,3"};
+  const tivar::testing::ToolRun ran = tivar::testing::RunTool(program.string(), args, dir());
+  const Outcome installed = run(args);
+  EXPECT_EQ(ran.exit_code, 0) << ran.err;
+  EXPECT_EQ(installed.status, 0) << installed.err;
+  EXPECT_EQ(ran.out, installed.out);
+  EXPECT_EQ(ran.err, installed.err);
 }
 
 // A run that fails leaves its output as it was and prints no channel; an

@@ -19,5 +19,5 @@ int main(int argc, char** argv) {
       if (args.front() == subcommand.name) return subcommand.run({args.begin() + 1, args.end()}, programFolder);
     }
   }
-  return tonkari::RunConvertCommandLine(args, programFolder);
+  return tonkari::RunConvertCommandLine(args);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "core/numbers.h"
 #include "engine/merge.h"
@@ -106,10 +107,15 @@ void MergeSteps(Conversion& conversion, Progress& progress) { conversion.channel
 
 Result<Conversion> Convert(const Listing& listing, const ConversionSettings& settings, ConversionProgress& progress) {
   if (std::optional<Error> refusal = CheckSettings(settings)) return *refusal;
+  progress.stage("import");
+  return ConvertRows(CollectNoteRows(listing, settings.tracks), settings, progress);
+}
+
+Result<Conversion> ConvertRows(NoteTable rows, const ConversionSettings& settings, ConversionProgress& progress) {
+  if (std::optional<Error> refusal = CheckSettings(settings)) return *refusal;
   Conversion conversion;
   conversion.settings = settings;
-  progress.stage("import");
-  CollectNotes(conversion, listing);
+  conversion.table = std::move(rows);
   SortNotes(conversion);
   if (std::optional<Error> refusal = CheckNotes(conversion)) return *refusal;
   if (std::optional<Error> refusal = CheckSection(conversion.table, settings.section)) return *refusal;

@@ -109,6 +109,11 @@ void MergeSteps(Conversion& conversion, Progress& progress = Unwatched());
 Result<Conversion> Convert(const Listing& listing, const ConversionSettings& settings, ConversionProgress& progress);
 Result<Conversion> Convert(const Listing& listing, const ConversionSettings& settings);
 
+// The stages after CollectNotes, from the rows of the chosen tracks as
+// CollectNoteRows gives them (grouped by track, not yet sorted), for a front
+// end that reads the song itself.
+Result<Conversion> ConvertRows(NoteTable rows, const ConversionSettings& settings, ConversionProgress& progress);
+
 // The message of a conversion that ran out of memory.
 inline constexpr std::string_view kNoMemoryMessage =
     "There is not enough memory to convert this song with these settings: "

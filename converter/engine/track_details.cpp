@@ -51,18 +51,6 @@ constexpr std::array<std::string_view, 128> kProgramNames = {
     "Telephone Ring", "Helicopter", "Applause", "Gunshot",
 };
 
-// What the lines of one track have told so far.
-struct TrackFacts {
-  int namedChannel = 0;         // of its first "Channel" line, 1 to 16; 0 when none
-  int lastNamedChannel = 0;     // of its last "Channel" line so far
-  bool allDrums = true;         // every note so far is on the drum channel
-  int firstProgramChannel = 0;  // of its first "Program change" line; 0 when none
-  std::array<int, kChannels + 1> programs;  // first program of each channel; -1 when none
-  int lowestKey = 0;
-  int highestKey = 0;
-  TrackFacts() { programs.fill(-1); }
-};
-
 // The whole number right after the first `word` of `text`, when it lies
 // from `least` to `most`.
 std::optional<int> NumberAfter(std::string_view text, std::string_view word, int least, int most) {
@@ -97,50 +85,16 @@ std::optional<InfoFields> InfoOf(std::string_view line) {
   return InfoFields{rest.substr(0, tab), rest.substr(tab + 1)};
 }
 
-void TakeInfo(const InfoFields& info, TrackDetails& details, TrackFacts& facts) {
+void TakeInfo(const InfoFields& info, size_t track, TrackDetailsBuilder& builder) {
   if (info.kind == "Track name") {
-    if (details.name.empty()) details.name = info.values;
+    builder.name(track, info.values);
   } else if (info.kind == "Channel") {
-    const int channel = ChannelIn(info.values).value_or(0);
-    if (facts.namedChannel == 0) facts.namedChannel = channel;
-    facts.lastNamedChannel = channel;
+    builder.channel(track, ChannelIn(info.values).value_or(0));
   } else if (info.kind == "Program change") {
     const std::optional<int> channel = ChannelIn(info.values);
     const std::optional<int> program = NumberAfter(info.values, "program ", 0, static_cast<int>(kProgramNames.size()) - 1);
-    if (!channel || !program) return;
-    if (facts.firstProgramChannel == 0) facts.firstProgramChannel = *channel;
-    if (facts.programs[*channel] < 0) facts.programs[*channel] = *program;
+    if (channel && program) builder.program(track, *channel, *program);
   }
-}
-
-// Counts a note line, notes its channel and widens the range by its name
-// ("c#4", from the window "c#4" or "<TAB>c4"); a name that gives no pitch is
-// only counted. Returns the pitch.
-std::optional<int> TakeNote(std::string_view window, TrackDetails& details, TrackFacts& facts) {
-  ++details.notes;
-  const int channel = facts.lastNamedChannel != 0 ? facts.lastNamedChannel : facts.firstProgramChannel;
-  if (channel != kDrumChannel) facts.allDrums = false;
-  const std::string_view name = window.substr(std::min(window.find_first_not_of("\t "), window.size()));
-  std::string token = "_";
-  for (const char c : name) token += c == '#' ? 'd' : c;
-  const std::optional<int> key = PitchOfName(token);
-  if (!key) return std::nullopt;
-  if (details.lowest.empty() || *key < facts.lowestKey) {
-    facts.lowestKey = *key;
-    details.lowest = name;
-  }
-  if (details.highest.empty() || *key > facts.highestKey) {
-    facts.highestKey = *key;
-    details.highest = name;
-  }
-  return key;
-}
-
-// A note line's span in listing ms: its start and its start plus duration.
-PitchSpan SpanOfNote(std::string_view line, int pitch, double rank) {
-  const double start = LeadingNumber(Token(6, line));
-  const double duration = LeadingNumber(Mid(line, InStr(line, "C") + 2, 6));
-  return {start, start + duration, pitch, rank};
 }
 
 // The track (an index into `details`) whose spans hold `line` longest, among
@@ -215,32 +169,74 @@ std::string_view RoleWord(TrackRole role) {
   return {};
 }
 
+void TrackDetailsBuilder::addTrack(std::string track) {
+  details_.emplace_back().track = std::move(track);
+  facts_.emplace_back();
+}
+
+void TrackDetailsBuilder::note(size_t track, std::string_view name, double startMs, double durationMs) {
+  TrackDetails& details = details_[track];
+  TrackFacts& facts = facts_[track];
+  ++details.notes;
+  const int channel = facts.lastNamedChannel != 0 ? facts.lastNamedChannel : facts.firstProgramChannel;
+  if (channel != kDrumChannel) facts.allDrums = false;
+  std::string token = "_";
+  for (const char c : name) token += c == '#' ? 'd' : c;
+  const std::optional<int> key = PitchOfName(token);
+  if (!key) return;
+  if (details.lowest.empty() || *key < facts.lowestKey) {
+    facts.lowestKey = *key;
+    details.lowest = name;
+  }
+  if (details.highest.empty() || *key > facts.highestKey) {
+    facts.highestKey = *key;
+    details.highest = name;
+  }
+  spans_.push_back({startMs, startMs + durationMs, *key, LeadingNumber(details.track)});
+  spanTrack_.push_back(track);
+}
+
+void TrackDetailsBuilder::name(size_t track, std::string_view name) {
+  if (details_[track].name.empty()) details_[track].name = name;
+}
+
+void TrackDetailsBuilder::channel(size_t track, int channel) {
+  TrackFacts& facts = facts_[track];
+  if (facts.namedChannel == 0) facts.namedChannel = channel;
+  facts.lastNamedChannel = channel;
+}
+
+void TrackDetailsBuilder::program(size_t track, int channel, int program) {
+  TrackFacts& facts = facts_[track];
+  if (facts.firstProgramChannel == 0) facts.firstProgramChannel = channel;
+  if (facts.programs[channel] < 0) facts.programs[channel] = program;
+}
+
+std::vector<TrackDetails> TrackDetailsBuilder::finish() && {
+  for (size_t i = 0; i < details_.size(); ++i) details_[i].instrument = InstrumentOf(facts_[i]);
+  SetRoles(details_, facts_, spans_, spanTrack_);
+  return std::move(details_);
+}
+
 std::vector<TrackDetails> ListTrackDetails(const Listing& listing, Progress& progress) {
-  std::vector<TrackDetails> details;
-  std::vector<TrackFacts> facts;
-  std::vector<PitchSpan> spans;  // of every note with a pitch
-  std::vector<size_t> spanTrack;  // the track of each span
+  TrackDetailsBuilder builder;
   TrackOrder order;
   for (size_t i = 0; i < listing.size(); ++i) {
     const std::string_view line = listing.line(i);
     const size_t track = order.indexOf(line);
-    if (track == details.size()) {
-      details.emplace_back().track = order.tracks()[track];
-      facts.emplace_back();
-    }
+    if (track == builder.size()) builder.addTrack(order.tracks()[track]);
     if (const std::string_view window = NoteNameWindow(line); !window.empty()) {
-      if (const std::optional<int> pitch = TakeNote(window, details[track], facts[track])) {
-        spans.push_back(SpanOfNote(line, *pitch, LeadingNumber(details[track].track)));
-        spanTrack.push_back(track);
-      }
+      // The window holds "c#4", or "<TAB>c4" for a name of two characters.
+      const std::string_view name = window.substr(std::min(window.find_first_not_of("\t "), window.size()));
+      const double start = LeadingNumber(Token(6, line));
+      const double duration = LeadingNumber(Mid(line, InStr(line, "C") + 2, 6));
+      builder.note(track, name, start, duration);
     } else if (const std::optional<InfoFields> info = InfoOf(line)) {
-      TakeInfo(*info, details[track], facts[track]);
+      TakeInfo(*info, track, builder);
     }
     progress.advance(static_cast<int>(i + 1));
   }
-  for (size_t i = 0; i < details.size(); ++i) details[i].instrument = InstrumentOf(facts[i]);
-  SetRoles(details, facts, spans, spanTrack);
-  return details;
+  return std::move(builder).finish();
 }
 
 }  // namespace tonkari

@@ -2,12 +2,14 @@
 // notes and their range, for showing the tracks before any is chosen.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/listing.h"
+#include "engine/pitch_lines.h"
 #include "engine/progress.h"
 
 namespace tonkari {
@@ -34,6 +36,45 @@ struct TrackDetails {
   TrackRole role = TrackRole::kNone;
 
   bool operator==(const TrackDetails&) const = default;
+};
+
+// What the lines of one track have told so far, beside its details.
+struct TrackFacts {
+  int namedChannel = 0;          // of its first "Channel" line, 1 to 16; 0 when none
+  int lastNamedChannel = 0;      // of its last "Channel" line so far
+  bool allDrums = true;          // every note so far is on the drum channel
+  int firstProgramChannel = 0;   // of its first "Program change" line; 0 when none
+  std::array<int, 17> programs;  // first program of each channel 1 to 16; -1 when none
+  int lowestKey = 0;
+  int highestKey = 0;
+  TrackFacts() { programs.fill(-1); }
+};
+
+// Gathers the details of the tracks from what their listing lines say, in
+// listing order; the listing's text and a reader's typed lines both feed it.
+// A track is named by its index, in the order the tracks were added.
+class TrackDetailsBuilder {
+ public:
+  // Adds a track, `track` its text ("1").
+  void addTrack(std::string track);
+  size_t size() const { return details_.size(); }
+  // A note line: its name as the listing writes it ("c#4"; one that gives no
+  // pitch is only counted), its start and duration in listing ms.
+  void note(size_t track, std::string_view name, double startMs, double durationMs);
+  // A "Track name" line: the first one names the track.
+  void name(size_t track, std::string_view name);
+  // A "Channel" line naming `channel` (1 to 16; 0 when it names none).
+  void channel(size_t track, int channel);
+  // A "Program change" line: `channel` 1 to 16, `program` 0 to 127.
+  void program(size_t track, int channel, int program);
+  // The details of every track, with their instruments and roles.
+  std::vector<TrackDetails> finish() &&;
+
+ private:
+  std::vector<TrackDetails> details_;
+  std::vector<TrackFacts> facts_;
+  std::vector<PitchSpan> spans_;     // of every note with a pitch
+  std::vector<size_t> spanTrack_;    // the track of each span
 };
 
 // The details of every track of the listing, in the order of ListTracks;

@@ -46,9 +46,11 @@ long TimeBaseBpm(long long opening_tenths) {
   return whole > 0 ? whole : kTimeBaseBpm;
 }
 
+std::string_view PitchName(int pitch_class) { return kNoteNames[pitch_class]; }
+
 void AppendNoteName(std::string& out, int key) {
   if (key < 12) return;
-  out += kNoteNames[key % 12];
+  out += PitchName(key % 12);
   Append(out, key / 12 - 1);
 }
 

@@ -73,6 +73,9 @@ class ListingRules {
   long time_base_bpm_ = kTimeBaseBpm;  // W of the track being listed
 };
 
+// The name of a pitch class (0 for c) as note names start: "c", "c#", ...
+std::string_view PitchName(int pitch_class);
+
 // Appends the note name of a key as the listing writes it ("c#4"); keys
 // below 12 have none.
 void AppendNoteName(std::string& out, int key);

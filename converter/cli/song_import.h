@@ -1,0 +1,43 @@
+// A MIDI file read in this process by midinote's reader and listing rules:
+// its tracks, their details and the rows of their note and tempo lines, the
+// values that the listing's text would give, with no text written or read.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/note_table.h"
+#include "engine/track_details.h"
+
+namespace tonkari {
+
+class SongImport {
+ public:
+  // The track texts in listing order ("1", "2", "10"), as ListTracks gives them.
+  const std::vector<std::string>& tracks() const { return tracks_; }
+  // As ListTrackDetails gives them.
+  const std::vector<TrackDetails>& details() const { return details_; }
+  bool empty() const { return tracks_.empty(); }
+
+  // The rows of `chosen` (track texts, in the order of the conversion list),
+  // as CollectNoteRows gives them from the listing: grouped by track in that
+  // order and, within a track, in listing order; not yet sorted.
+  NoteTable collectRows(const std::vector<std::string>& chosen) const;
+
+ private:
+  friend std::optional<SongImport> ImportSong(const std::string& song);
+
+  std::vector<std::string> tracks_;
+  std::vector<TrackDetails> details_;
+  // Each track's rows; a note row's action holds its key's pitch class
+  // (0 for c) until collectRows names it.
+  std::vector<std::vector<NoteRow>> rows_;
+};
+
+// Reads `song` as the work folder's midinote would and prints on standard
+// error what midinote prints: its WARNING lines and, when it refuses the
+// file, its ERROR line (and then gives nothing).
+std::optional<SongImport> ImportSong(const std::string& song);
+
+}  // namespace tonkari
