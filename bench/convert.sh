@@ -2,19 +2,21 @@
 # tonkari-convert side by side with two peers that read a MIDI file in one
 # pass, Debian's midicsv (MIDI to text) and miditones (MIDI to one-voice tone
 # data, built here from shared/peers/miditones), on generated and real songs:
-# wall times (median of interleaved runs), peak memory (/usr/bin/time -v) and
+# CPU times (user + system, steadier than wall time on a busy machine; median
+# of interleaved runs), peak memory (both from /usr/bin/time -v) and
 # tonkari-convert's ratio to each; then one run's stages.
-#   bench/convert.sh [BUILD_DIR] [RUNS]     (default: build, 5)
+#   bench/convert.sh [BUILD_DIR] [RUNS]     (default: build, 5; $CONVERT picks the binary)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 runs=${2:-5}
 scripts/setup.sh  # midicsv, /usr/bin/time
 
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+convert="${CONVERT:-$build/dist/tonkari-convert}"
+if [ -z "${CONVERT:-}" ]; then
+  [ -f "$build/build.ninja" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$build" --target tonkari-convert >/dev/null
 fi
-cmake --build "$build" --target tonkari-convert >/dev/null
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -29,7 +31,7 @@ else
   miditones=""
 fi
 
-python3 - "$tmp" "$build/dist/tonkari-convert" "$miditones" "$runs" <<'PY'
+python3 - "$tmp" "$convert" "$miditones" "$runs" <<'PY'
 import os, random, shutil, statistics, struct, subprocess, sys
 
 tmp, convert, miditones, runs = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
@@ -94,7 +96,7 @@ for real in ("music21-k525MIDIMvt1.mid", "music21-cs1-1pre.mid", "test-all-gm-pe
     inputs.append((real[:-4], real, "1"))
 
 def measure(command, cwd):
-    """Seconds and peak KiB of one run, from /usr/bin/time -v."""
+    """CPU seconds and peak KiB of one run, from /usr/bin/time -v."""
     report = os.path.join(tmp, "time.txt")
     done = subprocess.run(["/usr/bin/time", "-v", "-o", report, *command], cwd=cwd,
                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -102,8 +104,7 @@ def measure(command, cwd):
     for line in open(report):
         key, _, value = line.strip().rpartition(": ")
         fields[key] = value
-    wall = fields["Elapsed (wall clock) time (h:mm:ss or m:ss)"].split(":")
-    seconds = sum(float(part) * 60 ** i for i, part in enumerate(reversed(wall)))
+    seconds = float(fields["User time (seconds)"]) + float(fields["System time (seconds)"])
     return seconds, int(fields["Maximum resident set size (kbytes)"]), done.returncode
 
 def programs(name, division):
@@ -114,7 +115,7 @@ def programs(name, division):
     if miditones:
         yield "miditones", [miditones, "-t1", base]
 
-print(f"medians of {runs} interleaved runs; peak = maximum resident set size")
+print(f"CPU seconds (user + system), medians of {runs} interleaved runs; peak = maximum resident set size")
 print(f"{'input':24} {'div':>4}  {'tonkari-convert':>18}  {'midicsv':>18}  {'miditones':>18}  {'vs midicsv':>10}  {'vs miditones':>12}")
 for label, name, division in inputs:
     times, peaks, refused = {}, {}, set()
@@ -140,7 +141,7 @@ print("! the program refused the file (exit status not 0); no ratio is given aga
 PY
 
 echo "stages of one run of tonkari-convert on the 100k-note file at division 1:"
-"$build/dist/tonkari-convert" "$tmp/notes100k.mid" --tracks all --division 1 --times -o "$tmp/x.asm" 2>&1 >/dev/null |
+"$convert" "$tmp/notes100k.mid" --tracks all --division 1 --times -o "$tmp/x.asm" 2>&1 >/dev/null |
   grep '^time' | sed 's/^time /  /'
 
 # The walk of each mode that picks one note (ConvertData), median of the runs:
@@ -149,7 +150,7 @@ echo "ConvertData by mode on the 100k-note file at division 1 (median of $runs; 
 for mode in first highest lowest arpeggio "highest --separate-repeats"; do
   walk=$(for _ in $(seq "$runs"); do
     # shellcheck disable=SC2086
-    "$build/dist/tonkari-convert" "$tmp/notes100k.mid" --tracks all --division 1 --times --mode $mode \
+    "$convert" "$tmp/notes100k.mid" --tracks all --division 1 --times --mode $mode \
       -o "$tmp/mode.asm" 2>&1 >/dev/null | awk '$1 == "time" && $2 == "ConvertData" { print $3 }'
   done | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
   printf '  %-28s %s s\n' "$mode" "$walk"
