@@ -132,12 +132,13 @@ for label, name, division in inputs:
         mark = "!" if program in refused else " "
         return f"{statistics.median(times[program]):7.3f} s {peaks[program] / 1024:6.1f} MB{mark}"
     def ratio(other):
-        if other not in times or other in refused:
-            return "-"
+        if other not in times or other in refused or statistics.median(times[other]) == 0:
+            return "-"  # no peer figure, or one below the timer's 10 ms
         return f"{statistics.median(times['tonkari-convert']) / statistics.median(times[other]):.2f}x"
     print(f"{label:24} {division:>4}  {cell('tonkari-convert')}  {cell('midicsv')}  {cell('miditones')}  "
           f"{ratio('midicsv'):>10}  {ratio('miditones'):>12}")
 print("! the program refused the file (exit status not 0); no ratio is given against a refusal")
+print("- no ratio: the peer refused the file or took less than the timer's 10 ms")
 PY
 
 echo "stages of one run of tonkari-convert on the 100k-note file at division 1:"
