@@ -45,6 +45,33 @@ u128 Scaled(double magnitude) {
   return value;
 }
 
+// Sorts `items` by `less` (a strict order without ties) by merging the runs
+// that are already in order: the rows of each track come mostly in time
+// order, so the tracks' runs are merged rather than sorted afresh.
+template <class T, class Less>
+void MergeRuns(std::vector<T>& items, Less less) {
+  std::vector<size_t> bounds{0};  // where each run starts, then the end
+  for (size_t i = 1; i < items.size(); ++i) {
+    if (less(items[i], items[i - 1])) bounds.push_back(i);
+  }
+  bounds.push_back(items.size());
+  if (bounds.size() <= 2) return;  // already in order
+  std::vector<T> merged(items.size());
+  while (bounds.size() > 2) {
+    // Merges the runs two by two into `merged`; an odd last run is copied.
+    std::vector<size_t> next{0};
+    for (size_t r = 0; r + 1 < bounds.size(); r += 2) {
+      const size_t begin = bounds[r], middle = bounds[r + 1];
+      const size_t end = r + 2 < bounds.size() ? bounds[r + 2] : middle;
+      std::merge(items.begin() + begin, items.begin() + middle, items.begin() + middle, items.begin() + end,
+                 merged.begin() + begin, less);
+      next.push_back(end);
+    }
+    items.swap(merged);
+    bounds = std::move(next);
+  }
+}
+
 // The usual keys in 64 bits: whole values below 10^15 in magnitude (exact
 // in 15 digits) order like their key texts as 2^62 plus the value, after 0
 // for "not a number".
@@ -69,7 +96,7 @@ std::optional<std::vector<uint32_t>> CompactOrder(const std::vector<SortCells>& 
     entries.push_back({*primary, *secondary, static_cast<uint32_t>(i)});
   }
   // The index breaks ties, which makes the sort stable.
-  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+  MergeRuns(entries, [](const Entry& a, const Entry& b) {
     if (a.primary != b.primary) return a.primary < b.primary;
     if (a.secondary != b.secondary) return a.secondary < b.secondary;
     return a.index < b.index;

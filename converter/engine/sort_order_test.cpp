@@ -61,6 +61,39 @@ TEST(StableNumberOrder, ByPrimaryThenBySecondary) {
   EXPECT_EQ(StableNumberOrder(negative), (Order{1, 3, 2, 0, 4}));
 }
 
+// Rows grouped in runs that are mostly in order already, as a note table's
+// tracks come: ties across and within runs, runs out of order, a row out of
+// place in a run. The order is that of a stable sort whatever the runs.
+TEST(StableNumberOrder, RunsInOrderMergeAsAStableSortOrders) {
+  uint32_t seed = 7;
+  const auto next = [&seed](uint32_t below) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % below;
+  };
+  for (const size_t runs : {1u, 2u, 3u, 16u, 17u}) {
+    std::vector<SortCells> rows;
+    for (size_t run = 0; run < runs; ++run) {
+      double start = next(4);
+      for (int i = 0; i < 40; ++i) {
+        start += next(3);  // often equal starts
+        const bool tempo = next(10) == 0;
+        const double shuffled = next(8) == 0 ? start - next(5) : start;  // now and then out of place
+        rows.push_back({shuffled, tempo ? 0.0 : next(4), tempo});
+      }
+    }
+    Order expected(rows.size());
+    for (uint32_t i = 0; i < expected.size(); ++i) expected[i] = i;
+    std::stable_sort(expected.begin(), expected.end(), [&rows](uint32_t a, uint32_t b) {
+      const SortCells& x = rows[a];
+      const SortCells& y = rows[b];
+      if (x.primary != y.primary) return x.primary < y.primary;
+      if (x.secondaryEmpty != y.secondaryEmpty) return x.secondaryEmpty;
+      return !x.secondaryEmpty && x.secondary < y.secondary;
+    });
+    EXPECT_EQ(StableNumberOrder(rows), expected) << runs << " runs";
+  }
+}
+
 TEST(StableNumberOrder, NoRows) { EXPECT_TRUE(StableNumberOrder({}).empty()); }
 
 // Cells sorted stably by their key texts.
