@@ -16,13 +16,21 @@ namespace {
 constexpr uint32_t kNoName = std::numeric_limits<uint32_t>::max();
 constexpr size_t kNoRow = std::numeric_limits<size_t>::max();
 
-// A sounding note while the walk runs.
+// A sounding note while the walk runs; its counter is its group's.
 struct Active {
   size_t row;
-  double counter;
-  double lengthFloor;  // the row's length rounded down, kept for the ageing of every step
+  double lengthFloor;  // the row's length rounded down: the note ends once its counter passes it
   int entered;         // the step the note entered at
   double pitch;        // for the modes that compare pitches
+};
+
+// The notes that entered at one step (a chord, or one note): they have had
+// the same updates, so they share one counter. They stand together among
+// the sounding notes, in the order they entered.
+struct Group {
+  double counter = 0;
+  double soonestEnd = 0;  // the least lengthFloor of its notes
+  size_t count = 0;       // its notes among the sounding ones
 };
 
 // The note an emission played: its row (kNoRow for a pause or an average)
@@ -62,26 +70,18 @@ class NoteWalk {
         rowName_(table.size(), kNoName),
         average_(options.addOctaves) {}
 
-  // Ageing and ending in one pass: every counter grows by 1 + 1/m (m counted
-  // before any removal), or by 1 in the modes that play notes whole, and a
-  // note whose length is below its counter ends. Notes that entered at the
-  // same step (a chord) stand together and have had the same updates, so
-  // their new counter is worked out once.
+  // Every counter grows by 1 + 1/m (m counted before any removal), or by 1
+  // in the modes that play notes whole, and a note whose length is below its
+  // counter ends. A counter is worked out once per group, and the notes are
+  // looked at only in a step where some group's soonest end is passed.
   void ageAndEnd() {
     const int sounding = static_cast<int>(active_.size());
-    size_t kept = 0;
-    int group = -1;
-    double aged = 0;
-    for (Active& note : active_) {
-      if (note.entered != group) {
-        group = note.entered;
-        aged = onePerStep_ ? note.counter + 1 : AgeCounter(note.counter, sounding);
-      }
-      note.counter = aged;
-      if (!(note.lengthFloor < note.counter)) active_[kept++] = note;
+    bool ends = false;
+    for (Group& group : groups_) {
+      group.counter = onePerStep_ ? group.counter + 1 : AgeCounter(group.counter, sounding);
+      ends = ends || group.soonestEnd < group.counter;
     }
-    if (kept != active_.size()) changed_ = true;
-    active_.resize(kept);
+    if (ends) removeEnded();
   }
 
   // The name the channel plays for this step; nothing when the Average
@@ -101,10 +101,17 @@ class NoteWalk {
   void enterStartingNotes(int t) {
     const std::vector<NoteRow>& rows = table_.rows;
     size_t j = resume_;
+    bool entered = false;  // a group for this step is open
     for (; j < rows.size() && rows[j].start == t; ++j) {
       if (!rows[j].isNote()) continue;
       const double pitch = onePerStep_ ? NotePitch(table_.action(rows[j]), rows[j].octave, addOctaves_) : 0;
-      active_.push_back({j, 0, RoundDown(rows[j].length), t, pitch});
+      const double lengthFloor = RoundDown(rows[j].length);
+      active_.push_back({j, lengthFloor, t, pitch});
+      if (!entered) groups_.push_back({0, lengthFloor, 0});
+      entered = true;
+      Group& group = groups_.back();
+      group.soonestEnd = std::min(group.soonestEnd, lengthFloor);
+      ++group.count;
       changed_ = true;
     }
     resume_ = j;
@@ -112,11 +119,36 @@ class NoteWalk {
 
   std::vector<ActiveNote> sounding() const {
     std::vector<ActiveNote> notes;
-    for (const Active& note : active_) notes.push_back({note.row, note.counter});
+    size_t at = 0;
+    for (const Group& group : groups_) {
+      for (size_t end = at + group.count; at < end; ++at) notes.push_back({active_[at].row, group.counter});
+    }
     return notes;
   }
 
  private:
+  // Removes the notes whose length is below their counter, keeping the
+  // order of the others, and the groups left without a note.
+  void removeEnded() {
+    size_t kept = 0;
+    size_t keptGroups = 0;
+    size_t at = 0;
+    for (Group& group : groups_) {
+      Group left{group.counter, 0, 0};
+      for (size_t end = at + group.count; at < end; ++at) {
+        const Active& note = active_[at];
+        if (note.lengthFloor < group.counter) continue;
+        left.soonestEnd = left.count == 0 ? note.lengthFloor : std::min(left.soonestEnd, note.lengthFloor);
+        ++left.count;
+        active_[kept++] = note;
+      }
+      if (left.count != 0) groups_[keptGroups++] = left;
+    }
+    active_.resize(kept);
+    groups_.resize(keptGroups);
+    changed_ = true;
+  }
+
   static bool Lower(const Active& a, const Active& b) { return a.pitch < b.pitch; }
 
   std::optional<uint32_t> pick() {
@@ -198,6 +230,7 @@ class NoteWalk {
   AverageFrequency average_;
   std::vector<uint32_t> positionName_ = std::vector<uint32_t>(kFrequencyEntries + 1, kNoName);
   std::vector<Active> active_;
+  std::vector<Group> groups_;           // the sounding notes' groups, in the order they entered
   std::vector<SoundingNote> sounding_;  // reused by every average emission
   size_t resume_ = 0;                   // the row where the start search resumes
   size_t turn_ = 1;                     // the Alternation mode's turn pointer
