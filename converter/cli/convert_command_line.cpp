@@ -279,15 +279,14 @@ int RunConvertCommandLine(const std::vector<std::string>& args) {
   StageClock clock;
   try {
     clock.begin("open");
-    const std::optional<SongImport> song = ReadSong(options->song);
+    std::optional<SongImport> song = ReadSong(options->song);
     if (!song) {
       Fail(std::string(kNotValidMessage));
       return Fail(options->song + " could not be read as a MIDI file");
     }
     if (song->empty()) return Fail(options->song + " holds no events");
-    const std::vector<TrackDetails>& details = song->details();
     if (!options->converts() && !options->tracksOnly) {
-      std::cout << AlignedTable(TrackRows(details, options->roles));
+      std::cout << AlignedTable(TrackRows(song->details(), options->roles));
       return 0;
     }
     const std::vector<std::string> available = InListOrder(song->tracks());
@@ -295,6 +294,9 @@ int RunConvertCommandLine(const std::vector<std::string>& args) {
       for (const std::string& track : available) std::cout << track << '\n';
       return 0;
     }
+    // Only a role word needs the details.
+    const std::vector<TrackDetails> none;
+    const std::vector<TrackDetails>& details = NamesARole(*options->tracks) ? song->details() : none;
     const auto tracks = ChosenTracks(*options->tracks, available, details, error);
     if (!tracks) return Fail(error);
 

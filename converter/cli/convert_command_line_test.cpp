@@ -82,6 +82,20 @@ TEST_F(ConvertCommandLineTest, ListsTheTracks) {
   }
 }
 
+// A role word converts the tracks of that role, as their numbers do: the
+// roles are worked out only for such a word, not for every conversion.
+TEST_F(ConvertCommandLineTest, RoleWordsConvertTheTracksOfTheirRole) {
+  const std::pair<std::string, std::string> cases[] = {{"melody", "3"}, {"bass", "1"}, {"nodrums", "1,2,3"}};
+  for (const auto& [word, numbers] : cases) {
+    const Outcome byRole = run({Song(kChords), "--tracks", word});
+    const Outcome byNumber = run({Song(kChords), "--tracks", numbers});
+    EXPECT_EQ(byRole.status, 0) << byRole.err;
+    EXPECT_FALSE(byRole.out.empty()) << word;
+    EXPECT_EQ(byRole.out, byNumber.out) << word;
+    EXPECT_EQ(byRole.err, byNumber.err) << word;
+  }
+}
+
 // Names as files hold them: ended by NULs, padded with blanks, in UTF-8.
 // They are shown without the padding, and the columns line up by
 // characters ("B\u266d" is two characters in four bytes).

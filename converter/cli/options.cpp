@@ -76,25 +76,26 @@ std::optional<std::vector<std::string>> TracksOfRole(const std::string& word, co
     const auto found = std::find_if(details.begin(), details.end(), [&](const TrackDetails& d) { return d.track == track; });
     return found == details.end() ? TrackRole::kNone : found->role;
   };
+  if (!NamesARole(word)) return std::nullopt;
   std::vector<std::string> chosen;
   if (word == "nodrums") {
     for (const std::string& track : available) {
       if (roleOf(track) != TrackRole::kDrum) chosen.push_back(track);
     }
     if (chosen.empty()) error = "every track of this file is a drum track";
-  } else if (word == "melody" || word == "bass") {
+  } else {
     const TrackRole role = word == "melody" ? TrackRole::kMelody : TrackRole::kBass;
     for (const std::string& track : available) {
       if (roleOf(track) == role) chosen.push_back(track);
     }
     if (chosen.empty()) error = "no " + word + " track in this file";
-  } else {
-    return std::nullopt;
   }
   return chosen;
 }
 
 }  // namespace
+
+bool NamesARole(std::string_view tracks) { return tracks == "melody" || tracks == "bass" || tracks == "nodrums"; }
 
 std::string ConvertUsage() {
   return std::string(

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/conversion.h"
@@ -46,6 +47,10 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
 std::optional<std::vector<std::string>> ChosenTracks(const std::string& tracks,
                                                      const std::vector<std::string>& available,
                                                      const std::vector<TrackDetails>& details, std::string& error);
+
+// Whether a --tracks text names the tracks of a role ("melody", "bass",
+// "nodrums"), which only the tracks' details tell.
+bool NamesARole(std::string_view tracks);
 
 // The --help text.
 std::string ConvertUsage();

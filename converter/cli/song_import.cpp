@@ -84,6 +84,11 @@ class TrackImport {
 
 }  // namespace
 
+const std::vector<TrackDetails>& SongImport::details() {
+  if (!details_) details_ = std::move(builder_).finish();
+  return *details_;
+}
+
 NoteTable SongImport::collectRows(const std::vector<std::string>& chosen) const {
   NoteTable table;
   table.tracks = chosen;
@@ -123,7 +128,7 @@ std::optional<SongImport> ImportSong(const std::string& song) {
     return std::nullopt;
   }
   SongImport import;
-  TrackDetailsBuilder details;
+  TrackDetailsBuilder& details = import.builder_;
   midinote::ListingRules rules;
   midinote::ListedTrack track;
   while (file.lister->Next(&track)) {
@@ -139,7 +144,6 @@ std::optional<SongImport> ImportSong(const std::string& song) {
     import.tracks_.push_back(std::to_string(track.number));
     import.rows_.push_back(taken->releaseRows());
   }
-  import.details_ = std::move(details).finish();
   for (const std::string& warning : midinote::StatsWarnings(rules.stats())) std::cerr << "WARNING: " << warning << '\n';
   return import;
 }

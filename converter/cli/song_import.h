@@ -16,8 +16,9 @@ class SongImport {
  public:
   // The track texts in listing order ("1", "2", "10"), as ListTracks gives them.
   const std::vector<std::string>& tracks() const { return tracks_; }
-  // As ListTrackDetails gives them.
-  const std::vector<TrackDetails>& details() const { return details_; }
+  // As ListTrackDetails gives them; worked out on the first call, since the
+  // roles take a pass over every note.
+  const std::vector<TrackDetails>& details();
   bool empty() const { return tracks_.empty(); }
 
   // The rows of `chosen` (track texts, in the order of the conversion list),
@@ -29,7 +30,8 @@ class SongImport {
   friend std::optional<SongImport> ImportSong(const std::string& song);
 
   std::vector<std::string> tracks_;
-  std::vector<TrackDetails> details_;
+  TrackDetailsBuilder builder_;                       // what the lines told of each track
+  std::optional<std::vector<TrackDetails>> details_;  // once worked out
   // Each track's rows; a note row's action holds its key's pitch class
   // (0 for c) until collectRows names it.
   std::vector<std::vector<NoteRow>> rows_;

@@ -68,7 +68,7 @@ TEST(SongImport, GivesWhatTheListingTextGives) {
   for (const fs::path& path : songs) {
     SCOPED_TRACE(path.filename().string());
     const std::optional<Listing> listing = ListingText(path);
-    const std::optional<SongImport> song = ImportSong(path.string());
+    std::optional<SongImport> song = ImportSong(path.string());
     ASSERT_EQ(listing.has_value(), song.has_value());
     if (!song) continue;
     const std::vector<std::string> tracks = ListTracks(*listing);
