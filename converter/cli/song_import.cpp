@@ -1,5 +1,6 @@
 #include "cli/song_import.h"
 
+#include <algorithm>
 #include <array>
 #include <iostream>
 #include <unordered_map>
@@ -27,8 +28,14 @@ std::string ActionText(int pitch) {
 // rules give its lines; the details go to `details` as track `index`.
 class TrackImport {
  public:
-  TrackImport(TrackDetailsBuilder& details, size_t index, const std::vector<std::string>& texts)
-      : details_(details), index_(index), texts_(texts) {}
+  TrackImport(TrackDetailsBuilder& details, size_t index, const midinote::ListedTrack& track,
+              const std::vector<std::string>& texts)
+      : details_(details), index_(index), texts_(texts) {
+    // Room for a row per note and the tempo row, so that a long track is not copied as it grows.
+    rows_.reserve(1 + static_cast<size_t>(std::count_if(track.records.begin(), track.records.end(), [](const auto& r) {
+                    return r.kind == midinote::RecordKind::kNote;
+                  })));
+  }
 
   void take(const midinote::ListedLine& line) {
     switch (line.kind) {
@@ -136,7 +143,7 @@ std::optional<SongImport> ImportSong(const std::string& song) {
     rules.Track(track, [&](const midinote::ListedLine& line) {
       if (!taken) {
         details.addTrack(std::to_string(line.track));
-        taken.emplace(details, details.size() - 1, file.lister->texts());
+        taken.emplace(details, details.size() - 1, track, file.lister->texts());
       }
       taken->take(line);
     });
