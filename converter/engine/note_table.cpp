@@ -88,6 +88,19 @@ NoteTable CollectNoteRows(const Listing& listing, const std::vector<std::string>
 }
 
 void SortNoteTable(NoteTable& table) {
+  const auto plain = [](const NoteRow& row) {
+    return OrdersAsNumber(row.start) && (row.isTempo() || OrdersAsNumber(row.length));
+  };
+  if (std::all_of(table.rows.begin(), table.rows.end(), plain)) {
+    // The usual whole numbers: the rows themselves are merged, with no keys
+    // or order built beside them.
+    StableMergeRuns(table.rows, [](const NoteRow& a, const NoteRow& b) {
+      if (a.start != b.start) return a.start < b.start;
+      if (a.isTempo() != b.isTempo()) return a.isTempo();
+      return !a.isTempo() && a.length < b.length;
+    });
+    return;
+  }
   // By start, then by length (a tempo row's empty length first), then in
   // the order the rows came: what a stable sort by length and then a stable
   // sort by start give.

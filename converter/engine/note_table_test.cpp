@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "testing/note_table_rows.h"
@@ -78,6 +80,45 @@ TEST(SortNoteTable, StartsCompareAsNumbersToTenDecimals) {
                                    NoteRow(-5, 1, "_f"), NoteRow(5, -1, "_g"), TempoRow(5, 90)});
   SortNoteTable(table);
   EXPECT_EQ(CellColumn(table, 3), (Row{"_f", "_a", "_b", "", "_g", "_d", "_c", "_e"}));
+}
+
+// Tracks whose rows come mostly in time order, one after the other, as
+// CollectNoteRows gives them: whole numbers are merged as they are, and the
+// same rows shifted by half a ms (no longer whole) go through the number
+// keys; both orders are the stable one by start, tempo first, then length.
+TEST(SortNoteTable, TracksOfWholeNumbersSortAsTheirKeysDo) {
+  std::vector<TableRow> rows;
+  Row texts;  // the action cell of each row
+  std::vector<std::tuple<double, bool, double, size_t>> expected;  // start, not tempo, length, index
+  for (int track = 0; track < 5; ++track) {
+    for (int i = 0; i < 30; ++i) {
+      const double start = (i * 7 + track * 3) % 50 / 2;  // runs broken now and then, equal starts
+      const bool tempo = (i + track) % 11 == 0;
+      const double length = (i * 5 + track) % 4 - 1;  // -1 to 2
+      const std::string action = "_" + std::to_string(rows.size());
+      rows.push_back(tempo ? TempoRow(start, 120) : NoteRow(start, length, action));
+      texts.push_back(tempo ? "" : action);
+      expected.emplace_back(start, !tempo, tempo ? 0 : length, rows.size() - 1);
+    }
+  }
+  std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+    return std::tie(std::get<0>(a), std::get<1>(a), std::get<2>(a)) <
+           std::tie(std::get<0>(b), std::get<1>(b), std::get<2>(b));
+  });
+  NoteTable whole = MakeNoteTable(rows);
+  NoteTable shifted = whole;
+  for (tonkari::NoteRow& row : shifted.rows) row.start += 0.5;
+  SortNoteTable(whole);
+  SortNoteTable(shifted);
+  Row actions;
+  std::vector<double> starts;
+  for (const auto& [start, note, length, index] : expected) {
+    actions.push_back(texts[index]);
+    starts.push_back(start);
+  }
+  EXPECT_EQ(CellColumn(whole, 3), actions);
+  EXPECT_EQ(CellColumn(shifted, 3), actions);
+  for (size_t i = 0; i < starts.size(); ++i) EXPECT_EQ(whole.rows[i].start, starts[i]) << i;
 }
 
 }  // namespace

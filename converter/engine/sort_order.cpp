@@ -45,38 +45,11 @@ u128 Scaled(double magnitude) {
   return value;
 }
 
-// Sorts `items` by `less` (a strict order without ties) by merging the runs
-// that are already in order: the rows of each track come mostly in time
-// order, so the tracks' runs are merged rather than sorted afresh.
-template <class T, class Less>
-void MergeRuns(std::vector<T>& items, Less less) {
-  std::vector<size_t> bounds{0};  // where each run starts, then the end
-  for (size_t i = 1; i < items.size(); ++i) {
-    if (less(items[i], items[i - 1])) bounds.push_back(i);
-  }
-  bounds.push_back(items.size());
-  if (bounds.size() <= 2) return;  // already in order
-  std::vector<T> merged(items.size());
-  while (bounds.size() > 2) {
-    // Merges the runs two by two into `merged`; an odd last run is copied.
-    std::vector<size_t> next{0};
-    for (size_t r = 0; r + 1 < bounds.size(); r += 2) {
-      const size_t begin = bounds[r], middle = bounds[r + 1];
-      const size_t end = r + 2 < bounds.size() ? bounds[r + 2] : middle;
-      std::merge(items.begin() + begin, items.begin() + middle, items.begin() + middle, items.begin() + end,
-                 merged.begin() + begin, less);
-      next.push_back(end);
-    }
-    items.swap(merged);
-    bounds = std::move(next);
-  }
-}
-
 // The usual keys in 64 bits: whole values below 10^15 in magnitude (exact
 // in 15 digits) order like their key texts as 2^62 plus the value, after 0
 // for "not a number".
 std::optional<uint64_t> CompactKey(double value) {
-  if (value != std::trunc(value) || !(std::fabs(value) < 1e15)) return std::nullopt;
+  if (!OrdersAsNumber(value)) return std::nullopt;
   return static_cast<uint64_t>((int64_t{1} << 62) + static_cast<int64_t>(value));
 }
 
@@ -95,11 +68,8 @@ std::optional<std::vector<uint32_t>> CompactOrder(const std::vector<SortCells>& 
     if (!primary || !secondary) return std::nullopt;
     entries.push_back({*primary, *secondary, static_cast<uint32_t>(i)});
   }
-  // The index breaks ties, which makes the sort stable.
-  MergeRuns(entries, [](const Entry& a, const Entry& b) {
-    if (a.primary != b.primary) return a.primary < b.primary;
-    if (a.secondary != b.secondary) return a.secondary < b.secondary;
-    return a.index < b.index;
+  StableMergeRuns(entries, [](const Entry& a, const Entry& b) {
+    return a.primary != b.primary ? a.primary < b.primary : a.secondary < b.secondary;
   });
   std::vector<uint32_t> order;
   order.reserve(entries.size());
@@ -122,6 +92,8 @@ void StableSortBy(std::vector<uint32_t>& order, const std::vector<NumberSortKey>
 }
 
 }  // namespace
+
+bool OrdersAsNumber(double value) { return value == std::trunc(value) && std::fabs(value) < 1e15; }
 
 std::vector<uint32_t> StableNumberOrder(const std::vector<SortCells>& rows) {
   if (std::optional<std::vector<uint32_t>> order = CompactOrder(rows)) return std::move(*order);

@@ -3,9 +3,11 @@
 // for a negative value, 20.10 zero-padded digits for the others).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tonkari {
@@ -50,6 +52,39 @@ struct SortCells {
   double secondary;
   bool secondaryEmpty;
 };
+
+// Whether a cell holding `value` has the order of the number itself: a
+// whole value below 10^15 in magnitude (exact in 15 digits, written without
+// an exponent).
+bool OrdersAsNumber(double value);
+
+// Sorts `items` stably by `less` by merging the runs that are already in
+// order: the rows of each track come mostly in time order, so the tracks'
+// runs are merged rather than sorted afresh.
+template <class T, class Less>
+void StableMergeRuns(std::vector<T>& items, Less less) {
+  std::vector<size_t> bounds{0};  // where each run starts, then the end
+  for (size_t i = 1; i < items.size(); ++i) {
+    if (less(items[i], items[i - 1])) bounds.push_back(i);
+  }
+  bounds.push_back(items.size());
+  if (bounds.size() <= 2) return;  // already in order
+  std::vector<T> merged(items.size());
+  while (bounds.size() > 2) {
+    // Merges the runs two by two into `merged`, the earlier run first on
+    // ties; an odd last run is copied.
+    std::vector<size_t> next{0};
+    for (size_t r = 0; r + 1 < bounds.size(); r += 2) {
+      const size_t begin = bounds[r], middle = bounds[r + 1];
+      const size_t end = r + 2 < bounds.size() ? bounds[r + 2] : middle;
+      std::merge(items.begin() + begin, items.begin() + middle, items.begin() + middle, items.begin() + end,
+                 merged.begin() + begin, less);
+      next.push_back(end);
+    }
+    items.swap(merged);
+    bounds = std::move(next);
+  }
+}
 
 // The order (indices into `rows`) that sorts the rows stably by their
 // primary cell, and rows with equal primary keys by their secondary cell:
