@@ -55,7 +55,7 @@ class TrackImport {
         row.action = line.record->key % kKeysPerOctave;
         row.octave = line.record->key / kKeysPerOctave - 1;
         row.end = RoundTo15Digits(row.start + row.length);
-        details_.note(index_, name, row.start, row.length);
+        details_.note(index_, name, line.record->key, row.start, row.length);
         rows_.push_back(row);
         break;
       }

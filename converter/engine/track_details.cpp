@@ -85,6 +85,13 @@ std::optional<InfoFields> InfoOf(std::string_view line) {
   return InfoFields{rest.substr(0, tab), rest.substr(tab + 1)};
 }
 
+// The MIDI key of a note name as the listing writes it ("c#4" is 61).
+std::optional<int> KeyOfNoteName(std::string_view name) {
+  std::string token = "_";
+  for (const char c : name) token += c == '#' ? 'd' : c;
+  return PitchOfName(token);
+}
+
 void TakeInfo(const InfoFields& info, size_t track, TrackDetailsBuilder& builder) {
   if (info.kind == "Track name") {
     builder.name(track, info.values);
@@ -174,15 +181,13 @@ void TrackDetailsBuilder::addTrack(std::string track) {
   facts_.emplace_back();
 }
 
-void TrackDetailsBuilder::note(size_t track, std::string_view name, double startMs, double durationMs) {
+void TrackDetailsBuilder::note(size_t track, std::string_view name, std::optional<int> key, double startMs,
+                               double durationMs) {
   TrackDetails& details = details_[track];
   TrackFacts& facts = facts_[track];
   ++details.notes;
   const int channel = facts.lastNamedChannel != 0 ? facts.lastNamedChannel : facts.firstProgramChannel;
   if (channel != kDrumChannel) facts.allDrums = false;
-  std::string token = "_";
-  for (const char c : name) token += c == '#' ? 'd' : c;
-  const std::optional<int> key = PitchOfName(token);
   if (!key) return;
   if (details.lowest.empty() || *key < facts.lowestKey) {
     facts.lowestKey = *key;
@@ -230,7 +235,7 @@ std::vector<TrackDetails> ListTrackDetails(const Listing& listing, Progress& pro
       const std::string_view name = window.substr(std::min(window.find_first_not_of("\t "), window.size()));
       const double start = LeadingNumber(Token(6, line));
       const double duration = LeadingNumber(Mid(line, InStr(line, "C") + 2, 6));
-      builder.note(track, name, start, duration);
+      builder.note(track, name, KeyOfNoteName(name), start, duration);
     } else if (const std::optional<InfoFields> info = InfoOf(line)) {
       TakeInfo(*info, track, builder);
     }

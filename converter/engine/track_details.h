@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,9 +59,10 @@ class TrackDetailsBuilder {
   // Adds a track, `track` its text ("1").
   void addTrack(std::string track);
   size_t size() const { return details_.size(); }
-  // A note line: its name as the listing writes it ("c#4"; one that gives no
-  // pitch is only counted), its start and duration in listing ms.
-  void note(size_t track, std::string_view name, double startMs, double durationMs);
+  // A note line: its name as the listing writes it ("c#4"), the MIDI key
+  // that name gives (61; a note without one is only counted), its start
+  // and duration in listing ms.
+  void note(size_t track, std::string_view name, std::optional<int> key, double startMs, double durationMs);
   // A "Track name" line: the first one names the track.
   void name(size_t track, std::string_view name);
   // A "Channel" line naming `channel` (1 to 16; 0 when it names none).
