@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -69,16 +70,18 @@ void StableMergeRuns(std::vector<T>& items, Less less) {
   }
   bounds.push_back(items.size());
   if (bounds.size() <= 2) return;  // already in order
-  std::vector<T> merged(items.size());
+  std::vector<T> merged;
+  merged.reserve(items.size());
   while (bounds.size() > 2) {
     // Merges the runs two by two into `merged`, the earlier run first on
     // ties; an odd last run is copied.
+    merged.clear();
     std::vector<size_t> next{0};
     for (size_t r = 0; r + 1 < bounds.size(); r += 2) {
       const size_t begin = bounds[r], middle = bounds[r + 1];
       const size_t end = r + 2 < bounds.size() ? bounds[r + 2] : middle;
       std::merge(items.begin() + begin, items.begin() + middle, items.begin() + middle, items.begin() + end,
-                 merged.begin() + begin, less);
+                 std::back_inserter(merged), less);
       next.push_back(end);
     }
     items.swap(merged);
