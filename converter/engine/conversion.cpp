@@ -84,8 +84,8 @@ void SetTempos(Conversion& conversion) {
 }
 
 void PrepareSteps(Conversion& conversion) {
-  conversion.notes = conversion.table;
-  conversion.lost = PrepareTimeline(conversion.table, conversion.settings.division);
+  conversion.notes = std::move(conversion.table);
+  conversion.table = PreparedTimeline(conversion.notes, conversion.settings.division, conversion.lost);
 }
 
 void ReduceSteps(Conversion& conversion, Progress& progress) {

@@ -70,20 +70,36 @@ double TimelineScale::rescaled(double value) const { return Truncate(value / (cu
 
 double ReferenceTempo(const NoteTable& table) { return RoundHalfEven(table.rows.front().octave); }
 
-int PrepareTimeline(NoteTable& table, double divisor) {
-  if (table.empty()) return 0;
-  for (size_t i = 0; i < table.rows.size(); ++i) table.rows[i].origin = static_cast<uint32_t>(i);
+NoteTable PreparedTimeline(const NoteTable& table, double divisor, int& lost) {
+  NoteTable prepared;
+  prepared.tracks = table.tracks;
+  prepared.actions = table.actions;
+  lost = 0;
+  if (table.empty()) return prepared;
+  prepared.rows.reserve(table.size());
   TimelineScale scale(divisor, ReferenceTempo(table));
-  for (size_t i = 1; i < table.rows.size(); ++i) {
-    NoteRow& row = table.rows[i];
-    const Values values = PreparedValues(row, scale);
-    row.start = values.start;
-    row.length = values.length;
-    row.end = values.end;
+  for (size_t i = 0; i < table.rows.size(); ++i) {
+    NoteRow row = table.rows[i];
+    row.origin = static_cast<uint32_t>(i);
+    if (i != 0) {
+      const Values values = PreparedValues(row, scale);
+      row.start = values.start;
+      row.length = values.length;
+      row.end = values.end;
+    }
+    if (IsLost(row, row.length)) {
+      ++lost;
+    } else {
+      prepared.rows.push_back(row);
+    }
   }
-  const size_t before = table.rows.size();
-  std::erase_if(table.rows, [](const NoteRow& row) { return IsLost(row, row.length); });
-  return static_cast<int>(before - table.rows.size());
+  return prepared;
+}
+
+int PrepareTimeline(NoteTable& table, double divisor) {
+  int lost = 0;
+  table = PreparedTimeline(table, divisor, lost);
+  return lost;
 }
 
 double LastStepAfterTimeline(const NoteTable& table, double divisor) {

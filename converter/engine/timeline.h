@@ -40,6 +40,10 @@ double ReferenceTempo(const NoteTable& table);
 // removed. Every row keeps its index before the preparation as its origin.
 int PrepareTimeline(NoteTable& table, double divisor);
 
+// The same built beside `table`, which stays as it is; `lost` is set to the
+// number of notes removed.
+NoteTable PreparedTimeline(const NoteTable& table, double divisor, int& lost);
+
 // The last step of the walk once the timeline is prepared with this
 // divisor, worked out without changing the table: the end (a tempo row's
 // position) of the last row that survives the lost-note removal, rounded
