@@ -117,12 +117,19 @@ Result<Conversion> ConvertRows(NoteTable rows, const ConversionSettings& setting
   conversion.settings = settings;
   conversion.table = std::move(rows);
   SortNotes(conversion);
-  if (std::optional<Error> refusal = CheckNotes(conversion)) return *refusal;
+  // A whole song's length is checked on the timeline that PrepareSteps
+  // works out, rather than working it out twice; a section is cut first.
+  const bool whole = settings.section.whole();
+  if (std::optional<Error> refusal = whole ? CheckNoteRows(conversion.table) : CheckNotes(conversion)) return *refusal;
   if (std::optional<Error> refusal = CheckSection(conversion.table, settings.section)) return *refusal;
   TakeSection(conversion);
   SetTempos(conversion);
   progress.stage("PrepareTimeline");
   PrepareSteps(conversion);
+  if (whole) {
+    const double lastStep = conversion.table.empty() ? 0 : LastStep(conversion.table);
+    if (std::optional<Error> refusal = CheckSongLength(conversion.notes, lastStep, settings.division)) return *refusal;
+  }
   progress.stage("ConvertData");
   ReduceSteps(conversion, progress);
   progress.stage("OptimizeData");

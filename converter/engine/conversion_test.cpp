@@ -153,6 +153,27 @@ TEST(ConvertModes, AnArpeggioStartsAgainAtTheHighestWhenTheNotesChange) {
                                                  {"_c6", 1}, {"_g6", 1}, {"_c5", 1}}));
 }
 
+// The song's length is checked on its prepared timeline when the whole song
+// is converted, before the timeline when a section is: both refuse a song
+// one step longer than a channel holds (8352526 steps at the division 3),
+// whatever the section; one step less converts.
+TEST(Convert, RefusesASongLongerThanAChannelWholeOrInASection) {
+  const std::string tooLong =
+      "The song is longer than a channel can hold (8352525 steps) at this division of duration: "
+      "choose a larger division.";
+  for (const Section& section : {Section{}, Section{1, std::nullopt}, Section{0, 2.0}}) {
+    ConversionSettings settings{{"1"}, 3.0, 2, kAlternation};
+    settings.section = section;
+    const Result<Conversion> refused = Convert(ListingOf({Note(0, 600, "c4"), Note(25057000, 578, "d4")}), settings);
+    ASSERT_FALSE(refused) << section.fromSeconds;
+    EXPECT_EQ(refused.error().message, tooLong);
+  }
+  const Result<Conversion> fits =
+      Convert(ListingOf({Note(0, 600, "c4"), Note(25057000, 575, "d4")}), ConversionSettings{{"1"}, 3.0, 2, kAlternation});
+  ASSERT_TRUE(fits) << fits.error().message;
+  EXPECT_EQ(fits->steps.size(), 8352525u);
+}
+
 TEST(ConversionSettings, TheArpeggioTimeIsAWholeNumberOfMsFrom1To1000) {
   for (const auto& [text, ms] : std::vector<std::pair<const char*, int>>{{"20", 20}, {" 1 ", 1}, {"1000", 1000}}) {
     EXPECT_EQ(ArpeggioMs(text), ms) << text;

@@ -128,7 +128,7 @@ std::optional<Error> CheckDivision(double division) {
   return std::nullopt;
 }
 
-std::optional<Error> CheckNoteTable(const NoteTable& table, double division) {
+std::optional<Error> CheckNoteRows(const NoteTable& table) {
   if (table.empty()) return Error{"The chosen tracks hold no note and no tempo: there is nothing to convert."};
   for (size_t i = 0; i < table.rows.size(); ++i) {
     const NoteRow& row = table.rows[i];
@@ -142,12 +142,20 @@ std::optional<Error> CheckNoteTable(const NoteTable& table, double division) {
     return Error{"More than " + std::to_string(kMostSoundingNotes) + " notes sound at once at " + PlainDecimal(*ms) +
                  " ms of the song: it cannot be converted."};
   }
-  if (!std::isfinite(TonkariTempo(table.rows.front().octave, division)) ||
-      !(LastStepAfterTimeline(table, division) <= kMaxChannelSteps)) {
+  return std::nullopt;
+}
+
+std::optional<Error> CheckSongLength(const NoteTable& table, double lastStep, double division) {
+  if (!std::isfinite(TonkariTempo(table.rows.front().octave, division)) || !(lastStep <= kMaxChannelSteps)) {
     return Error{"The song is longer than a channel can hold (" + std::to_string(kMaxChannelSteps) +
                  " steps) at this division of duration: choose a larger division."};
   }
   return std::nullopt;
+}
+
+std::optional<Error> CheckNoteTable(const NoteTable& table, double division) {
+  if (std::optional<Error> refusal = CheckNoteRows(table)) return refusal;
+  return CheckSongLength(table, LastStepAfterTimeline(table, division), division);
 }
 
 }  // namespace tonkari

@@ -69,4 +69,12 @@ inline constexpr int kMostSoundingNotes = 2048;
 // notes sounding at once, or a song longer than a channel can hold.
 std::optional<Error> CheckNoteTable(const NoteTable& table, double division);
 
+// CheckNoteTable but the song's length: no rows, a tempo, too many notes.
+std::optional<Error> CheckNoteRows(const NoteTable& table);
+
+// CheckNoteTable's check of the song's length, for a table that
+// CheckNoteRows allowed and whose timeline, prepared with this division,
+// ends at `lastStep` (LastStepAfterTimeline).
+std::optional<Error> CheckSongLength(const NoteTable& table, double lastStep, double division);
+
 }  // namespace tonkari
