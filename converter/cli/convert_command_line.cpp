@@ -44,11 +44,12 @@ bool Reported(const std::string& error) {
 }
 
 // The song read in this process as the work folder's midinote reads it,
-// with its messages; nothing when midinote would refuse it.
-std::optional<SongImport> ReadSong(const std::string& song) {
+// with its messages (and the tracks' details when asked); nothing when
+// midinote would refuse it.
+std::optional<SongImport> ReadSong(const std::string& song, bool withDetails) {
   // As in the window, a file name must leave a base name.
   if (!MidiBaseName(Utf8Path(song).filename().string())) return std::nullopt;
-  return ImportSong(song);
+  return ImportSong(song, withDetails);
 }
 
 // Starts the clock of each stage of a conversion.
@@ -279,7 +280,9 @@ int RunConvertCommandLine(const std::vector<std::string>& args) {
   StageClock clock;
   try {
     clock.begin("open");
-    std::optional<SongImport> song = ReadSong(options->song);
+    // The tracks' details are shown without --tracks, and a role word needs them.
+    const bool withDetails = !options->converts() || NamesARole(*options->tracks);
+    std::optional<SongImport> song = ReadSong(options->song, withDetails);
     if (!song) {
       Fail(std::string(kNotValidMessage));
       return Fail(options->song + " could not be read as a MIDI file");
@@ -294,10 +297,7 @@ int RunConvertCommandLine(const std::vector<std::string>& args) {
       for (const std::string& track : available) std::cout << track << '\n';
       return 0;
     }
-    // Only a role word needs the details.
-    const std::vector<TrackDetails> none;
-    const std::vector<TrackDetails>& details = NamesARole(*options->tracks) ? song->details() : none;
-    const auto tracks = ChosenTracks(*options->tracks, available, details, error);
+    const auto tracks = ChosenTracks(*options->tracks, available, song->details(), error);
     if (!tracks) return Fail(error);
 
     const Result<Section> section = ReadSection(options->from, options->to);
@@ -307,7 +307,7 @@ int RunConvertCommandLine(const std::vector<std::string>& args) {
     settings.section = *section;
     StageProgress progress(clock);
     progress.stage("import");
-    const Result<Conversion> conversion = ConvertRows(song->collectRows(settings.tracks), settings, progress);
+    const Result<Conversion> conversion = ConvertRows(song->takeRows(settings.tracks), settings, progress);
     if (!conversion) return Fail(conversion.error().message);
     // A run that fails writes nothing: the window shows what was converted
     // before the stop, but a file or a pipe must not take it for a channel.

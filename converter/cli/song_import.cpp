@@ -25,10 +25,11 @@ std::string ActionText(int pitch) {
 }
 
 // The details and rows of one track, taken line by line as the listing
-// rules give its lines; the details go to `details` as track `index`.
+// rules give its lines; the details go to `details` (when gathered) as
+// track `index`.
 class TrackImport {
  public:
-  TrackImport(TrackDetailsBuilder& details, size_t index, const midinote::ListedTrack& track,
+  TrackImport(TrackDetailsBuilder* details, size_t index, const midinote::ListedTrack& track,
               const std::vector<std::string>& texts)
       : details_(details), index_(index), texts_(texts) {
     // Room for a row per note and the tempo row, so that a long track is not copied as it grows.
@@ -47,23 +48,25 @@ class TrackImport {
         break;
       }
       case midinote::LineKind::kNote: {
-        std::string name;
-        midinote::AppendNoteName(name, line.record->key);
         NoteRow row;
         row.start = static_cast<double>(line.ms);
         row.length = static_cast<double>(line.duration);
         row.action = line.record->key % kKeysPerOctave;
         row.octave = line.record->key / kKeysPerOctave - 1;
         row.end = RoundTo15Digits(row.start + row.length);
-        details_.note(index_, name, line.record->key, row.start, row.length);
         rows_.push_back(row);
+        if (details_) {
+          std::string name;
+          midinote::AppendNoteName(name, line.record->key);
+          details_->note(index_, name, line.record->key, row.start, row.length);
+        }
         break;
       }
       case midinote::LineKind::kChannel:
-        details_.channel(index_, line.channel + 1);
+        if (details_) details_->channel(index_, line.channel + 1);
         break;
       case midinote::LineKind::kInfo:
-        takeInfo(*line.record);
+        if (details_) takeInfo(*line.record);
         break;
       case midinote::LineKind::kUnlistedNote:
       case midinote::LineKind::kTempoChange:
@@ -77,13 +80,13 @@ class TrackImport {
   void takeInfo(const midinote::Record& record) {
     static constexpr std::string_view kTrackName = "Track name\t";  // how the reader's text starts
     if (record.item == midinote::ItemKind::kTrackName) {
-      details_.name(index_, std::string_view(texts_[record.text]).substr(kTrackName.size()));
+      details_->name(index_, std::string_view(texts_[record.text]).substr(kTrackName.size()));
     } else if (record.item == midinote::ItemKind::kProgramChange) {
-      details_.program(index_, record.channel + 1, record.key);
+      details_->program(index_, record.channel + 1, record.key);
     }
   }
 
-  TrackDetailsBuilder& details_;
+  TrackDetailsBuilder* details_;  // null when the details are not gathered
   size_t index_;
   const std::vector<std::string>& texts_;
   std::vector<NoteRow> rows_;
@@ -127,7 +130,13 @@ NoteTable SongImport::collectRows(const std::vector<std::string>& chosen) const 
   return table;
 }
 
-std::optional<SongImport> ImportSong(const std::string& song) {
+NoteTable SongImport::takeRows(const std::vector<std::string>& chosen) {
+  NoteTable table = collectRows(chosen);
+  for (std::vector<NoteRow>& rows : rows_) rows = {};
+  return table;
+}
+
+std::optional<SongImport> ImportSong(const std::string& song, bool withDetails) {
   midinote::SongFile file = midinote::ReadSongFile(Utf8Path(song));
   for (const std::string& warning : file.warnings) std::cerr << "WARNING: " << warning << '\n';
   if (!file.lister) {
@@ -142,8 +151,9 @@ std::optional<SongImport> ImportSong(const std::string& song) {
     std::optional<TrackImport> taken;
     rules.Track(track, [&](const midinote::ListedLine& line) {
       if (!taken) {
-        details.addTrack(std::to_string(line.track));
-        taken.emplace(details, details.size() - 1, track, file.lister->texts());
+        const size_t index = details.size();
+        if (withDetails) details.addTrack(std::to_string(line.track));
+        taken.emplace(withDetails ? &details : nullptr, index, track, file.lister->texts());
       }
       taken->take(line);
     });

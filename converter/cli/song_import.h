@@ -16,8 +16,9 @@ class SongImport {
  public:
   // The track texts in listing order ("1", "2", "10"), as ListTracks gives them.
   const std::vector<std::string>& tracks() const { return tracks_; }
-  // As ListTrackDetails gives them; worked out on the first call, since the
-  // roles take a pass over every note.
+  // As ListTrackDetails gives them (none when the song was read without
+  // them); worked out on the first call, since the roles take a pass over
+  // every note.
   const std::vector<TrackDetails>& details();
   bool empty() const { return tracks_.empty(); }
 
@@ -25,9 +26,12 @@ class SongImport {
   // as CollectNoteRows gives them from the listing: grouped by track in that
   // order and, within a track, in listing order; not yet sorted.
   NoteTable collectRows(const std::vector<std::string>& chosen) const;
+  // The same, giving back the memory of the rows read: a later call gives
+  // no rows.
+  NoteTable takeRows(const std::vector<std::string>& chosen);
 
  private:
-  friend std::optional<SongImport> ImportSong(const std::string& song);
+  friend std::optional<SongImport> ImportSong(const std::string& song, bool withDetails);
 
   std::vector<std::string> tracks_;
   TrackDetailsBuilder builder_;                       // what the lines told of each track
@@ -39,7 +43,8 @@ class SongImport {
 
 // Reads `song` as the work folder's midinote would and prints on standard
 // error what midinote prints: its WARNING lines and, when it refuses the
-// file, its ERROR line (and then gives nothing).
-std::optional<SongImport> ImportSong(const std::string& song);
+// file, its ERROR line (and then gives nothing). Without details, the tracks'
+// details are not gathered, which spares a record of every note.
+std::optional<SongImport> ImportSong(const std::string& song, bool withDetails = true);
 
 }  // namespace tonkari

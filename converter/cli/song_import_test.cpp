@@ -85,6 +85,13 @@ TEST(SongImport, GivesWhatTheListingTextGives) {
       EXPECT_EQ(inMemory.actions, fromText.actions);
       EXPECT_EQ(Values(inMemory), Values(fromText));
     }
+    // Read without the details, as a conversion by track numbers reads it:
+    // the same rows, taken once.
+    std::optional<SongImport> bare = ImportSong(path.string(), false);
+    ASSERT_TRUE(bare);
+    EXPECT_TRUE(bare->details().empty());
+    EXPECT_EQ(Values(bare->takeRows(backwards)), Values(CollectNoteRows(*listing, backwards)));
+    EXPECT_TRUE(bare->takeRows(backwards).rows.empty());
   }
 }
 
