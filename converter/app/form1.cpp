@@ -1,6 +1,7 @@
 #include "app/form1.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <new>
 
 #include "app/about.h"
@@ -14,7 +15,7 @@
 namespace tonkari {
 
 Form1::Form1(Host& host)
-    : caption(VersionCaption()), host_(host), programFolder_(host.programFolder()) {
+    : caption(VersionCaption()), recentFiles(host.preferences()), host_(host), programFolder_(host.programFolder()) {
   cmdAdd.enabled = false;
   cmddel.enabled = false;
   cmdconvert.enabled = false;
@@ -175,6 +176,7 @@ void Form1::mnuOpen_Click() {
       SelectMelody();
       cmdAdd.enabled = true;
       caption = std::string(kAppTitle) + " (" + midiBaseName + ")";
+      recentFiles.add(songPath_);
     }
   } catch (const std::bad_alloc&) {
     // Nothing of the file stays: the window goes on as after a failed Open.
@@ -208,6 +210,19 @@ void Form1::openDropped(const std::string& path) {
   dropped_ = FileChoice{path, Utf8Path(path).filename().string()};
   mnuOpen_Click();
   dropped_.reset();
+}
+
+void Form1::mnuRecent_Click(size_t index) {
+  if (index >= recentFiles.paths().size()) return;
+  const std::string path = recentFiles.paths()[index];
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(Utf8Path(path), error)) {
+    recentFiles.remove(path);
+    notifyChanged();
+    host_.messageBox("The file " + path + " is no longer there; it is taken off the recent files.", Icon::Exclamation);
+    return;
+  }
+  openDropped(path);
 }
 
 void Form1::mnuQuit_Click() { Form_Unload(); }

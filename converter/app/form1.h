@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/controls.h"
+#include "app/recent_files.h"
 #include "core/text_list.h"
 #include "engine/channel.h"
 #include "engine/conversion.h"
@@ -38,6 +39,9 @@ class Form1 {
   void mnuOpen_Click();
   // Opens a file dropped on the window, as File > Open does with it chosen.
   void openDropped(const std::string& path);
+  // Opens entry `index` of the File menu's recent files; a file that is no
+  // longer there is said and taken off the list.
+  void mnuRecent_Click(size_t index);
   void mnuSave_Click();
   void mnuQuit_Click();
   void mnuAbout_Click();
@@ -177,6 +181,8 @@ class Form1 {
   int rollRevision = 0;           // counts the changes of `roll`, so a view redraws it only when it changed
 
   std::string midiBaseName;
+  // The MIDI files opened last, newest first, for the File menu.
+  RecentFiles recentFiles;
   // Channel source last shown in the text viewer (output/).
   ShownSource shownSource;
 
@@ -184,6 +190,7 @@ class Form1 {
   Host& host_;
   std::string programFolder_;
   std::string songFolder_;  // folder of the MIDI file chosen last
+  std::string songPath_;    // the MIDI file chosen last
   bool ended_ = false;
   bool intakeRunning_ = false;         // guards Open against re-entry during the tool's wait
   std::optional<FileChoice> dropped_;  // a dropped file, taken by the next intake instead of the dialog

@@ -98,6 +98,7 @@ void Form1::LoadMidiFile() {
     }
     if (!choice) return Intake::Cancelled;
     songFolder_ = Utf8Path(choice->path).parent_path().string();
+    songPath_ = choice->path;
 
     // While the intake waits, for the work folder and then for the tool,
     // the window stays usable: commands that would read half-filled tables

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "host/command.h"
+#include "host/preferences.h"
 #include "host/registry.h"
 #include "tonkari_version.h"
 
@@ -103,9 +104,14 @@ class Host {
   // the system lets us end along with it, and reaps it.
   virtual void endProcess(ProcessId pid) = 0;
   virtual const Registry& registry() const = 0;
+  // The user's settings store; in memory unless the window system has one.
+  virtual Preferences& preferences() { return memoryPreferences_; }
 
  protected:
   virtual void showMessage(const Message& message) = 0;
+
+ private:
+  InMemoryPreferences memoryPreferences_;
 };
 
 }  // namespace tonkari
