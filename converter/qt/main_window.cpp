@@ -13,6 +13,8 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,6 +25,7 @@
 #include <QTimer>
 
 #include "app/form1.h"
+#include "app/window_placement.h"
 #include "app/track_details_text.h"
 #include "qt_host.h"
 #include "qt_text.h"
@@ -96,11 +99,14 @@ MainWindow::MainWindow(tonkari::Form1& form, tonkari::QtHost& host, std::unique_
   connectPreview();
   connectEdits();
   refresh();
-  // Room for the track details and a useful piano roll from the start.
+  // Room for the track details and a useful piano roll from the start,
+  // unless the window stood elsewhere when it last closed.
   resize(sizeHint().expandedTo(QSize(760, 700)));
+  restorePlacement();
 }
 
 MainWindow::~MainWindow() {
+  savePlacement();
   form_.onChanged = nullptr;
   host_.beforeYield = nullptr;
   host_.setMainWindow(nullptr);
@@ -112,6 +118,9 @@ void MainWindow::connectCommands() {
   connect(w_.mnuSave, &QAction::triggered, this, [&f] { f.mnuSave_Click(); });
   connect(w_.mnuQuit, &QAction::triggered, this, [&f] { f.mnuQuit_Click(); });
   connect(w_.mnuAbout, &QAction::triggered, this, [&f] { f.mnuAbout_Click(); });
+  for (size_t i = 0; i < w_.mnuRecent.size(); ++i) {
+    connect(w_.mnuRecent[i], &QAction::triggered, this, [&f, i] { f.mnuRecent_Click(i); });
+  }
   connect(w_.cmdAdd, &QPushButton::clicked, this, [&f] { f.cmdAdd_Click(); });
   connect(w_.cmddel, &QPushButton::clicked, this, [&f] { f.cmddel_Click(); });
   connect(w_.cmdconvert, &QPushButton::clicked, this, [&f] { f.cmdconvert_Click(); });
@@ -232,6 +241,45 @@ void MainWindow::openAtStart(const QString& path) {
   QTimer::singleShot(0, this, [this, path] { form_.openDropped(QFile::encodeName(path).toStdString()); });
 }
 
+void MainWindow::showRecentFiles() {
+  const std::vector<std::string>& paths = form_.recentFiles.paths();
+  for (size_t i = 0; i < w_.mnuRecent.size(); ++i) {
+    QAction* entry = w_.mnuRecent[i];
+    entry->setVisible(i < paths.size());
+    if (i >= paths.size()) continue;
+    entry->setText(QtText(tonkari::RecentFileCaption(i, paths[i])));
+    entry->setToolTip(QtText(paths[i]));
+    entry->setStatusTip(QtText(paths[i]));
+    entry->setEnabled(form_.mnuOpen.enabled);
+  }
+  w_.mnuRecentBar->setVisible(!paths.empty());
+}
+
+void MainWindow::restorePlacement() {
+  const std::optional<tonkari::WindowPlacement> saved = tonkari::ReadWindowPlacement(host_.preferences());
+  if (!saved) return;
+  const tonkari::ScreenRect& frame = saved->frame;
+  const QRect wanted(frame.x, frame.y, frame.width, frame.height);
+  const QScreen* screen = QGuiApplication::screenAt(wanted.center());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  // Never smaller than the window can be, never larger than the screen.
+  const QSize least = minimumSizeHint().boundedTo(area.size());
+  const tonkari::ScreenRect fitted = tonkari::FittedInto(
+      {frame.x, frame.y, std::max(frame.width, least.width()), std::max(frame.height, least.height())},
+      {area.x(), area.y(), area.width(), area.height()});
+  setGeometry(fitted.x, fitted.y, fitted.width, fitted.height);
+  if (saved->maximized) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void MainWindow::savePlacement() {
+  const QRect normal = isMaximized() ? normalGeometry() : geometry();
+  if (!normal.isValid()) return;
+  tonkari::WriteWindowPlacement(host_.preferences(),
+                                {{normal.x(), normal.y(), normal.width(), normal.height()}, isMaximized()});
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
   event->accept();
   form_.Form_Unload();
@@ -253,6 +301,7 @@ void MainWindow::refresh() {
   w_.mnu_file->menuAction()->setEnabled(f.mnu_file.enabled);
   Show(w_.mnuOpen, f.mnuOpen);
   Show(w_.mnuSave, f.mnuSave);
+  showRecentFiles();
   Show(w_.mnuQuit, f.mnuQuit);
   Show(w_.mnuAbout, f.mnuAbout);
 

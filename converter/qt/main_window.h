@@ -45,6 +45,12 @@ class MainWindow : public QMainWindow {
   void showPlayback();
   void connectEdits();
   void modelChanged();
+  // The File menu's entries of the model's recent files.
+  void showRecentFiles();
+  // The size and place the window had when it last closed, fitted to the
+  // screen it is on now; kept in the user's settings when it closes.
+  void restorePlacement();
+  void savePlacement();
 
   tonkari::Form1& form_;
   tonkari::QtHost& host_;

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "qt_preferences.h"
 #include "test_window.h"
 
 namespace fs = std::filesystem;
@@ -30,6 +31,7 @@ class MainWindowTest : public QObject {
 
  private:
   std::unique_ptr<QTemporaryDir> folder_;
+  std::unique_ptr<tonkari::QtPreferences> store_;  // a test's settings file, outliving its windows
   std::unique_ptr<TestWindow> t_;
 
   const MainWindowWidgets& w() const { return t_->window.widgets(); }
@@ -52,6 +54,7 @@ class MainWindowTest : public QObject {
   }
   void cleanup() {
     t_.reset();
+    store_.reset();
     folder_.reset();
   }
 
@@ -260,6 +263,52 @@ class MainWindowTest : public QObject {
     QVERIFY(Entries(w().lsttracks).isEmpty());
     QTRY_COMPARE(Entries(w().lsttracks), QStringList({"1", "2"}));
     QCOMPARE(t_->window.windowTitle(), QString("Tonkari MIDI Converter (test-2-tracks-type-1)"));
+  }
+
+  // The settings file of QSettings keeps the window's size and place and
+  // the files it opened; a second window over the same file starts from them.
+  void sizePlaceAndRecentFilesSurviveARestart() {
+    const QString settings = folder_->filePath("settings.ini");
+    const std::string program = folder_->path().toStdString();
+    const QString song = TONKARI_MIDI_DIR "/test-2-tracks-type-1.mid";
+    QRect left;
+    {
+      store_ = std::make_unique<tonkari::QtPreferences>(settings);
+      t_ = std::make_unique<TestWindow>(program, store_.get());
+      for (QAction* entry : w().mnuRecent) QVERIFY(!entry->isVisible());
+      t_->open(song.toStdString());
+      // Smaller than it opens, within the offscreen screen (800 × 800).
+      t_->window.setGeometry(5, 2, 780, 797);
+      left = t_->window.geometry();
+      QCOMPARE(left, QRect(5, 2, 780, 797));
+      t_.reset();
+    }
+    t_ = std::make_unique<TestWindow>(program, store_.get());
+    QCOMPARE(t_->window.geometry(), left);
+    QAction* recent = w().mnuRecent[0];
+    QVERIFY(recent->isVisible() && recent->isEnabled() && !w().mnuRecent[1]->isVisible());
+    QCOMPARE(recent->text(), QString("&1 test-2-tracks-type-1.mid"));
+    QCOMPARE(recent->toolTip(), song);
+    recent->trigger();
+    QCOMPARE(Entries(w().lsttracks), QStringList({"1", "2"}));
+    QVERIFY(t_->host.messages.empty());
+  }
+
+  // A settings file with values of other types, or damaged, is ignored.
+  void aForeignSettingsFileIsIgnored() {
+    const QString settings = folder_->filePath("foreign.ini");
+    {
+      QFile file(settings);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("[Window]\nPlacement=@Variant(\\0\\0\\0\\x7f\\0)\n[RecentFiles]\n1=@ByteArray(/a.mid)\n"
+                 "2=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\n\x00\xff garbage\n");
+    }
+    const TestWindow plain(folder_->path().toStdString());
+    t_.reset();
+    store_ = std::make_unique<tonkari::QtPreferences>(settings);
+    t_ = std::make_unique<TestWindow>(folder_->path().toStdString(), store_.get());
+    QCOMPARE(t_->window.geometry(), plain.window.geometry());
+    for (QAction* entry : w().mnuRecent) QVERIFY(!entry->isVisible());
   }
 
   void shortcutsHelpAndTabOrder() {

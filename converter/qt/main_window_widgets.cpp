@@ -64,6 +64,13 @@ void BuildMenus(QMainWindow* window, const Form1& f, MainWindowWidgets& w) {
   w.mnuSave = Named(w.mnu_file->addAction(QtText(f.mnuSave.caption)), "mnuSave");
   w.mnuSave->setShortcut(QKeySequence::Save);
   Named(w.mnu_file->addSeparator(), "mnuBarre1");
+  // The recent files, shown as the model's list fills, and their separator.
+  for (size_t i = 0; i < tonkari::RecentFiles::kMost; ++i) {
+    w.mnuRecent.push_back(Named(w.mnu_file->addAction(QString()), ("mnuRecent" + std::to_string(i + 1)).c_str()));
+    w.mnuRecent.back()->setVisible(false);
+  }
+  w.mnuRecentBar = Named(w.mnu_file->addSeparator(), "mnuRecentBar");
+  w.mnuRecentBar->setVisible(false);
   w.mnuQuit = Named(w.mnu_file->addAction(QtText(f.mnuQuit.caption)), "mnuQuit");
   // A command on the bar itself: it acts when clicked, it opens no menu.
   w.mnuAbout = Named(bar->addAction(QtText(f.mnuAbout.caption)), "mnuAbout");

@@ -34,6 +34,8 @@ struct MainWindowWidgets {
   QMenu* mnu_file;
   QAction* mnuOpen;
   QAction* mnuSave;
+  std::vector<QAction*> mnuRecent;  // one per recent file the model may list
+  QAction* mnuRecentBar;
   QAction* mnuQuit;
   QAction* mnuAbout;
 

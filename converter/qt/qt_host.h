@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/posix_host.h"
+#include "qt_preferences.h"
 
 class QWidget;
 
@@ -52,12 +53,15 @@ class QtHost : public PosixHost {
   // Hides every window. Outside a step it leaves every event loop and the
   // program ends through main; inside a step it runs `endAtOnce`.
   void endProgram() override;
+  // The user's settings, kept by QSettings.
+  Preferences& preferences() override { return preferences_; }
 
  protected:
   void showMessage(const Message& message) override;
 
  private:
   QWidget* mainWindow_ = nullptr;
+  QtPreferences preferences_;
   std::string startFolder_;
   std::map<std::string, FormView, std::less<>> formViews_;
   static std::chrono::steady_clock::time_point Now();

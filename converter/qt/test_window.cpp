@@ -34,8 +34,8 @@ std::unique_ptr<tonkari::AudioOutput> Silent(tonkari::SilentAudioOutput*& keep) 
 
 }  // namespace
 
-TestWindow::TestWindow(const std::string& programFolder)
-    : host(programFolder), form(host), window(form, host, Silent(preview)) {
+TestWindow::TestWindow(const std::string& programFolder, tonkari::Preferences* store)
+    : host(programFolder, store), form(host), window(form, host, Silent(preview)) {
   window.show();
 }
 

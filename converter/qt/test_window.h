@@ -17,7 +17,9 @@
 
 class TestHost : public tonkari::QtHost {
  public:
-  using QtHost::QtHost;
+  // Keeps the window's settings in `store` when given, else in memory.
+  explicit TestHost(std::string programFolder, tonkari::Preferences* store = nullptr)
+      : QtHost(std::move(programFolder)), store_(store ? store : &memoryPreferences_) {}
 
   // Answers, taken in order; an empty queue cancels the dialog.
   tonkari::FileAnswers openAnswers;
@@ -27,6 +29,8 @@ class TestHost : public tonkari::QtHost {
 
   std::vector<tonkari::Message> messages;
   std::vector<std::string> started;  // command lines started without waiting
+  // No test writes the user's own settings.
+  tonkari::Preferences& preferences() override { return *store_; }
 
   std::optional<tonkari::FileChoice> openFileDialog(const tonkari::FileDialogRequest& request) override;
   std::optional<tonkari::FileChoice> saveFileDialog(const tonkari::FileDialogRequest& request) override;
@@ -35,11 +39,16 @@ class TestHost : public tonkari::QtHost {
 
  protected:
   void showMessage(const tonkari::Message& message) override { messages.push_back(message); }
+
+ private:
+  tonkari::InMemoryPreferences memoryPreferences_;
+  tonkari::Preferences* store_;
 };
 
 // The model and its window over a TestHost, for one program folder.
 struct TestWindow {
-  explicit TestWindow(const std::string& programFolder);
+  // The window keeps its settings in `store` when given, else in memory.
+  explicit TestWindow(const std::string& programFolder, tonkari::Preferences* store = nullptr);
 
   // Answers the next open dialog with `path` and runs File > Open.
   void open(const std::string& path);
