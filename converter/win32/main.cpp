@@ -30,7 +30,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
   tonkari::win32::Win32Host host(tonkari::RunningProgramFolder());
   tonkari::Form1 form(host);
   tonkari::win32::MainWindow window(form, host);
-  ShowWindow(window.window(), show);
+  // A window that closed maximised opens so, unless it is started minimised.
+  const bool normal = show == SW_SHOWNORMAL || show == SW_SHOWDEFAULT || show == SW_SHOW;
+  ShowWindow(window.window(), window.startsMaximized() && normal ? SW_SHOWMAXIMIZED : show);
   UpdateWindow(window.window());
   if (const std::string file = FileToOpen(); !file.empty()) window.openAtStart(file);
   return host.run();

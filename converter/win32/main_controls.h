@@ -2,6 +2,7 @@
 // names its controls.
 #pragma once
 
+#include "app/recent_files.h"
 #include "engine/poly_modes.h"
 #include "output/channel_emitter.h"
 
@@ -73,6 +74,8 @@ enum MainControl : int {
   kMnuSave,
   kMnuQuit,
   kMnuAbout,
+  kMnuRecent1,  // one entry per recent file the model may list
+  kLastMnuRecent = kMnuRecent1 + static_cast<int>(RecentFiles::kMost) - 1,
 };
 
 }  // namespace tonkari::win32

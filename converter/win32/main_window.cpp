@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/form1.h"
+#include "app/window_placement.h"
 #include "main_window_bindings.h"
 #include "roll_view.h"
 #include "win32_host.h"
@@ -66,6 +67,7 @@ MainWindow::MainWindow(Form1& form, Win32Host& host, std::unique_ptr<AudioOutput
   created_ = true;
   applyDpi();
   sizeForOpening();
+  restorePlacement();
   host_.beforeYield = [this] {
     if (refreshPending_) refresh();
   };
@@ -74,6 +76,7 @@ MainWindow::MainWindow(Form1& form, Win32Host& host, std::unique_ptr<AudioOutput
 }
 
 MainWindow::~MainWindow() {
+  savePlacement();
   audio_->stop();
   form_.onChanged = nullptr;
   host_.beforeYield = nullptr;
@@ -161,7 +164,7 @@ void MainWindow::createMenus() {
     return Utf16(item.caption + (shortcut.empty() ? "" : "\t" + std::string(shortcut)));
   };
   const Form1& f = form_;
-  HMENU file = CreatePopupMenu();
+  HMENU file = fileMenu_ = CreatePopupMenu();
   AppendMenuW(file, MF_STRING, kMnuOpen, caption(f.mnuOpen, "Ctrl+O").c_str());
   AppendMenuW(file, MF_STRING, kMnuSave, caption(f.mnuSave, "Ctrl+S").c_str());
   AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
@@ -399,6 +402,39 @@ void MainWindow::sizeForOpening() {
   const LONG left = std::clamp(now.left, work.left, work.right - width);
   const LONG top = std::clamp(now.top, work.top, work.bottom - height);
   SetWindowPos(window_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void MainWindow::restorePlacement() {
+  const std::optional<WindowPlacement> saved = ReadWindowPlacement(host_.preferences());
+  if (!saved) return;
+  const ScreenRect& frame = saved->frame;
+  // The normal position counts from the work area of the primary screen;
+  // the monitor nearest to it gives the room the window may take.
+  const RECT wanted{frame.x, frame.y, frame.x + frame.width, frame.y + frame.height};
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  GetMonitorInfoW(MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST), &monitor);
+  const RECT& work = monitor.rcWork;
+  const ScreenRect fitted =
+      FittedInto(frame, {work.left, work.top, work.right - work.left, work.bottom - work.top});
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof(placement);
+  GetWindowPlacement(window_, &placement);
+  placement.showCmd = SW_HIDE;  // WinMain shows it
+  placement.rcNormalPosition = {fitted.x, fitted.y, fitted.x + fitted.width, fitted.y + fitted.height};
+  SetWindowPlacement(window_, &placement);
+  startsMaximized_ = saved->maximized;
+}
+
+void MainWindow::savePlacement() const {
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof(placement);
+  if (!GetWindowPlacement(window_, &placement)) return;
+  const RECT& normal = placement.rcNormalPosition;
+  if (normal.right <= normal.left || normal.bottom <= normal.top) return;
+  WriteWindowPlacement(host_.preferences(),
+                       {{normal.left, normal.top, normal.right - normal.left, normal.bottom - normal.top},
+                        placement.showCmd == SW_SHOWMAXIMIZED || IsZoomed(window_) != FALSE});
 }
 
 void MainWindow::openAtStart(std::string path) {

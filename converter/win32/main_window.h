@@ -51,6 +51,8 @@ class MainWindow {
   void applyDpi();
   // Makes the client area this many pixels wide and high.
   void resizeClient(int width, int height);
+  // Whether the window was maximised when it last closed: it is shown so.
+  bool startsMaximized() const { return startsMaximized_; }
 
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -65,6 +67,10 @@ class MainWindow {
   void setFonts();
   void layOut();
   void sizeForOpening();
+  // The size and place the window had when it last closed, fitted to the
+  // screen it is on now; kept in the user's settings when it closes.
+  void restorePlacement();
+  void savePlacement() const;
 
   void command(int id, int code);
   void menuCommand(int id);
@@ -76,6 +82,7 @@ class MainWindow {
 
   bool usable(const MainBinding& binding) const;
   void showMenus();
+  void showRecentFiles();
   void showBindings();
   void showProgress();
   void showPreview();
@@ -106,6 +113,10 @@ class MainWindow {
   std::map<int, ShownState> shown_;
   std::string shownCaption_;
   std::array<bool, 5> shownMenus_{true, true, true, true, true};
+  HMENU fileMenu_ = nullptr;
+  std::vector<std::string> shownRecent_;  // the recent files the File menu lists
+  bool shownRecentEnabled_ = true;
+  bool startsMaximized_ = false;
   std::array<bool, 3> shownPreview_{true, true, true};
   ProgressBar shownBar_{0, 100, 0, true};  // the bar is made visible
   std::string openingFile_;     // a file named on the command line, opened once the loop runs

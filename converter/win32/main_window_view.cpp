@@ -169,7 +169,25 @@ void MainWindow::refresh() {
   refreshing_ = false;
 }
 
+void MainWindow::showRecentFiles() {
+  const std::vector<std::string>& paths = form_.recentFiles.paths();
+  const bool enabled = form_.mnuOpen.enabled;
+  if (paths == shownRecent_ && enabled == shownRecentEnabled_) return;
+  // The entries and their separator stand before Quit; they are made anew.
+  for (int id = kMnuRecent1; id <= kLastMnuRecent; ++id) DeleteMenu(fileMenu_, id, MF_BYCOMMAND);
+  if (!shownRecent_.empty()) DeleteMenu(fileMenu_, GetMenuItemCount(fileMenu_) - 2, MF_BYPOSITION);
+  const UINT state = enabled ? MF_ENABLED : MF_GRAYED;
+  for (size_t i = 0; i < paths.size(); ++i) {
+    InsertMenuW(fileMenu_, kMnuQuit, MF_BYCOMMAND | MF_STRING | state, kMnuRecent1 + static_cast<int>(i),
+                Utf16(RecentFileCaption(i, paths[i])).c_str());
+  }
+  if (!paths.empty()) InsertMenuW(fileMenu_, kMnuQuit, MF_BYCOMMAND | MF_SEPARATOR, 0, nullptr);
+  shownRecent_ = paths;
+  shownRecentEnabled_ = enabled;
+}
+
 void MainWindow::showMenus() {
+  showRecentFiles();
   const std::array<bool, 5> menus = {form_.mnu_file.enabled, form_.mnuAbout.enabled, form_.mnuOpen.enabled,
                                      form_.mnuSave.enabled, form_.mnuQuit.enabled};
   if (shownMenus_ == menus) return;
@@ -252,6 +270,9 @@ void MainWindow::menuCommand(int id) {
       if (f.mnuAbout.enabled) f.mnuAbout_Click();
       return;
     default:
+      if (id >= kMnuRecent1 && id <= kLastMnuRecent && f.mnu_file.enabled && f.mnuOpen.enabled) {
+        f.mnuRecent_Click(static_cast<size_t>(id - kMnuRecent1));
+      }
       return;
   }
 }

@@ -20,8 +20,8 @@ void TestHost::yield() {
   if (onYield) onYield();
 }
 
-TestWindow::TestWindow(const std::string& programFolder, std::unique_ptr<AudioOutput> audio)
-    : host(programFolder), form(host), window(form, host, std::move(audio)) {}
+TestWindow::TestWindow(const std::string& programFolder, std::unique_ptr<AudioOutput> audio, Preferences* store)
+    : host(programFolder, store), form(host), window(form, host, std::move(audio)) {}
 
 void TestWindow::open(const std::string& path) {
   host.openAnswers.push_back(FileChoice{path, Utf8Path(path).filename().string()});

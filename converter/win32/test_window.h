@@ -23,7 +23,9 @@ namespace tonkari::win32 {
 
 class TestHost : public Win32Host {
  public:
-  using Win32Host::Win32Host;
+  // Keeps the window's settings in `store` when given, else in memory.
+  explicit TestHost(std::string programFolder, Preferences* store = nullptr)
+      : Win32Host(std::move(programFolder)), store_(store ? store : &memoryPreferences_) {}
 
   // Answers, taken in order; an empty queue cancels the dialog.
   FileAnswers openAnswers;
@@ -38,9 +40,15 @@ class TestHost : public Win32Host {
   std::optional<FileChoice> saveFileDialog(const FileDialogRequest& request) override;
   StartResult startProgram(const Command& command) override;
   void yield() override;
+  // No test writes the user's own settings.
+  Preferences& preferences() override { return *store_; }
 
  protected:
   void showMessage(const Message& message) override { messages.push_back(message); }
+
+ private:
+  InMemoryPreferences memoryPreferences_;
+  Preferences* store_;
 };
 
 // A system without an audio device.
@@ -56,8 +64,10 @@ class AbsentAudioOutput : public AudioOutput {
 // window is not shown: under wine without a window manager, hiding a shown
 // window waits two seconds for one.
 struct TestWindow {
+  // The window keeps its settings in `store` when given, else in memory.
   explicit TestWindow(const std::string& programFolder,
-                      std::unique_ptr<AudioOutput> audio = std::make_unique<SilentAudioOutput>());
+                      std::unique_ptr<AudioOutput> audio = std::make_unique<SilentAudioOutput>(),
+                      Preferences* store = nullptr);
 
   // Answers the next open dialog with `path` and chooses File > Open.
   void open(const std::string& path);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "host/system_host.h"
+#include "host/windows_preferences.h"
 
 namespace tonkari::win32 {
 
@@ -51,6 +52,8 @@ class Win32Host : public SystemHost {
   // Hides every window. Outside a step it ends the message loop and the
   // program ends through WinMain; inside a step it runs `endAtOnce`.
   void endProgram() override;
+  // The user's settings, under HKEY_CURRENT_USER.
+  Preferences& preferences() override { return preferences_; }
 
   // Takes one message to its window: the main window's shortcuts and the
   // keys of dialogs (Tab, Enter, Esc, mnemonics) first.
@@ -70,6 +73,7 @@ class Win32Host : public SystemHost {
 
   HWND mainWindow_ = nullptr;
   HACCEL accelerators_ = nullptr;
+  WindowsPreferences preferences_;
   std::string startFolder_;
   uint64_t lastYield_ = 0;  // GetTickCount64 of the last yield that ran
   int yieldDepth_ = 0;      // yields in progress: a step is running

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "dpi.h"
+#include "host/windows_preferences.h"
 #include "engine/roll.h"
 #include "platform/text.h"
 #include "roll_view.h"
@@ -418,6 +419,56 @@ TEST_F(WindowTest, AFileNamedAtStartOpensOnceTheLoopRuns) {
   EXPECT_TRUE(t_->entries(kLsttracks).empty());
   PumpMessages();
   EXPECT_EQ(t_->entries(kLsttracks), std::vector<std::string>{"1"});
+}
+
+// The registry keeps the window's size and place and the files it opened;
+// a second window over the same key starts from them.
+TEST_F(WindowTest, SizePlaceAndRecentFilesSurviveARestart) {
+  const std::string key = "Software\\Tonkari\\Window test " + std::to_string(GetCurrentProcessId());
+  const auto removeKey = [&key] { RegDeleteTreeW(HKEY_CURRENT_USER, Utf16(key).c_str()); };
+  removeKey();
+  WindowsPreferences store(key);
+  const auto restart = [&] {
+    t_.reset();
+    t_ = std::make_unique<TestWindow>(folder_.text(), std::make_unique<SilentAudioOutput>(), &store);
+  };
+  const auto frame = [this] {
+    RECT rect{};
+    GetWindowRect(t_->window.window(), &rect);
+    return std::vector<LONG>{rect.left, rect.top, rect.right, rect.bottom};
+  };
+  restart();
+  const HMENU file = GetSubMenu(GetMenu(t_->window.window()), 0);
+  EXPECT_EQ(GetMenuItemCount(file), 4);  // Open, Save, a separator, Quit
+  t_->open(kTwoTracks);
+  RECT opened{};
+  GetWindowRect(t_->window.window(), &opened);
+  SetWindowPos(t_->window.window(), nullptr, opened.left + 11, opened.top + 7, opened.right - opened.left - 13,
+               opened.bottom - opened.top - 5, SWP_NOZORDER | SWP_NOACTIVATE);
+  const std::vector<LONG> left = frame();
+
+  restart();
+  EXPECT_EQ(frame(), left);
+  const HMENU menu = GetSubMenu(GetMenu(t_->window.window()), 0);
+  EXPECT_EQ(GetMenuItemCount(menu), 6);  // and the song with its separator before Quit
+  wchar_t caption[200] = {};
+  GetMenuStringW(menu, kMnuRecent1, caption, 200, MF_BYCOMMAND);
+  EXPECT_EQ(Utf8(caption), "&1 test-2-tracks-type-1.mid");
+  SendMessageW(t_->window.window(), WM_COMMAND, MAKEWPARAM(kMnuRecent1, 0), 0);
+  EXPECT_EQ(t_->entries(kLsttracks), (std::vector<std::string>{"1", "2"}));
+  EXPECT_TRUE(t_->host.messages.empty());
+  t_.reset();
+
+  // A value of another type, or a damaged one, is ignored.
+  const std::wstring wideKey = Utf16(key);
+  const DWORD number = 7;
+  RegSetKeyValueW(HKEY_CURRENT_USER, wideKey.c_str(), L"Window/Placement", REG_DWORD, &number, sizeof(number));
+  RegSetKeyValueW(HKEY_CURRENT_USER, wideKey.c_str(), L"RecentFiles/1", REG_SZ, L"bad\nname", 20);
+  restart();
+  EXPECT_EQ(GetMenuItemCount(GetSubMenu(GetMenu(t_->window.window()), 0)), 4);
+  t_.reset();
+  removeKey();
+  t_ = std::make_unique<TestWindow>(folder_.text());
 }
 
 TEST_F(WindowTest, ACancelledOpenEmptiesTheLists) {
