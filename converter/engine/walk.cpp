@@ -1,6 +1,7 @@
 #include "engine/walk.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <unordered_map>
@@ -29,7 +30,7 @@ struct Active {
 // the sounding notes, in the order they entered.
 struct Group {
   double counter = 0;
-  double soonestEnd = 0;  // the least lengthFloor of its notes
+  double soonestEnd = 0;  // the least lengthFloor of its notes (fmin: a NaN, which never ends, is passed over)
   size_t count = 0;       // its notes among the sounding ones
 };
 
@@ -110,7 +111,7 @@ class NoteWalk {
       if (!entered) groups_.push_back({0, lengthFloor, 0});
       entered = true;
       Group& group = groups_.back();
-      group.soonestEnd = std::min(group.soonestEnd, lengthFloor);
+      group.soonestEnd = std::fmin(group.soonestEnd, lengthFloor);
       ++group.count;
       changed_ = true;
     }
@@ -138,7 +139,7 @@ class NoteWalk {
       for (size_t end = at + group.count; at < end; ++at) {
         const Active& note = active_[at];
         if (note.lengthFloor < group.counter) continue;
-        left.soonestEnd = left.count == 0 ? note.lengthFloor : std::min(left.soonestEnd, note.lengthFloor);
+        left.soonestEnd = left.count == 0 ? note.lengthFloor : std::fmin(left.soonestEnd, note.lengthFloor);
         ++left.count;
         active_[kept++] = note;
       }
