@@ -1,16 +1,8 @@
-// The piano roll as an SVG picture.
-//
-// Time runs left to right at 100 px a second, squeezed so that the plot is
-// at most 60,000 px wide (songs past ten minutes), with a labelled line every
-// second or more (at least 80 px apart). Pitch runs upwards at 8 px a
-// semitone, squeezed so that the plot is at most 1,600 px high, with a line
-// and a label at every c ("c4"). The notes are bars in a light colour of
-// their track, those no step plays outlined in red; the channel's runs are
-// dark, thinner bars drawn over them. Every note and every run is one
-// <rect>, and nothing else is a <rect>, so the picture holds exactly one per
-// note and run; bars are at least 1 px wide. The picture is at least as
-// wide as its legend. The size grows with the notes and runs (about 60
-// bytes each), and the axes stay within some 100 kB.
+// The piano roll as an SVG picture: the roll's picture scene
+// (output/roll_scene.h), headed by a title, painted as SVG elements. Every
+// note and every run is one <rect>, and nothing else is a <rect>, so the
+// picture holds exactly one per note and run. The size grows with the notes
+// and runs (about 60 bytes each), and the axes stay within some 100 kB.
 #pragma once
 
 #include <string>

@@ -1,11 +1,11 @@
 #include "main_window.h"
 
-#include "engine/audio.h"
 #include "roll_view.h"
 #include "track_details_delegate.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <functional>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -86,7 +86,7 @@ std::vector<int> SelectedRows(const QListWidget* view) {
 }  // namespace
 
 MainWindow::MainWindow(tonkari::Form1& form, tonkari::QtHost& host, std::unique_ptr<tonkari::AudioOutput> preview)
-    : form_(form), host_(host), w_(BuildMainWindowWidgets(this, form)), preview_(std::move(preview)) {
+    : form_(form), host_(host), w_(BuildMainWindowWidgets(this, form)), preview_(form, std::move(preview)) {
   host_.setMainWindow(this);
   setAcceptDrops(true);
   host_.beforeYield = [this] {
@@ -128,44 +128,30 @@ void MainWindow::connectCommands() {
 }
 
 void MainWindow::connectPreview() {
-  connect(w_.cmdplay, &QPushButton::clicked, this, [this] { play(false); });
-  connect(w_.cmdplayoriginal, &QPushButton::clicked, this, [this] { play(true); });
-  connect(w_.cmdstop, &QPushButton::clicked, this, [this] { stopPlaying(); });
+  const auto command = [this](QPushButton* button, std::function<void()> act) {
+    connect(button, &QPushButton::clicked, this, [this, act] {
+      act();
+      showPlayback();
+    });
+  };
+  command(w_.cmdplay, [this] { preview_.play(false); });
+  command(w_.cmdplayoriginal, [this] { preview_.play(true); });
+  command(w_.cmdstop, [this] { preview_.stop(); });
   connect(w_.cmdzoomin, &QPushButton::clicked, w_.roll, &RollView::zoomIn);
   connect(w_.cmdzoomout, &QPushButton::clicked, w_.roll, &RollView::zoomOut);
   playback_.setInterval(40);
   connect(&playback_, &QTimer::timeout, this, [this] { showPlayback(); });
 }
 
-void MainWindow::play(bool original) {
-  stopPlaying();
-  const tonkari::Roll& roll = form_.roll;
-  tonkari::Result<tonkari::Audio> audio =
-      original ? tonkari::RenderOriginal(roll.notes) : tonkari::RenderChannel(roll.channel);
-  if (!audio) {
-    host_.messageBox(audio.error().message, tonkari::Icon::Stop);
-    return;
-  }
-  if (!preview_->play(std::make_shared<const tonkari::Audio>(std::move(*audio)))) {
-    host_.messageBox("No audio output was found: the preview cannot be played.", tonkari::Icon::Exclamation);
-    return;
-  }
-  playback_.start();
-  showPlayback();
-}
-
-void MainWindow::stopPlaying() {
-  preview_->stop();
-  playback_.stop();
-  w_.roll->setPosition(-1);
-  refresh();
-}
-
 void MainWindow::showPlayback() {
-  if (!preview_->playing()) return stopPlaying();
-  // The original's notes start where the roll starts; the channel at 0.
-  w_.roll->setPosition(preview_->positionMs());
-  w_.cmdstop->setEnabled(true);
+  const bool playing = preview_.follow();
+  if (!playing) playback_.stop();
+  else if (!playback_.isActive()) playback_.start();
+  w_.roll->setPosition(preview_.lineMs());
+  const tonkari::PreviewPlayer::Buttons buttons = preview_.buttons();
+  w_.cmdplay->setEnabled(buttons.play);
+  w_.cmdplayoriginal->setEnabled(buttons.playOriginal);
+  w_.cmdstop->setEnabled(buttons.stop);
 }
 
 void MainWindow::connectEdits() {
@@ -349,9 +335,6 @@ void MainWindow::refresh() {
     shownRollRevision_ = f.rollRevision;
     w_.roll->setRoll(&f.roll);
   }
-  const bool idle = f.mnu_file.enabled;  // no command runs
-  w_.cmdplay->setEnabled(idle && !f.roll.channel.runs.empty());
-  w_.cmdplayoriginal->setEnabled(idle && !f.roll.notes.empty());
-  w_.cmdstop->setEnabled(preview_->playing());
+  showPlayback();
   refreshing_ = false;
 }

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "app/preview_player.h"
 #include "audio_output.h"
 
 #include "main_window_widgets.h"
@@ -39,9 +40,7 @@ class MainWindow : public QMainWindow {
  private:
   void connectCommands();
   void connectPreview();
-  // Renders and plays the channel, or the chosen tracks; says why not when it cannot.
-  void play(bool original);
-  void stopPlaying();
+  // Shows the preview as it plays, following it on a timer until it ends.
   void showPlayback();
   void connectEdits();
   void modelChanged();
@@ -60,7 +59,7 @@ class MainWindow : public QMainWindow {
   // Set while the view writes into widgets, so their signals are not taken
   // for user input.
   bool refreshing_ = false;
-  std::unique_ptr<tonkari::AudioOutput> preview_;
+  tonkari::PreviewPlayer preview_;
   int shownRollRevision_ = -1;  // the model's roll revision the roll view shows
   QTimer playback_;  // moves the roll's position while a preview plays
 };

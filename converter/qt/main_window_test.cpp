@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "qt_preferences.h"
+#include "roll_view.h"
 #include "test_window.h"
 
 namespace fs = std::filesystem;
@@ -228,6 +229,40 @@ class MainWindowTest : public QObject {
     QTest::mouseClick(w().cmdconvert, Qt::LeftButton);
     QVERIFY(w().lblsettings->isHidden());
     QCOMPARE(t_->form.roll.notes.at(0).pitch, 108);
+  }
+
+  // What the roll shows on the screen now, painted as the window system
+  // asked for it (scrolled parts copied, exposed parts painted).
+  QImage OnScreen(RollView* roll) {
+    QApplication::processEvents();
+    const QPoint at = roll->viewport()->mapTo(&t_->window, QPoint(0, 0));
+    const QPixmap screen = t_->window.screen()->grabWindow(t_->window.winId());
+    const qreal ratio = screen.devicePixelRatio();
+    return screen.toImage().copy(QRect(at * ratio, roll->viewport()->size() * ratio));
+  }
+
+  void theRollKeepsItsLabelsWhileScrolling() {
+    t_->open(TONKARI_MIDI_DIR "/music21-k525MIDIMvt1.mid");
+    t_->chooseAllTracks();
+    t_->window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&t_->window));
+    RollView* roll = w().roll;
+    const QImage atStart = OnScreen(roll);
+    QCOMPARE(atStart, roll->viewport()->grab().toImage());
+    const QFontMetrics font(roll->viewport()->font());
+    const int strip = font.horizontalAdvance(QStringLiteral("c-1")) + 12;  // the pitch labels' strip
+    for (int notches = 1; notches <= 6; ++notches) {
+      QWheelEvent wheel(QPointF(200, 60), roll->viewport()->mapToGlobal(QPointF(200, 60)), QPoint(), QPoint(0, -120),
+                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(roll->viewport(), &wheel);
+      QCOMPARE(roll->scrolled(), 120 * notches);
+      // What the screen shows is the whole view painted afresh: no label
+      // scrolled away, repeated or cut; and the pitch labels stay put.
+      const QImage now = OnScreen(roll);
+      QCOMPARE(now, roll->viewport()->grab().toImage());
+      const QRect labels(0, 0, strip, now.height() - font.height() - 8);
+      QCOMPARE(now.copy(labels), atStart.copy(labels));
+    }
   }
 
   void withoutAnAudioOutputPlaySaysSo() {

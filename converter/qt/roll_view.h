@@ -1,38 +1,44 @@
 #pragma once
-// The piano roll of the main window: paints the engine's roll model (the
-// notes of the chosen tracks, the channel over them, unheard notes marked)
-// on a time axis in seconds and a pitch axis with octave lines. Zoom with
-// Ctrl + wheel or zoomIn/zoomOut; the view scrolls along the time axis and
-// follows the playback position.
+// The piano roll of the main window: paints the roll's window scene
+// (output/roll_scene.h) of the part in view. The wheel and the scroll bar
+// move along the time axis, Ctrl + wheel, the keys + and - or
+// zoomIn/zoomOut zoom; the view follows the playback position.
 
-#include <QScrollArea>
+#include <QAbstractScrollArea>
 
-namespace tonkari {
-struct Roll;
-}
+#include "output/roll_scene.h"
 
-class RollView : public QScrollArea {
+class RollView : public QAbstractScrollArea {
  public:
   explicit RollView(QWidget* parent = nullptr);
 
   // The roll to show; it must outlive the view (the window model's).
   void setRoll(const tonkari::Roll* roll);
-  // Marks the playback position (ms of the channel's clock; below 0: none)
+  // Marks the playback position (ms of the roll's clock; below 0: none)
   // and scrolls it into view.
   void setPosition(double ms);
   void zoomIn();
   void zoomOut();
   double pixelsPerSecond() const { return pixelsPerSecond_; }
+  // How far the view is scrolled along the time axis, in pixels.
+  int scrolled() const;
 
  protected:
+  void paintEvent(QPaintEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
 
  private:
-  friend class RollCanvas;
-  void layoutCanvas();
+  tonkari::RollMetrics metrics() const;
+  tonkari::RollWindow window() const;
+  // Sets the zoom, keeping the time at the plot's left edge in place.
+  void zoomTo(double pixelsPerSecond);
+  // Sets the scroll bar for the roll's width at this zoom.
+  void layOut();
 
   const tonkari::Roll* roll_ = nullptr;
-  double pixelsPerSecond_ = 40;
+  double pixelsPerSecond_ = tonkari::RollZoom::kOpening;
   double position_ = -1;
 };

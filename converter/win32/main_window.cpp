@@ -54,7 +54,7 @@ bool IsFrame(int id) {
 }  // namespace
 
 MainWindow::MainWindow(Form1& form, Win32Host& host, std::unique_ptr<AudioOutput> audio)
-    : form_(form), host_(host), audio_(std::move(audio)) {
+    : form_(form), host_(host), preview_(form, std::move(audio)) {
   UseCommonControls();
   RegisterWindowClass(Procedure);
   CreateWindowExW(WS_EX_ACCEPTFILES, kClassName, L"", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
@@ -77,7 +77,7 @@ MainWindow::MainWindow(Form1& form, Win32Host& host, std::unique_ptr<AudioOutput
 
 MainWindow::~MainWindow() {
   savePlacement();
-  audio_->stop();
+  preview_.stop();
   form_.onChanged = nullptr;
   host_.beforeYield = nullptr;
   host_.setMainWindow(nullptr);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/controls.h"
+#include "app/preview_player.h"
 #include "audio_output.h"
 #include "dpi.h"
 #include "main_controls.h"
@@ -39,7 +40,7 @@ class MainWindow {
   HWND control(int id) const { return GetDlgItem(window_, id); }
   RollView& roll() const;
   const TrackList& trackList(int id) const { return id == kLsttracks2 ? lsttracks2_ : lsttracks_; }
-  AudioOutput& audio() const { return *audio_; }
+  AudioOutput& audio() { return preview_.output(); }
 
   // Shows the whole state of the model.
   void refresh();
@@ -87,15 +88,13 @@ class MainWindow {
   void showProgress();
   void showPreview();
 
-  // Renders and plays the channel, or the chosen tracks; says why not when it cannot.
-  void play(bool original);
-  void stopPlaying();
+  // Shows the preview as it plays, following it on a timer until it ends.
   void showPlayback();
   void modelChanged();
 
   Form1& form_;
   Win32Host& host_;
-  std::unique_ptr<AudioOutput> audio_;
+  PreviewPlayer preview_;
   HWND window_ = nullptr;
   HWND tips_ = nullptr;
   HACCEL shortcuts_ = nullptr;
@@ -117,7 +116,7 @@ class MainWindow {
   std::vector<std::string> shownRecent_;  // the recent files the File menu lists
   bool shownRecentEnabled_ = true;
   bool startsMaximized_ = false;
-  std::array<bool, 3> shownPreview_{true, true, true};
+  PreviewPlayer::Buttons shownPreview_{true, true, true};
   ProgressBar shownBar_{0, 100, 0, true};  // the bar is made visible
   std::string openingFile_;     // a file named on the command line, opened once the loop runs
   int shownRollRevision_ = -1;  // the model's roll revision the roll view shows

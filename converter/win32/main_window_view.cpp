@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/form1.h"
-#include "engine/audio.h"
 #include "main_window.h"
 #include "main_window_bindings.h"
 #include "roll_view.h"
@@ -238,14 +237,12 @@ void MainWindow::showProgress() {
 }
 
 void MainWindow::showPreview() {
-  const bool idle = form_.mnu_file.enabled;  // no command runs
-  const std::array<bool, 3> usable = {idle && !form_.roll.channel.runs.empty(), idle && !form_.roll.notes.empty(),
-                                      audio_->playing()};
+  const PreviewPlayer::Buttons usable = preview_.buttons();
   if (usable == shownPreview_) return;
   shownPreview_ = usable;
-  EnableWindow(control(kCmdplay), usable[0]);
-  EnableWindow(control(kCmdplayoriginal), usable[1]);
-  EnableWindow(control(kCmdstop), usable[2]);
+  EnableWindow(control(kCmdplay), usable.play);
+  EnableWindow(control(kCmdplayoriginal), usable.playOriginal);
+  EnableWindow(control(kCmdstop), usable.stop);
 }
 
 void MainWindow::command(int id, int code) {
@@ -299,42 +296,23 @@ void MainWindow::controlCommand(int id, int code) {
     case kCmddel: return f.cmddel_Click();
     case kCmdconvert: return f.cmdconvert_Click();
     case kCmdplayer: return f.cmdplayer_Click();
-    case kCmdplay: return play(false);
-    case kCmdplayoriginal: return play(true);
-    case kCmdstop: return stopPlaying();
+    case kCmdplay:
+    case kCmdplayoriginal:
+      preview_.play(id == kCmdplayoriginal);
+      return showPlayback();
+    case kCmdstop:
+      preview_.stop();
+      return showPlayback();
     case kCmdzoomout: return roll().zoomOut();
     case kCmdzoomin: return roll().zoomIn();
     default: return;
   }
 }
 
-void MainWindow::play(bool original) {
-  stopPlaying();
-  const Roll& shown = form_.roll;
-  Result<Audio> audio = original ? RenderOriginal(shown.notes) : RenderChannel(shown.channel);
-  if (!audio) {
-    host_.messageBox(audio.error().message, Icon::Stop);
-    return;
-  }
-  if (!audio_->play(std::make_shared<const Audio>(std::move(*audio)))) {
-    host_.messageBox("No audio output was found: the preview cannot be played.", Icon::Exclamation);
-    return;
-  }
-  SetTimer(window_, kPlaybackTimer, kPlaybackMs, nullptr);
-  showPlayback();
-}
-
-void MainWindow::stopPlaying() {
-  audio_->stop();
-  KillTimer(window_, kPlaybackTimer);
-  roll().setPosition(-1);
-  refresh();
-}
-
 void MainWindow::showPlayback() {
-  if (!audio_->playing()) return stopPlaying();
-  // The original's notes start where the roll starts; the channel at 0.
-  roll().setPosition(audio_->positionMs());
+  if (preview_.follow()) SetTimer(window_, kPlaybackTimer, kPlaybackMs, nullptr);
+  else KillTimer(window_, kPlaybackTimer);
+  roll().setPosition(preview_.lineMs());
   showPreview();
 }
 

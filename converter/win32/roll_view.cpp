@@ -4,31 +4,22 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <variant>
 
 #include "dpi.h"
 #include "engine/roll.h"
+#include "window_text.h"
 
 namespace tonkari::win32 {
 namespace {
 
 constexpr wchar_t kClassName[] = L"TonkariRollView";
-constexpr double kPitchAxis = 34;  // room for the octave labels on the left
-constexpr double kTimeAxis = 16;   // room for the seconds below
-constexpr double kLeastZoom = 2;   // pixels per second
-constexpr double kMostZoom = 2000;
-constexpr double kZoomStep = 1.5;
-constexpr int kWidest = 16'000'000;  // pixels: beyond it the scroll bar loses its precision
+constexpr double kLineStep = 20;  // pixels of a 96-DPI screen per arrow key or scroll bar arrow
 
-// A light colour per track, the channel in a dark one over them.
-constexpr std::array<COLORREF, 8> kTrackColours = {RGB(0x9e, 0xca, 0xe1), RGB(0xa1, 0xd9, 0x9b), RGB(0xfd, 0xae, 0x6b),
-                                                   RGB(0xbc, 0xbd, 0xdc), RGB(0xfd, 0xd0, 0xa2), RGB(0xc7, 0xe9, 0xc0),
-                                                   RGB(0xfc, 0xbb, 0xa1), RGB(0xd9, 0xd9, 0xd9)};
-constexpr COLORREF kChannel = RGB(0x1f, 0x2a, 0x6b);
-constexpr COLORREF kUnheard = RGB(0xd7, 0x30, 0x27);
-constexpr COLORREF kOctaveLine = RGB(0xe0, 0xe0, 0xe0);
-constexpr COLORREF kSecondLine = RGB(0xf0, 0xf0, 0xf0);
-constexpr COLORREF kAxisText = RGB(0x80, 0x80, 0x80);
-constexpr COLORREF kPosition = RGB(0xff, 0x00, 0x00);
+COLORREF Colour(Ink ink, uint32_t track = 0) {
+  const Rgb rgb = ColourOf(ink, track);
+  return RGB(rgb.red, rgb.green, rgb.blue);
+}
 
 // A rectangle from real coordinates, at least one pixel wide and high.
 RECT Cell(double left, double top, double width, double height) {
@@ -45,12 +36,6 @@ void Fill(HDC dc, const RECT& area, COLORREF colour) {
   FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 }
 
-// A line `width` pixels wide, from the top left of its first pixel.
-void Line(HDC dc, double x0, double y0, double x1, double y1, COLORREF colour, int width) {
-  if (x0 == x1) Fill(dc, RECT{std::lround(x0), std::lround(y0), std::lround(x0) + width, std::lround(y1)}, colour);
-  else Fill(dc, RECT{std::lround(x0), std::lround(y0), std::lround(x1), std::lround(y0) + width}, colour);
-}
-
 // The outline of a cell, `width` pixels inside it.
 void Outline(HDC dc, RECT cell, COLORREF colour, int width) {
   SetDCBrushColor(dc, colour);
@@ -60,12 +45,28 @@ void Outline(HDC dc, RECT cell, COLORREF colour, int width) {
   }
 }
 
-void Text(HDC dc, double x, double y, const std::wstring& text) {
-  TextOutW(dc, std::lround(x), std::lround(y), text.c_str(), static_cast<int>(text.size()));
-}
+// Paints the pieces of a scene with GDI.
+struct ScenePainter {
+  HDC dc;
+  int lineWidth;
 
-// Whole seconds as the axis writes them ("2 s").
-std::wstring SecondsText(double seconds) { return std::to_wstring(std::lround(seconds)) + L" s"; }
+  void operator()(const SceneRect& rect) const {
+    const RECT cell = Cell(rect.x, rect.y, rect.width, rect.height);
+    Fill(dc, cell, Colour(rect.ink, rect.track));
+    if (rect.outlined) Outline(dc, cell, Colour(Ink::Unheard), lineWidth);
+  }
+  void operator()(const SceneLine& line) const {
+    const LONG x = std::lround(line.x0), y = std::lround(line.y0);
+    if (line.x0 == line.x1) Fill(dc, RECT{x, y, x + lineWidth, std::lround(line.y1)}, Colour(line.ink));
+    else Fill(dc, RECT{x, y, std::lround(line.x1), y + lineWidth}, Colour(line.ink));
+  }
+  void operator()(const SceneLabel& label) const {
+    const UINT align = label.anchor == Anchor::Start ? TA_LEFT : label.anchor == Anchor::Middle ? TA_CENTER : TA_RIGHT;
+    SetTextAlign(dc, align | TA_BASELINE);
+    const std::wstring text = Utf16(label.text);
+    TextOutW(dc, std::lround(label.x), std::lround(label.y), text.c_str(), static_cast<int>(text.size()));
+  }
+};
 
 }  // namespace
 
@@ -124,14 +125,36 @@ SIZE RollView::client() const {
   return SIZE{area.right, area.bottom};
 }
 
-int RollView::clientWidth() const { return static_cast<int>(client().cx); }
-
-int RollView::contentWidth() const {
-  double span = 0;
-  if (roll_) span = std::max(0.0, roll_->extents.end - roll_->extents.start);
-  const double wide = (kPitchAxis + span * pixelsPerSecond_ / 1000 + 8) * scale();
-  return static_cast<int>(std::min<double>(std::max<double>(wide, clientWidth()), kWidest));
+RollMetrics RollView::metrics() const {
+  RollMetrics metrics;
+  metrics.unit = scale();
+  const HFONT font = font_ ? font_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  HDC dc = GetDC(window_);
+  const HGDIOBJ old = SelectObject(dc, font);
+  TEXTMETRICW text{};
+  GetTextMetricsW(dc, &text);
+  SelectObject(dc, old);
+  ReleaseDC(window_, dc);
+  metrics.textHeight = text.tmHeight + text.tmExternalLeading;
+  metrics.textAscent = text.tmAscent;
+  metrics.textWidth = [font](std::string_view label) {
+    const std::wstring wide = Utf16(label);
+    return static_cast<double>(TextSize(font, wide.c_str(), static_cast<int>(wide.size())).cx);
+  };
+  return metrics;
 }
+
+RollWindow RollView::view() const {
+  const SIZE size = client();
+  return RollWindow{double(size.cx), double(size.cy), pixelsPerSecond_, double(scroll_), position_};
+}
+
+const Roll& RollView::shown() const {
+  static const Roll kNoRoll;
+  return roll_ ? *roll_ : kNoRoll;
+}
+
+int RollView::scrollRange() const { return static_cast<int>(std::ceil(ScrollRange(shown(), view(), metrics()))); }
 
 void RollView::setRoll(const Roll* roll) {
   roll_ = roll;
@@ -145,46 +168,44 @@ void RollView::setFont(HFONT font) {
 
 void RollView::setPosition(double ms) {
   position_ = ms;
-  if (roll_ && ms >= 0) {
-    // Keeps a third of the view on each side of the position.
-    const int at = static_cast<int>((kPitchAxis + (ms - roll_->extents.start) * pixelsPerSecond_ / 1000) * scale());
-    const int margin = clientWidth() / 3;
-    if (at - margin < scroll_) scrollTo(at - margin);
-    else if (at + margin > scroll_ + clientWidth()) scrollTo(at + margin - clientWidth());
-  }
+  if (ms >= 0) scrollTo(static_cast<int>(std::lround(ScrollToShow(shown(), view(), metrics(), ms))));
   InvalidateRect(window_, nullptr, FALSE);
 }
 
-void RollView::zoomIn() { zoomTo(std::min(kMostZoom, pixelsPerSecond_ * kZoomStep)); }
-void RollView::zoomOut() { zoomTo(std::max(kLeastZoom, pixelsPerSecond_ / kZoomStep)); }
+void RollView::zoomIn() { zoomTo(RollZoom::In(pixelsPerSecond_, shown().extents.end - shown().extents.start)); }
+void RollView::zoomOut() { zoomTo(RollZoom::Out(pixelsPerSecond_)); }
 
 void RollView::zoomTo(double pixelsPerSecond) {
-  const double leftMs = scroll_ / scale() / pixelsPerSecond_ * 1000;
+  const RollPlot before = WindowPlot(shown(), view(), metrics());
+  const double leftMs = before.msAt(before.left);
   pixelsPerSecond_ = pixelsPerSecond;
-  scroll_ = static_cast<int>(leftMs * pixelsPerSecond_ / 1000 * scale());
+  scroll_ = static_cast<int>(std::lround((leftMs - before.startMs) * pixelsPerSecond_ / 1000 * scale()));
   layOut();
 }
 
 void RollView::layOut() {
+  const int range = scrollRange();
+  const int page = std::max(0, static_cast<int>(WindowPlot(shown(), view(), metrics()).width));
   SCROLLINFO bar{};
   bar.cbSize = sizeof(bar);
   bar.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
-  bar.nMax = contentWidth() - 1;
-  bar.nPage = static_cast<UINT>(std::max(0, clientWidth()));
-  scroll_ = std::clamp(scroll_, 0, std::max(0, contentWidth() - clientWidth()));
+  bar.nMax = range + page - 1;
+  bar.nPage = static_cast<UINT>(page);
+  scroll_ = std::clamp(scroll_, 0, range);
   bar.nPos = scroll_;
   SetScrollInfo(window_, SB_HORZ, &bar, TRUE);
   InvalidateRect(window_, nullptr, FALSE);
 }
 
 void RollView::scrollTo(int x) {
-  scroll_ = std::clamp(x, 0, std::max(0, contentWidth() - clientWidth()));
+  scroll_ = std::clamp(x, 0, scrollRange());
   SetScrollPos(window_, SB_HORZ, scroll_, TRUE);
   InvalidateRect(window_, nullptr, FALSE);
 }
 
 void RollView::scrollBar(int request) {
-  const int line = std::lround(20 * scale()), page = clientWidth();
+  const int line = static_cast<int>(std::lround(kLineStep * scale()));
+  const int page = static_cast<int>(WindowPlot(shown(), view(), metrics()).width);
   SCROLLINFO bar{};
   bar.cbSize = sizeof(bar);
   bar.fMask = SIF_TRACKPOS;
@@ -195,7 +216,7 @@ void RollView::scrollBar(int request) {
     case SB_PAGELEFT: return scrollTo(scroll_ - page);
     case SB_PAGERIGHT: return scrollTo(scroll_ + page);
     case SB_LEFT: return scrollTo(0);
-    case SB_RIGHT: return scrollTo(contentWidth());
+    case SB_RIGHT: return scrollTo(scrollRange());
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION: return scrollTo(bar.nTrackPos);
     default: return;
@@ -245,66 +266,16 @@ void RollView::paintWindow() {
 }
 
 void RollView::paint(HDC dc) const {
-  const SIZE size = client();
-  const RECT all{0, 0, size.cx, size.cy};
   const int saved = SaveDC(dc);
   if (font_) SelectObject(dc, font_);
   SetBkMode(dc, TRANSPARENT);
-  Fill(dc, all, RGB(0xff, 0xff, 0xff));
-  if (!roll_ || !roll_->extents.pitched) {
-    SetTextColor(dc, kAxisText);
-    RECT area = all;
-    DrawTextW(dc, L"Choose tracks to see their notes", -1, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-  } else {
-    const double s = scale();
-    const double axis = kPitchAxis * s, timeAxis = kTimeAxis * s;
-    const RollExtents& extents = roll_->extents;
-    const int rows = extents.highest - extents.lowest + 3;
-    const double rowHeight = std::max(1.0, (size.cy - timeAxis) / rows);
-    const double perMs = pixelsPerSecond_ * s / 1000;
-    const int thin = std::max(1, static_cast<int>(std::lround(s)));
-    const auto x = [&](double ms) { return axis + (ms - extents.start) * perMs - scroll_; };
-    const auto y = [&](int pitch) { return (extents.highest + 1 - pitch) * rowHeight; };
-    const auto visible = [&](double start, double end) { return x(end) >= 0 && x(start) <= size.cx; };
-
-    // Octave lines at every c, and seconds below.
-    for (int pitch = extents.lowest - 1; pitch <= extents.highest + 1; ++pitch) {
-      if (pitch % 12 == 0) Line(dc, axis, y(pitch) + rowHeight, size.cx, y(pitch) + rowHeight, kOctaveLine, thin);
-    }
-    SetTextColor(dc, kAxisText);
-    SetTextAlign(dc, TA_LEFT | TA_BASELINE);
-    const double secondStep = std::max(1.0, std::ceil(60 / pixelsPerSecond_));
-    // From the first second whose label can show (the ones before are skipped).
-    const double firstShownMs = extents.start + (scroll_ - axis - 40 * s) / perMs;
-    const double firstSecond =
-        std::max(std::ceil(extents.start / 1000 / secondStep), std::floor(firstShownMs / 1000 / secondStep)) * secondStep;
-    for (double second = firstSecond; x(second * 1000) <= size.cx; second += secondStep) {
-      const double at = x(second * 1000);
-      Line(dc, at, 0, at, size.cy - timeAxis, kSecondLine, thin);
-      Text(dc, at + 2 * s, size.cy - 3 * s, SecondsText(second));
-    }
-
-    for (const RollNote& note : roll_->notes) {
-      if (!visible(note.start, note.end)) continue;
-      const RECT bar = Cell(x(note.start), y(note.pitch), (note.end - note.start) * perMs, rowHeight);
-      Fill(dc, bar, kTrackColours[note.track % kTrackColours.size()]);
-      if (!note.heard) Outline(dc, bar, kUnheard, thin);
-    }
-    const double inset = rowHeight / 4;
-    for (const RollRun& run : roll_->channel.runs) {
-      if (!visible(run.start, run.end)) continue;
-      Fill(dc, Cell(x(run.start), y(run.pitch) + inset, (run.end - run.start) * perMs, rowHeight - 2 * inset), kChannel);
-    }
-    if (position_ >= 0) Line(dc, x(position_), 0, x(position_), size.cy - timeAxis, kPosition, thin);
-
-    // The octave labels stay in view at the left edge.
-    Fill(dc, RECT{0, 0, static_cast<LONG>(std::lround(axis)), size.cy}, RGB(0xff, 0xff, 0xff));
-    for (int pitch = extents.lowest; pitch <= extents.highest; ++pitch) {
-      if (pitch % 12 == 0) Text(dc, 2 * s, y(pitch) + rowHeight, L"c" + std::to_wstring(pitch / 12 - 1));
-    }
-  }
+  const Rgb text = ColourOf(Ink::Text);
+  SetTextColor(dc, RGB(text.red, text.green, text.blue));
+  const RollScene scene = WindowScene(shown(), view(), metrics());
+  const ScenePainter painter{dc, static_cast<int>(scene.lineWidth)};
+  for (const ScenePiece& piece : scene.pieces) std::visit(painter, piece);
   if (GetFocus() == window_) {
-    RECT focus = all;
+    RECT focus{0, 0, static_cast<LONG>(scene.width), static_cast<LONG>(scene.height)};
     InflateRect(&focus, -1, -1);
     DrawFocusRect(dc, &focus);
   }

@@ -1,7 +1,5 @@
-// The piano roll of the main window: a child window that paints the
-// engine's roll model (the notes of the chosen tracks, the channel over
-// them, unheard notes marked) on a time axis in seconds and a pitch axis
-// with octave lines. Zoom with Ctrl + wheel, the keys + and -, or
+// The piano roll of the main window: a child window that paints the roll's
+// window scene (output/roll_scene.h) of the part in view. Zoom with Ctrl + wheel, the keys + and -, or
 // zoomIn/zoomOut; the wheel and the scroll bar move along the time axis,
 // and the view follows the playback position. Painted through a bitmap,
 // so it never flickers.
@@ -9,9 +7,7 @@
 
 #include <windows.h>
 
-namespace tonkari {
-struct Roll;
-}
+#include "output/roll_scene.h"
 
 namespace tonkari::win32 {
 
@@ -52,14 +48,16 @@ class RollView {
   void layOut();
   void scrollTo(int x);
   double scale() const;
-  int contentWidth() const;
-  int clientWidth() const;
   SIZE client() const;
+  RollMetrics metrics() const;
+  RollWindow view() const;
+  const Roll& shown() const;  // the roll, or an empty one
+  int scrollRange() const;
 
   HWND window_;
   HFONT font_ = nullptr;
   const Roll* roll_ = nullptr;
-  double pixelsPerSecond_ = 40;
+  double pixelsPerSecond_ = RollZoom::kOpening;
   double position_ = -1;
   int scroll_ = 0;
 };
