@@ -5,6 +5,7 @@
 #   scripts/screenshot.sh [OUT.png] [SONG.mid]             the Qt window
 #   scripts/screenshot.sh --windows [OUT.png] [SONG.mid]   the Win32 window, under wine
 #   SCALE=2 scripts/screenshot.sh ...     the window at 200 %
+#   SCROLL=N scripts/screenshot.sh ...    the roll scrolled by N notches of the wheel
 #   BUILD=build-x scripts/screenshot.sh   another build folder (default: build, build-win)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,7 +22,7 @@ if [ -z "$windows" ]; then
   cmake -S . -B "$build" -G Ninja -DBUILD_TESTING=ON >/dev/null
   cmake --build "$build" --target tonkari-window-driver midinote >/dev/null
   QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=${SCALE:-1} \
-    "$build/converter/qt/tonkari-window-driver" "$build/dist" "$song" --png "$out" >/dev/null
+    "$build/converter/qt/tonkari-window-driver" "$build/dist" "$song" --png "$out" --scroll "${SCROLL:-0}" >/dev/null
 else
   build=${BUILD:-build-win}
   scripts/setup.sh --windows
@@ -32,7 +33,7 @@ else
   wine_start "$build"
   bmp=$(mktemp --suffix=.bmp)
   "$WINE" "$build/converter/win32/tonkari-window-driver.exe" "$build/dist" "$song" \
-    --bmp "$bmp" --scale "${SCALE:-1}" >/dev/null
+    --bmp "$bmp" --scale "${SCALE:-1}" --scroll "${SCROLL:-0}" >/dev/null
   convert "$bmp" "$out"
   rm -f "$bmp"
 fi

@@ -5,45 +5,64 @@
 #include <QAudioSink>
 #include <QIODevice>
 #include <QMediaDevices>
+#include <algorithm>
+#include <cstring>
 #include <span>
 
 #include "engine/audio.h"
 
 namespace {
 
-// The samples of a preview, made a block at a time as the sink pulls them.
+using tonkari::Audio;
+
+// The silence played after a preview. The sink counts the samples it handed
+// to the system, which plays them some 150 ms later: the last sample counts
+// as heard once the silence after it has been handed on too.
+constexpr int64_t kTailSamples = Audio::kSampleRate / 2;
+
+// The samples of a preview from a chosen one, made a block at a time as the
+// sink pulls them, then the silence after them.
 class AudioSource : public QIODevice {
  public:
-  explicit AudioSource(std::shared_ptr<const tonkari::Audio> audio) : audio_(std::move(audio)), reader_(*audio_) {
+  AudioSource(std::shared_ptr<const Audio> audio, int64_t from) : audio_(std::move(audio)), reader_(*audio_) {
+    reader_.seek(from);
     open(QIODevice::ReadOnly);
   }
   bool isSequential() const override { return true; }
-  bool atEnd() const override { return reader_.position() >= audio_->length(); }
+  bool atEnd() const override { return reader_.position() >= audio_->length() && tail_ >= kTailSamples; }
 
  protected:
   qint64 readData(char* data, qint64 size) override {
-    const size_t samples = static_cast<size_t>(size) / sizeof(int16_t);
-    return static_cast<qint64>(reader_.read(std::span(reinterpret_cast<int16_t*>(data), samples)) * sizeof(int16_t));
+    const std::span out(reinterpret_cast<int16_t*>(data), static_cast<size_t>(size) / sizeof(int16_t));
+    size_t samples = reader_.read(out);
+    const auto silence = static_cast<size_t>(std::min<int64_t>(kTailSamples - tail_, int64_t(out.size() - samples)));
+    std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(samples), silence, int16_t{0});
+    tail_ += static_cast<int64_t>(silence);
+    samples += silence;
+    return static_cast<qint64>(samples * sizeof(int16_t));
   }
   qint64 writeData(const char*, qint64) override { return -1; }
 
  private:
-  std::shared_ptr<const tonkari::Audio> audio_;
+  std::shared_ptr<const Audio> audio_;
   tonkari::AudioReader reader_;
+  int64_t tail_ = 0;  // samples of silence made
 };
 
 class SinkOutput : public tonkari::AudioOutput {
  public:
-  bool play(std::shared_ptr<const tonkari::Audio> audio) override {
+  bool play(std::shared_ptr<const Audio> audio, int64_t from) override {
     stop();
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull()) return false;
     QAudioFormat format;
-    format.setSampleRate(tonkari::Audio::kSampleRate);
+    format.setSampleRate(Audio::kSampleRate);
     format.setChannelCount(1);
     format.setSampleFormat(QAudioFormat::Int16);
     if (!device.isFormatSupported(format)) return false;
-    source_ = std::make_unique<AudioSource>(std::move(audio));
+    from_ = std::clamp<int64_t>(from, 0, audio->length());
+    length_ = audio->length();
+    source_ = std::make_unique<AudioSource>(std::move(audio), from_);
     sink_ = std::make_unique<QAudioSink>(device, format);
     sink_->start(source_.get());
     return sink_->error() == QAudio::NoError;
@@ -53,15 +72,17 @@ class SinkOutput : public tonkari::AudioOutput {
     sink_.reset();
     source_.reset();
   }
-  bool playing() const override {
-    return sink_ && source_ && !(source_->atEnd() && sink_->state() == QAudio::IdleState) &&
-           sink_->state() != QAudio::StoppedState;
+  int64_t playedSamples() const override {
+    if (!sink_) return 0;
+    const int64_t handed = from_ + sink_->processedUSecs() * Audio::kSampleRate / 1'000'000;
+    if (handed >= length_ + kTailSamples) return length_;
+    return std::max<int64_t>(0, std::min(handed, length_ - 1));
   }
-  double positionMs() const override { return sink_ ? sink_->processedUSecs() / 1000.0 : 0; }
 
  private:
   std::unique_ptr<AudioSource> source_;
   std::unique_ptr<QAudioSink> sink_;
+  int64_t from_ = 0, length_ = 0;
 };
 
 }  // namespace

@@ -138,6 +138,10 @@ void MainWindow::connectPreview() {
   command(w_.cmdplayoriginal, [this] { preview_.play(true); });
   command(w_.cmdstop, [this] { preview_.stop(); });
   connect(w_.cmdzoomin, &QPushButton::clicked, w_.roll, &RollView::zoomIn);
+  w_.roll->onTimeChosen = [this](double ms) {
+    preview_.setStart(ms);
+    showPlayback();
+  };
   connect(w_.cmdzoomout, &QPushButton::clicked, w_.roll, &RollView::zoomOut);
   playback_.setInterval(40);
   connect(&playback_, &QTimer::timeout, this, [this] { showPlayback(); });

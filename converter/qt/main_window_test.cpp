@@ -265,6 +265,36 @@ class MainWindowTest : public QObject {
     }
   }
 
+  // Columns of the roll that show the position line from top to bottom of its plot.
+  static int PositionColumns(RollView* roll) {
+    const QImage image = roll->viewport()->grab().toImage();
+    const tonkari::Rgb red = tonkari::ColourOf(tonkari::Ink::Position);
+    int columns = 0;
+    for (int x = 0; x < image.width(); ++x) {
+      int reds = 0;
+      for (int y = 0; y < image.height(); ++y) reds += image.pixelColor(x, y) == QColor(red.red, red.green, red.blue);
+      columns += reds > image.height() / 2;
+    }
+    return columns;
+  }
+
+  void aClickOnTheRollChoosesWherePlayStarts() {
+    t_->open(TONKARI_MIDI_DIR "/test-c-major-scale.mid");
+    t_->chooseAllTracks();
+    QTest::mouseClick(w().cmdconvert, Qt::LeftButton);
+    RollView* roll = w().roll;
+    QCOMPARE(PositionColumns(roll), 0);
+    const QPoint about1s(roll->viewport()->width() / 8, roll->viewport()->height() / 2);
+    QTest::mouseClick(roll->viewport(), Qt::LeftButton, Qt::NoModifier, about1s);
+    QCOMPARE(PositionColumns(roll), 1);
+    QTest::mouseClick(w().cmdplay, Qt::LeftButton);
+    QVERIFY(t_->preview->playing());
+    QVERIFY(t_->preview->from() > 0);
+    t_->preview->end();
+    QTRY_VERIFY(!w().cmdstop->isEnabled());
+    QCOMPARE(PositionColumns(roll), 1);  // back where Play starts
+  }
+
   void withoutAnAudioOutputPlaySaysSo() {
     TestHost host(folder_->path().toStdString());
     tonkari::Form1 form(host);

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "app/form1.h"
+#include "app/preview_player.h"
 #include "output/channel_emitter.h"
 #include "roll_view.h"
 #include "track_details_delegate.h"
@@ -195,11 +196,12 @@ QVBoxLayout* BuildPreview(const Form1& f, MainWindowWidgets& w) {
     b->setToolTip(QString::fromUtf8(tip));
     return b;
   };
-  w.cmdplay = button("Play", "cmdplay", "Plays the channel as the calculator will: a square wave per note.");
-  w.cmdplayoriginal = button("Play original", "cmdplayoriginal", "Plays the notes of the chosen tracks, to compare.");
-  w.cmdstop = button("Stop", "cmdstop", "Stops playing.");
-  w.cmdzoomout = button("\u2212", "cmdzoomout", "Shows more of the song (Ctrl + wheel).");
-  w.cmdzoomin = button("+", "cmdzoomin", "Shows the notes larger (Ctrl + wheel).");
+  using Tips = tonkari::PreviewTips;
+  w.cmdplay = button("Play", "cmdplay", Tips::kPlay);
+  w.cmdplayoriginal = button("Play original", "cmdplayoriginal", Tips::kPlayOriginal);
+  w.cmdstop = button("Stop", "cmdstop", Tips::kStop);
+  w.cmdzoomout = button("\u2212", "cmdzoomout", Tips::kZoomOut);
+  w.cmdzoomin = button("+", "cmdzoomin", Tips::kZoomIn);
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b : {w.cmdplay, w.cmdplayoriginal, w.cmdstop}) buttons->addWidget(b);
   // Beside the buttons that play the shown result: it is older than the settings.

@@ -1,9 +1,11 @@
 #include "roll_view.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <variant>
 
@@ -143,6 +145,17 @@ void RollView::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Plus || event->key() == Qt::Key_Equal) return zoomIn();
   if (event->key() == Qt::Key_Minus) return zoomOut();
   QAbstractScrollArea::keyPressEvent(event);
+}
+
+void RollView::mousePressEvent(QMouseEvent* event) {
+  const RollPlot plot = WindowPlot(Shown(roll_), window(), metrics());
+  const QPointF at = event->position();
+  const bool onPlot = at.x() >= plot.left && at.y() >= plot.top && at.y() <= plot.top + plot.height;
+  if (event->button() != Qt::LeftButton || !roll_ || !roll_->extents.pitched || !onPlot) {
+    return QAbstractScrollArea::mousePressEvent(event);
+  }
+  if (onTimeChosen) onTimeChosen(std::max(0.0, plot.msAt(at.x())));
+  event->accept();
 }
 
 void RollView::resizeEvent(QResizeEvent* event) {

@@ -2,9 +2,11 @@
 // The piano roll of the main window: paints the roll's window scene
 // (output/roll_scene.h) of the part in view. The wheel and the scroll bar
 // move along the time axis, Ctrl + wheel, the keys + and - or
-// zoomIn/zoomOut zoom; the view follows the playback position.
+// zoomIn/zoomOut zoom; the view follows the playback position, and a click
+// on the plot chooses a time (where playing starts).
 
 #include <QAbstractScrollArea>
+#include <functional>
 
 #include "output/roll_scene.h"
 
@@ -22,11 +24,14 @@ class RollView : public QAbstractScrollArea {
   double pixelsPerSecond() const { return pixelsPerSecond_; }
   // How far the view is scrolled along the time axis, in pixels.
   int scrolled() const;
+  // Called with the time (ms of the roll's clock) the user clicked on.
+  std::function<void(double ms)> onTimeChosen;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
 

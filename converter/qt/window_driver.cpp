@@ -1,19 +1,23 @@
-// tonkari-window-driver PROGRAM_FOLDER SONG.mid [--png FILE]
+// tonkari-window-driver PROGRAM_FOLDER SONG.mid [--png FILE] [--scroll N]
 // Drives the main window without a user: File > Open of SONG.mid (the
 // dialog answered by the driver), every track moved to "Convert tracks",
 // Convert. Prints the milliseconds of Open and of Convert; with --png saves
-// a picture of the window afterwards. The viewer is not started.
+// a picture of the window afterwards, with --scroll after N notches of the
+// wheel on the roll. The viewer is not started.
 #include <QApplication>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
+#include "roll_view.h"
 #include "test_window.h"
 
 namespace {
@@ -28,9 +32,16 @@ double Milliseconds(const std::function<void()>& work) {
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  const bool withPng = argc == 5 && std::strcmp(argv[3], "--png") == 0;
-  if (argc != 3 && !withPng) {
-    std::fputs("usage: tonkari-window-driver PROGRAM_FOLDER SONG.mid [--png FILE]\n", stderr);
+  const char* png = nullptr;
+  int notches = 0;
+  bool usable = argc >= 3 && argc % 2 == 1;
+  for (int i = 3; usable && i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--png") == 0) png = argv[i + 1];
+    else if (std::strcmp(argv[i], "--scroll") == 0) notches = std::atoi(argv[i + 1]);
+    else usable = false;
+  }
+  if (!usable || notches < 0) {
+    std::fputs("usage: tonkari-window-driver PROGRAM_FOLDER SONG.mid [--png FILE] [--scroll N]\n", stderr);
     return 1;
   }
   TestWindow t(argv[1]);
@@ -47,10 +58,16 @@ int main(int argc, char* argv[]) {
   }
   std::printf("open_ms %.1f\nconvert_ms %.1f\n", openMs, convertMs);
 
-  if (withPng) {
+  QWidget* roll = t.window.widgets().roll->viewport();
+  for (int i = 0; i < notches; ++i) {
+    QWheelEvent wheel(QPointF(100, 50), roll->mapToGlobal(QPointF(100, 50)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(roll, &wheel);
+  }
+  if (png) {
     QApplication::processEvents();
-    if (!t.window.grab().save(QString::fromLocal8Bit(argv[4]))) {
-      std::fprintf(stderr, "tonkari-window-driver: cannot write %s\n", argv[4]);
+    if (!t.window.grab().save(QString::fromLocal8Bit(png))) {
+      std::fprintf(stderr, "tonkari-window-driver: cannot write %s\n", png);
       return 1;
     }
   }

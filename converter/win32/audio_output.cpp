@@ -4,7 +4,7 @@
 #include <mmsystem.h>
 
 #include <array>
-#include <atomic>
+#include <algorithm>
 #include <mutex>
 #include <span>
 #include <thread>
@@ -26,7 +26,7 @@ class WaveOutput : public AudioOutput {
  public:
   ~WaveOutput() override { stop(); }
 
-  bool play(std::shared_ptr<const Audio> audio) override {
+  bool play(std::shared_ptr<const Audio> audio, int64_t from) override {
     stop();
     WAVEFORMATEX format{};
     format.wFormatTag = WAVE_FORMAT_PCM;
@@ -46,8 +46,9 @@ class WaveOutput : public AudioOutput {
     }
     audio_ = std::move(audio);
     reader_ = std::make_unique<AudioReader>(*audio_);
+    reader_->seek(from);
+    from_ = reader_->position();
     stopping_ = false;
-    finished_ = false;
     for (Block& block : blocks_) {
       block.header = WAVEHDR{};
       block.header.lpData = reinterpret_cast<LPSTR>(block.samples.data());
@@ -77,14 +78,15 @@ class WaveOutput : public AudioOutput {
     audio_.reset();
   }
 
-  bool playing() const override { return device_ && !finished_; }
-
-  double positionMs() const override {
+  // The output's position is the sample the speaker plays now.
+  int64_t playedSamples() const override {
     if (!device_) return 0;
     MMTIME time{};
     time.wType = TIME_SAMPLES;
-    if (waveOutGetPosition(device_, &time, sizeof(time)) != MMSYSERR_NOERROR || time.wType != TIME_SAMPLES) return 0;
-    return time.u.sample * 1000.0 / Audio::kSampleRate;
+    if (waveOutGetPosition(device_, &time, sizeof(time)) != MMSYSERR_NOERROR || time.wType != TIME_SAMPLES) {
+      return from_;
+    }
+    return std::min(audio_->length(), from_ + static_cast<int64_t>(time.u.sample));
   }
 
  private:
@@ -121,7 +123,6 @@ class WaveOutput : public AudioOutput {
       if (!queued) break;
       WaitForSingleObject(blockDone_, 200);
     }
-    finished_ = true;
   }
 
   HWAVEOUT device_ = nullptr;
@@ -132,7 +133,7 @@ class WaveOutput : public AudioOutput {
   std::thread feeder_;
   std::mutex writing_;  // Stop never meets a block being handed to the output
   bool stopping_ = false;
-  std::atomic<bool> finished_{false};
+  int64_t from_ = 0;  // the sample playing started at
 };
 
 }  // namespace

@@ -248,7 +248,10 @@ void MainWindow::createControls() {
   add(L"BUTTON", "\u2212", kButton, kCmdzoomout);
   add(L"BUTTON", "+", kButton, kCmdzoomin);
   add(L"STATIC", f.lblsettings.caption, kLabel, kLblsettings);
-  RollView::Create(window_, kRoll);
+  RollView::Of(RollView::Create(window_, kRoll))->onTimeChosen = [this](double ms) {
+    preview_.setStart(ms);
+    showPlayback();
+  };
 
   // Frames lie under the controls they hold, which paint over them.
   for (int id = kFrame4; id <= kLastControl; ++id) {

@@ -108,11 +108,11 @@ const MainBinding* BindingOf(int id) {
 // What the preview's buttons do, as their tooltips say it.
 const char* PreviewTip(int id) {
   switch (id) {
-    case kCmdplay: return "Plays the channel as the calculator will: a square wave per note.";
-    case kCmdplayoriginal: return "Plays the notes of the chosen tracks, to compare.";
-    case kCmdstop: return "Stops playing.";
-    case kCmdzoomout: return "Shows more of the song (Ctrl + wheel).";
-    case kCmdzoomin: return "Shows the notes larger (Ctrl + wheel).";
+    case kCmdplay: return PreviewTips::kPlay;
+    case kCmdplayoriginal: return PreviewTips::kPlayOriginal;
+    case kCmdstop: return PreviewTips::kStop;
+    case kCmdzoomout: return PreviewTips::kZoomOut;
+    case kCmdzoomin: return PreviewTips::kZoomIn;
     default: return "";
   }
 }

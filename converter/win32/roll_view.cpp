@@ -1,5 +1,7 @@
 #include "roll_view.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -108,7 +110,10 @@ LRESULT RollView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_HSCROLL: scrollBar(LOWORD(wParam)); return 0;
     case WM_MOUSEWHEEL: wheel(GET_WHEEL_DELTA_WPARAM(wParam), GET_KEYSTATE_WPARAM(wParam) & MK_CONTROL); return 0;
     case WM_MOUSEHWHEEL: wheel(-GET_WHEEL_DELTA_WPARAM(wParam), false); return 0;
-    case WM_LBUTTONDOWN: SetFocus(window_); return 0;
+    case WM_LBUTTONDOWN:
+      SetFocus(window_);
+      click(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_KEYDOWN: key(wParam); return 0;
     case WM_SETFOCUS:
@@ -246,6 +251,13 @@ void RollView::key(WPARAM key) {
     case VK_OEM_MINUS: return zoomOut();
     default: return;
   }
+}
+
+void RollView::click(int x, int y) {
+  const Roll& roll = shown();
+  const RollPlot plot = WindowPlot(roll, view(), metrics());
+  if (!roll.extents.pitched || x < plot.left || y < plot.top || y > plot.top + plot.height) return;
+  if (onTimeChosen) onTimeChosen(std::max(0.0, plot.msAt(x)));
 }
 
 void RollView::paintWindow() {

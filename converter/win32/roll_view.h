@@ -1,11 +1,14 @@
 // The piano roll of the main window: a child window that paints the roll's
 // window scene (output/roll_scene.h) of the part in view. Zoom with Ctrl + wheel, the keys + and -, or
 // zoomIn/zoomOut; the wheel and the scroll bar move along the time axis,
-// and the view follows the playback position. Painted through a bitmap,
+// and the view follows the playback position; a click on the plot chooses
+// a time (where playing starts). Painted through a bitmap,
 // so it never flickers.
 #pragma once
 
 #include <windows.h>
+
+#include <functional>
 
 #include "output/roll_scene.h"
 
@@ -30,6 +33,8 @@ class RollView {
   // How far the view is scrolled, in pixels.
   int scrolled() const { return scroll_; }
   void setFont(HFONT font);
+  // Called with the time (ms of the roll's clock) the user clicked on.
+  std::function<void(double ms)> onTimeChosen;
   // Paints the view as it stands into `dc`, over the client rectangle.
   void paint(HDC dc) const;
 
@@ -40,6 +45,7 @@ class RollView {
   void paintWindow();
   void wheel(int delta, bool zoom);
   void key(WPARAM key);
+  void click(int x, int y);
   void scrollBar(int request);
   // Sets the zoom, keeping the time at the left edge of the notes in place.
   void zoomTo(double pixelsPerSecond);

@@ -54,10 +54,9 @@ class TestHost : public Win32Host {
 // A system without an audio device.
 class AbsentAudioOutput : public AudioOutput {
  public:
-  bool play(std::shared_ptr<const Audio>) override { return false; }
+  bool play(std::shared_ptr<const Audio>, int64_t) override { return false; }
   void stop() override {}
-  bool playing() const override { return false; }
-  double positionMs() const override { return 0; }
+  int64_t playedSamples() const override { return 0; }
 };
 
 // The model and its window over a TestHost, for one program folder. The

@@ -30,7 +30,11 @@ namespace fs = std::filesystem;
 const std::string kMidiFolder = TONKARI_MIDI_DIR;
 const std::string kTwoTracks = kMidiFolder + "/test-2-tracks-type-1.mid";
 const std::string kScale = kMidiFolder + "/test-c-major-scale.mid";
-constexpr COLORREF kChannelColour = RGB(0x1f, 0x2a, 0x6b);
+// A colour of the rolls' palette as the window paints it.
+COLORREF Painted(Ink ink, uint32_t track = 0) {
+  const Rgb rgb = ColourOf(ink, track);
+  return RGB(rgb.red, rgb.green, rgb.blue);
+}
 
 // A program folder of its own with the MIDI-to-text tool in its work folder.
 class ProgramFolder {
@@ -229,11 +233,12 @@ TEST_F(WindowTest, TheListsShowTheDetailsAndTheRollTheChannel) {
   EXPECT_NE(t_->window.trackList(kLsttracks2).details(0).find("8 notes, c4"), std::string::npos);
   // Before Convert the roll holds the chosen notes alone.
   EXPECT_EQ(t_->form.roll.notes.size(), size_t(8));
-  EXPECT_EQ(rollPixels(kChannelColour), 0);
-  EXPECT_GT(rollPixels(RGB(0x9e, 0xca, 0xe1)), 0);  // the first track's colour
+  EXPECT_GT(rollPixels(Painted(Ink::Channel)), 0);  // the legend's swatch alone
+  const int swatch = rollPixels(Painted(Ink::Channel));
+  EXPECT_GT(rollPixels(Painted(Ink::Track, 0)), 0);
   t_->press(kCmdconvert);
   EXPECT_FALSE(t_->form.roll.channel.runs.empty());
-  EXPECT_GT(rollPixels(kChannelColour), 0);
+  EXPECT_GT(rollPixels(Painted(Ink::Channel)), swatch);
   // The zoom buttons change the roll's scale.
   const double zoom = t_->window.roll().pixelsPerSecond();
   t_->press(kCmdzoomin);
@@ -267,13 +272,15 @@ TEST_F(WindowTest, PlayAndStopFollowThePreview) {
   t_->press(kCmdconvert);
   EXPECT_TRUE(enabled(kCmdplay) && !enabled(kCmdstop));
 
-  // Zoomed in so far that the playback position (1 s of the silent output)
-  // lies beyond the view: the roll scrolls to it.
+  // Zoomed in so far that the playback position after 1 s lies beyond the
+  // view: the roll scrolls to it at the playback timer's next tick.
   for (int i = 0; i < 8; ++i) t_->press(kCmdzoomin);
   ASSERT_EQ(t_->window.roll().scrolled(), 0);
   t_->press(kCmdplay);
   SilentAudioOutput& audio = *t_->silent();
   EXPECT_TRUE(audio.playing() && enabled(kCmdstop));
+  audio.advance(1000);
+  SendMessageW(t_->window.window(), WM_TIMER, 1, 0);
   EXPECT_GT(t_->window.roll().scrolled(), 0);
   // The channel lasts as long as its steps at 360 / tempo ms.
   EXPECT_NEAR(audio.playedSeconds() * 1000, t_->form.roll.channel.end, 1);
@@ -290,6 +297,28 @@ TEST_F(WindowTest, PlayAndStopFollowThePreview) {
   }
   EXPECT_FALSE(enabled(kCmdstop));
   EXPECT_TRUE(t_->host.messages.empty());
+}
+
+TEST_F(WindowTest, AClickOnTheRollChoosesWherePlayStarts) {
+  t_->open(kScale);
+  t_->chooseAllTracks();
+  t_->press(kCmdconvert);
+  EXPECT_EQ(rollPixels(Painted(Ink::Position)), 0);
+  RECT client{};
+  GetClientRect(at(kRoll), &client);
+  const LPARAM middle = MAKELPARAM(client.right / 8, client.bottom / 2);  // about 1 s in
+  SendMessageW(at(kRoll), WM_LBUTTONDOWN, MK_LBUTTON, middle);
+  SendMessageW(at(kRoll), WM_LBUTTONUP, 0, middle);
+  // The position line stands where the click was, and Play starts there.
+  EXPECT_GT(rollPixels(Painted(Ink::Position)), client.bottom / 3);
+  t_->press(kCmdplay);
+  SilentAudioOutput& audio = *t_->silent();
+  ASSERT_TRUE(audio.playing());
+  EXPECT_GT(audio.from(), 0);
+  audio.end();
+  SendMessageW(t_->window.window(), WM_TIMER, 1, 0);
+  EXPECT_FALSE(enabled(kCmdstop));
+  EXPECT_GT(rollPixels(Painted(Ink::Position)), client.bottom / 3);  // back where Play starts
 }
 
 // Presses Play on a window whose roll holds a short channel.
@@ -320,7 +349,7 @@ TEST(WindowAudio, TheSystemsOutputPlaysOrSaysWhyNot) {
   if (IsWindowEnabled(t.window.control(kCmdstop))) {
     EXPECT_TRUE(t.host.messages.empty());
     t.press(kCmdstop);
-    EXPECT_FALSE(t.window.audio().playing());
+    EXPECT_FALSE(IsWindowEnabled(t.window.control(kCmdstop)));
     return;
   }
   ASSERT_EQ(t.host.messages.size(), size_t(1));

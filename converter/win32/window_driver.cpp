@@ -1,9 +1,10 @@
-// tonkari-window-driver PROGRAM_FOLDER SONG.mid [--bmp FILE] [--scale N]
+// tonkari-window-driver PROGRAM_FOLDER SONG.mid [--bmp FILE] [--scale N] [--scroll N]
 // Drives the main window without a user: File > Open of SONG.mid (the
 // dialog answered by the driver), every track moved to "Convert tracks",
 // Convert. Prints the milliseconds of Open and of Convert; with --bmp saves
 // a picture of the window afterwards (24-bit BMP), with --scale laid out at
-// N times 96 DPI. The viewer is not started.
+// N times 96 DPI, with --scroll after N notches of the wheel on the roll.
+// The viewer is not started.
 #include <windows.h>
 
 #include <chrono>
@@ -28,6 +29,7 @@ using namespace tonkari::win32;
 struct Options {
   std::string folder, song, bmp;
   double scale = 0;  // 0: the system's DPI
+  int notches = 0;   // of the wheel on the roll
 };
 
 bool ReadOptions(int argc, wchar_t** argv, Options& options) {
@@ -40,9 +42,10 @@ bool ReadOptions(int argc, wchar_t** argv, Options& options) {
     if (i + 1 >= args.size()) return false;
     if (args[i] == "--bmp") options.bmp = args[i + 1];
     else if (args[i] == "--scale") options.scale = std::atof(args[i + 1].c_str());
+    else if (args[i] == "--scroll") options.notches = std::atoi(args[i + 1].c_str());
     else return false;
   }
-  return options.scale >= 0 && options.scale <= 8;
+  return options.scale >= 0 && options.scale <= 8 && options.notches >= 0;
 }
 
 double Milliseconds(const std::function<void()>& work) {
@@ -89,7 +92,7 @@ bool SaveBmp(const Picture& picture, const std::string& path) {
 int wmain(int argc, wchar_t** argv) {
   Options options;
   if (!ReadOptions(argc, argv, options)) {
-    std::fputs("usage: tonkari-window-driver PROGRAM_FOLDER SONG.mid [--bmp FILE] [--scale N]\n", stderr);
+    std::fputs("usage: tonkari-window-driver PROGRAM_FOLDER SONG.mid [--bmp FILE] [--scale N] [--scroll N]\n", stderr);
     return 1;
   }
   if (options.scale > 0) FixDpi(static_cast<UINT>(kBaseDpi * options.scale + 0.5));
@@ -112,6 +115,9 @@ int wmain(int argc, wchar_t** argv) {
   }
   std::printf("open_ms %.1f\nconvert_ms %.1f\n", openMs, convertMs);
 
+  for (int i = 0; i < options.notches; ++i) {
+    SendMessageW(t.window.control(kRoll), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+  }
   if (!options.bmp.empty()) {
     RedrawWindow(t.window.window(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     PumpMessages();
