@@ -63,7 +63,7 @@ class PreviewPlayer {
   // the preview plays, else the chosen start; below 0 for none.
   double lineMs() const;
 
-  AudioOutput& output() { return *output_; }
+  AudioOutput& output() const { return *output_; }
 
   static constexpr std::chrono::seconds kStalled{2};
   // The clock that times a stalled output (a test's own).

@@ -110,7 +110,6 @@ std::string Style() {
   rule("k", "fill", ColourOf(Ink::BlackKey));
   rule("g", "stroke", ColourOf(Ink::OctaveLine), ";stroke-width:1");
   rule("tg", "stroke", ColourOf(Ink::SecondLine), ";stroke-width:1");
-  rule("p", "stroke", ColourOf(Ink::Position), ";stroke-width:1");
   style += "\ntext{font:11px sans-serif;fill:";
   Hex(style, ColourOf(Ink::Text));
   style += "}.pl{text-anchor:end}.tl{text-anchor:middle}.h{font-size:13px}\n";
@@ -131,7 +130,7 @@ std::string ClassOf(Ink ink, uint32_t track) {
     case Ink::Track: return "t" + std::to_string(track % kTrackColours);
     case Ink::Unheard: return "u";
     case Ink::Channel: return "r";
-    case Ink::Position: return "p";
+    case Ink::Position: return "p";  // the picture has no playback position
     case Ink::Text: return "";
   }
   return "";

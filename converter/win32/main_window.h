@@ -40,7 +40,7 @@ class MainWindow {
   HWND control(int id) const { return GetDlgItem(window_, id); }
   RollView& roll() const;
   const TrackList& trackList(int id) const { return id == kLsttracks2 ? lsttracks2_ : lsttracks_; }
-  AudioOutput& audio() { return preview_.output(); }
+  AudioOutput& audio() const { return preview_.output(); }
 
   // Shows the whole state of the model.
   void refresh();
