@@ -225,7 +225,7 @@ Rgb ColourOf(Ink ink, uint32_t track) {
     case Ink::Text: return {0x33, 0x33, 0x33};
     case Ink::Track: return kTrackPalette[track % kTrackColours];
     case Ink::Unheard: return {0xd6, 0x27, 0x28};
-    case Ink::Channel: return {0x16, 0x30, 0x7a};
+    case Ink::Channel: return {0x1f, 0x2a, 0x6b};  // tests/windows/smoke_window.sh looks for it
     case Ink::Position: return {0xff, 0x00, 0x00};
   }
   return {};
