@@ -6,6 +6,7 @@
 #   scripts/screenshot.sh --windows [OUT.png] [SONG.mid]   the Win32 window, under wine
 #   SCALE=2 scripts/screenshot.sh ...     the window at 200 %
 #   SCROLL=N scripts/screenshot.sh ...    the roll scrolled by N notches of the wheel
+#   SCREEN=WxH scripts/screenshot.sh ...  on a screen of W x H pixels (default 1280x1024)
 #   BUILD=build-x scripts/screenshot.sh   another build folder (default: build, build-win)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,8 +22,13 @@ if [ -z "$windows" ]; then
   build=${BUILD:-build}
   cmake -S . -B "$build" -G Ninja -DBUILD_TESTING=ON >/dev/null
   cmake --build "$build" --target tonkari-window-driver midinote >/dev/null
-  QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=${SCALE:-1} \
+  screen=${SCREEN:-1280x1024}
+  config=$(mktemp --suffix=.json)
+  printf '{"screens": [{"name": "screen", "x": 0, "y": 0, "width": %d, "height": %d}]}\n' \
+    "${screen%x*}" "${screen#*x}" >"$config"
+  QT_QPA_PLATFORM="offscreen:configfile=$config" QT_SCALE_FACTOR=${SCALE:-1} \
     "$build/converter/qt/tonkari-window-driver" "$build/dist" "$song" --png "$out" --scroll "${SCROLL:-0}" >/dev/null
+  rm -f "$config"
 else
   build=${BUILD:-build-win}
   scripts/setup.sh --windows

@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QScreen>
 #include <QFile>
 #include <QMimeData>
 #include <QUrl>
@@ -99,9 +100,11 @@ MainWindow::MainWindow(tonkari::Form1& form, tonkari::QtHost& host, std::unique_
   connectPreview();
   connectEdits();
   refresh();
-  // Room for the track details and a useful piano roll from the start,
-  // unless the window stood elsewhere when it last closed.
-  resize(sizeHint().expandedTo(QSize(760, 700)));
+  // Room for the track details and a useful piano roll from the start, as
+  // far as the screen holds it, unless the window stood elsewhere when it
+  // last closed.
+  fitScreen();
+  resize(sizeHint().expandedTo(QSize(760, 700)).boundedTo(screen()->availableGeometry().size()));
   restorePlacement();
 }
 
@@ -268,6 +271,16 @@ void MainWindow::savePlacement() {
   if (!normal.isValid()) return;
   tonkari::WriteWindowPlacement(host_.preferences(),
                                 {{normal.x(), normal.y(), normal.width(), normal.height()}, isMaximized()});
+}
+
+void MainWindow::fitScreen() {
+  // The layout squeezes the roll first when the screen is smaller than it.
+  setMinimumSize(minimumSizeHint().boundedTo(screen()->availableGeometry().size()));
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  fitScreen();
+  QMainWindow::showEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -32,12 +32,15 @@ class MainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   // A MIDI file dropped on the window is opened.
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // No larger at least than the screen the window is on.
+  void fitScreen();
   void connectCommands();
   void connectPreview();
   // Shows the preview as it plays, following it on a timer until it ends.

@@ -376,6 +376,14 @@ class MainWindowTest : public QObject {
     for (QAction* entry : w().mnuRecent) QVERIFY(!entry->isVisible());
   }
 
+  void theLeastSizeFitsSmallScreens() {
+    // 1366 x 768 at 125 % less a taskbar of 40 pixels: 1092 x 582.
+    const QSize least = t_->window.minimumSizeHint();
+    QVERIFY2(least.width() <= 1092 && least.height() <= 582, qPrintable(QString("%1 x %2").arg(least.width()).arg(least.height())));
+    QVERIFY(t_->window.minimumWidth() <= t_->window.screen()->availableGeometry().width());
+    QVERIFY(t_->window.minimumHeight() <= t_->window.screen()->availableGeometry().height());
+  }
+
   void shortcutsHelpAndTabOrder() {
     QCOMPARE(w().mnuOpen->shortcut(), QKeySequence(QKeySequence::Open));
     QCOMPARE(w().mnuSave->shortcut(), QKeySequence(QKeySequence::Save));

@@ -59,7 +59,7 @@ RollView::RollView(QWidget* parent) : QAbstractScrollArea(parent) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setFocusPolicy(Qt::StrongFocus);
-  setMinimumHeight(140);
+  setMinimumHeight(80);  // it gives way first where the screen is small
   horizontalScrollBar()->setSingleStep(20);
 }
 

@@ -47,6 +47,14 @@ void RegisterWindowClass(WNDPROC procedure) {
   (void)registered;
 }
 
+// The work area of the monitor the window is on (the screen less the taskbar).
+RECT WorkAreaOf(HWND window) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  return monitor.rcWork;
+}
+
 bool IsFrame(int id) {
   return id == kFrame4 || id == kFrame3 || id == kFrame1 || id == kFrame2 || id == kFrame5;
 }
@@ -375,8 +383,11 @@ void MainWindow::eraseBackground(HDC dc) const {
 
 void MainWindow::minimumSize(MINMAXINFO& limits) const {
   const UINT dpi = DpiOf(window_);
-  const RECT frame = FrameAround(window_, SIZE{Scale(kLeastWidth, dpi), Scale(kLeastHeight, dpi)}, true);
-  limits.ptMinTrackSize = POINT{frame.right - frame.left, frame.bottom - frame.top};
+  const RECT frame = FrameAround(window_, SIZE{Scale(kLeastWidth, dpi), Scale(LeastHeight(), dpi)}, true);
+  // Never more than the screen holds: there the layout squeezes the roll.
+  const RECT work = WorkAreaOf(window_);
+  limits.ptMinTrackSize = POINT{std::min(frame.right - frame.left, work.right - work.left),
+                                std::min(frame.bottom - frame.top, work.bottom - work.top)};
   // A window at 200 % may be larger than the screen when a program asks for it.
   limits.ptMaxTrackSize = POINT{std::max(limits.ptMaxTrackSize.x, 32000L), std::max(limits.ptMaxTrackSize.y, 32000L)};
 }
@@ -394,10 +405,7 @@ void MainWindow::sizeForOpening() {
   const UINT dpi = DpiOf(window_);
   const RECT frame = FrameAround(window_, SIZE{Scale(kOpeningWidth, dpi), Scale(kOpeningHeight, dpi)}, true);
   // No larger than the screen it opens on, and wholly on it.
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof(monitor);
-  GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor);
-  const RECT& work = monitor.rcWork;
+  const RECT work = WorkAreaOf(window_);
   const LONG width = std::min(frame.right - frame.left, work.right - work.left);
   const LONG height = std::min(frame.bottom - frame.top, work.bottom - work.top);
   RECT now{};

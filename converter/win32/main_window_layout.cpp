@@ -24,6 +24,8 @@ constexpr double kFixedHeight = 2 * kMargin + kGap + kFrame1Height + kGap + kDat
                                 kLabel + 2 + 18 + kGap + kButton + 4;
 // The PolyNotes frame: its caption, an option button for each mode and the arpeggio field.
 constexpr double kLeastTracks = kCaption + 4 + kModeOptions * kOption + 4 + kEdit + kPadding;
+constexpr double kOpeningTracks = std::max(170.0, kLeastTracks);  // the tracks frame, until the roll has given way
+constexpr double kPreviewButtons = kButton + 4;  // above the roll
 
 class Layout {
  public:
@@ -139,10 +141,21 @@ void Preview(Layout& at, const Box& area, const LayoutTexts& texts) {
          kLabel);
   at.put(kCmdzoomin, right - kPreviewButton, area.y, kPreviewButton, kButton);
   at.put(kCmdzoomout, right - 2 * kPreviewButton - kGap, area.y, kPreviewButton, kButton);
-  at.put(kRoll, area.x, area.y + kButton + 4, area.width, area.height - kButton - 4);
+  at.put(kRoll, area.x, area.y + kPreviewButtons, area.width, area.height - kPreviewButtons);
+}
+
+// The height of the tracks frame when the tracks and the roll share `rest`:
+// the larger part to the roll as the window grows; below the opening height
+// the roll gives way first, down to its least, then the tracks.
+double TracksHeight(double rest) {
+  const double openingRest = kOpeningHeight - kFixedHeight;
+  const double wanted = std::max(kOpeningTracks, std::max(rest, openingRest) * 0.38);
+  return std::max(kLeastTracks, std::min(wanted, rest - kPreviewButtons - kLeastRoll));
 }
 
 }  // namespace
+
+double LeastHeight() { return kFixedHeight + kLeastTracks + kPreviewButtons + kLeastRoll; }
 
 std::map<int, Box> LayOutMainWindow(double width, double height, const LayoutTexts& texts) {
   std::map<int, Box> boxes;
@@ -150,9 +163,8 @@ std::map<int, Box> LayOutMainWindow(double width, double height, const LayoutTex
   const double content = std::max(kLeastWidth, width) - 2 * kMargin;
   const double leftWidth = (content - kGap) * 2 / 3, rightWidth = content - kGap - leftWidth;
   const double leftX = kMargin, rightX = kMargin + leftWidth + kGap;
-  // The tracks and the roll share what the fixed rows leave, the roll the larger part.
-  const double rest = std::max(kLeastHeight, height) - kFixedHeight;
-  const double tracks = std::max(kLeastTracks, rest * 0.38);
+  const double rest = std::max(LeastHeight(), height) - kFixedHeight;
+  const double tracks = TracksHeight(rest);
 
   double y = kMargin;
   TracksFrame(at, Box{leftX, y, leftWidth, tracks});
@@ -169,7 +181,7 @@ std::map<int, Box> LayOutMainWindow(double width, double height, const LayoutTex
   y += kLabel + 2;
   at.put(kProgressBar, leftX, y, content, 18);
   y += 18 + kGap;
-  Preview(at, Box{leftX, y, content, std::max(kLeastHeight, height) - kMargin - y}, texts);
+  Preview(at, Box{leftX, y, content, std::max(LeastHeight(), height) - kMargin - y}, texts);
   return boxes;
 }
 

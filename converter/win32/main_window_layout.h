@@ -21,9 +21,13 @@ struct LayoutTexts {
   double settingsHint = 0;
 };
 
-// The client size the window opens with, and the least it can be made.
+// The client size the window opens with, and the least it can be made (or
+// the screen's work area, when that is smaller). Below the opening height
+// the roll shrinks first, down to kLeastRoll, then the track lists.
 inline constexpr double kOpeningWidth = 820, kOpeningHeight = 800;
-inline constexpr double kLeastWidth = 600, kLeastHeight = 600;
+inline constexpr double kLeastWidth = 600;
+inline constexpr double kLeastRoll = 100;  // the roll below its buttons
+double LeastHeight();
 
 // Every control's box (by control id) in a client area of `width` x `height`.
 std::map<int, Box> LayOutMainWindow(double width, double height, const LayoutTexts& texts);

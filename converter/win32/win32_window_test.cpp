@@ -410,6 +410,47 @@ TEST_F(WindowTest, TwiceTheDpiLaysOutTwiceAsLarge) {
   EXPECT_NEAR(twiceFont, 2 * singleFont, 1);
 }
 
+TEST(MainWindowLayout, TheRollGivesWayFirstThenTheTrackLists) {
+  const LayoutTexts texts{};
+  const auto height = [&](double client, int id) { return LayOutMainWindow(kOpeningWidth, client, texts).at(id).height; };
+  const double least = LeastHeight();
+  double tracks = height(kOpeningHeight, kFrame4), roll = height(kOpeningHeight, kRoll);
+  for (double client = kOpeningHeight - 10; client >= least; client -= 10) {
+    SCOPED_TRACE(client);
+    // Everything in view.
+    for (const auto& [id, box] : LayOutMainWindow(kOpeningWidth, client, texts)) {
+      EXPECT_LE(box.y + box.height, client + 1e-9) << id;
+    }
+    // The track lists give way only once the roll is at its least.
+    if (height(client, kFrame4) < tracks) EXPECT_DOUBLE_EQ(height(client, kRoll), kLeastRoll);
+    else EXPECT_LT(height(client, kRoll), roll);
+    tracks = height(client, kFrame4);
+    roll = height(client, kRoll);
+  }
+  EXPECT_DOUBLE_EQ(height(least, kRoll), kLeastRoll);
+  EXPECT_LT(height(least, kFrame4), height(kOpeningHeight, kFrame4));
+}
+
+TEST_F(WindowTest, TheLeastSizeFitsTheScreen) {
+  const auto least = [this](UINT dpi) {
+    FixDpi(dpi);
+    MINMAXINFO limits{};
+    SendMessageW(t_->window.window(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    return limits.ptMinTrackSize;
+  };
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  GetMonitorInfoW(MonitorFromWindow(t_->window.window(), MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const LONG workHeight = monitor.rcWork.bottom - monitor.rcWork.top;
+  const RECT single = FrameAround(t_->window.window(), SIZE{Scale(kLeastWidth, 96), Scale(LeastHeight(), 96)}, true);
+  const POINT atSingle = least(96);
+  EXPECT_EQ(atSingle.y, std::min(single.bottom - single.top, workHeight));
+  // At 200 % the whole layout is taller than the screen: the least size is the screen's.
+  ASSERT_GT(Scale(LeastHeight(), 192), workHeight);
+  EXPECT_EQ(least(192).y, workHeight);
+  EXPECT_LE(least(192).x, monitor.rcWork.right - monitor.rcWork.left);
+}
+
 // A file dropped from the desktop, as the shell hands it over.
 HGLOBAL DroppedFile(const std::wstring& path) {
   const size_t bytes = sizeof(DROPFILES) + (path.size() + 2) * sizeof(wchar_t);

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "dpi.h"
-#include "main_window_layout.h"
 #include "test_window.h"
 #include "window_text.h"
 
@@ -97,11 +96,8 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (options.scale > 0) FixDpi(static_cast<UINT>(kBaseDpi * options.scale + 0.5));
   TestWindow t(options.folder);
-  // The whole layout at the top left of the screen, even where the screen
-  // is smaller than the window at this scale (the picture then says so).
-  const UINT dpi = DpiOf(t.window.window());
+  // At the top left of the screen, at the size it opens with there.
   SetWindowPos(t.window.window(), HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
-  t.window.resizeClient(Scale(kOpeningWidth, dpi), Scale(kOpeningHeight, dpi));
   PumpMessages();
 
   const double openMs = Milliseconds([&] { t.open(options.song); });

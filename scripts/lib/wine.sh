@@ -1,6 +1,7 @@
 # Sourced by the Windows scripts: a wine prefix of the build and a virtual
 # display for the window programs, both ended when the script exits.
 #   wine_start BUILD_DIR   sets WINE, WINEPREFIX and DISPLAY
+#   SCREEN=WxH             the display's size (default 1280x1024)
 # Debian keeps wine's launcher in wine's library folder, not on PATH.
 WINE=/usr/lib/wine/wine64
 
@@ -16,7 +17,7 @@ wine_start() {
   trap wine_stop EXIT
   local n=90
   while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb ":$n" -screen 0 "${SCREEN:-1280x1024}x24" -nolisten tcp >/dev/null 2>&1 &
   xvfb_pid=$!
   export DISPLAY=":$n"
   for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
