@@ -134,16 +134,16 @@ void Rows(const RollPlot& plot, std::vector<ScenePiece>& pieces) {
 }
 
 // The name of every c ("c4") left of the plot, or of every n-th when
-// octaves lie closer than a label is high.
+// octaves lie closer than a label is high; none that would rise above it.
 void PitchLabels(const RollPlot& plot, const RollMetrics& metrics, std::vector<ScenePiece>& pieces) {
   const int lowest = plot.topPitch - plot.rows + 1;
   const int stride = static_cast<int>(std::ceil((metrics.textAscent + 2 * metrics.unit) / (12 * plot.rowPx)));
   for (int pitch = lowest; pitch <= plot.topPitch; ++pitch) {
     if (Semitone(pitch) != 0) continue;
     const int octave = (pitch - Semitone(pitch)) / 12 - 1;
-    if (octave % stride != 0) continue;
-    pieces.push_back(SceneLabel{plot.left - 6 * metrics.unit, plot.y(pitch) + plot.rowPx, "c" + std::to_string(octave),
-                                Anchor::End});
+    const double baseline = plot.y(pitch) + plot.rowPx;
+    if (octave % stride != 0 || baseline - metrics.textAscent < plot.top) continue;
+    pieces.push_back(SceneLabel{plot.left - 6 * metrics.unit, baseline, "c" + std::to_string(octave), Anchor::End});
   }
 }
 

@@ -91,6 +91,25 @@ TEST(WindowScene, PitchLabelsStayInTheirStripAndTimeLabelsStayWholeWhileScrollin
   EXPECT_EQ(Labels(WindowScene(roll, window, metrics)).count("84 s"), 1u);
 }
 
+TEST(WindowScene, PitchLabelsStayWithinThePlotsHeight) {
+  const Roll roll = LongRoll();
+  const RollMetrics metrics = Metrics();
+  // From a roomy view to one where the rows are thinner than a label.
+  for (const double height : {400.0, 160.0, 120.0, 90.0}) {
+    SCOPED_TRACE(height);
+    const RollWindow window{.width = 600, .height = height};
+    const RollPlot plot = WindowPlot(roll, window, metrics);
+    size_t named = 0;
+    for (const SceneLabel& label : All<SceneLabel>(WindowScene(roll, window, metrics))) {
+      if (label.anchor != Anchor::End) continue;
+      ++named;
+      EXPECT_GE(label.y - metrics.textAscent, plot.top) << label.text;
+      EXPECT_LE(label.y, plot.top + plot.height) << label.text;
+    }
+    EXPECT_GE(named, 1u);
+  }
+}
+
 TEST(WindowScene, TheStripsArePaintedOverThePlot) {
   const Roll roll = LongRoll();
   const RollMetrics metrics = Metrics();
