@@ -18,14 +18,14 @@ constexpr double kPreviewButton = 80;
 constexpr double kFrame2Height = kCaption + kOption + 8;
 constexpr double kFrame1Height = kCaption + 3 * kEdit + 3 * kGap + kOption + 8 + kFrame2Height + kPadding;
 constexpr double kDataTypeHeight = 40;
+constexpr double kPreviewButtons = kButton + 4;  // above the roll
 // Below the tracks: the adjustments, data type, buttons, progress and the
 // preview's buttons, with the gaps between them.
 constexpr double kFixedHeight = 2 * kMargin + kGap + kFrame1Height + kGap + kDataTypeHeight + kGap + kButton + kGap +
-                                kLabel + 2 + 18 + kGap + kButton + 4;
+                                kLabel + 2 + 18 + kGap + kPreviewButtons;
 // The PolyNotes frame: its caption, an option button for each mode and the arpeggio field.
 constexpr double kLeastTracks = kCaption + 4 + kModeOptions * kOption + 4 + kEdit + kPadding;
 constexpr double kOpeningTracks = std::max(170.0, kLeastTracks);  // the tracks frame, until the roll has given way
-constexpr double kPreviewButtons = kButton + 4;  // above the roll
 
 class Layout {
  public:
@@ -150,12 +150,12 @@ void Preview(Layout& at, const Box& area, const LayoutTexts& texts) {
 double TracksHeight(double rest) {
   const double openingRest = kOpeningHeight - kFixedHeight;
   const double wanted = std::max(kOpeningTracks, std::max(rest, openingRest) * 0.38);
-  return std::max(kLeastTracks, std::min(wanted, rest - kPreviewButtons - kLeastRoll));
+  return std::max(kLeastTracks, std::min(wanted, rest - kLeastRoll));
 }
 
 }  // namespace
 
-double LeastHeight() { return kFixedHeight + kLeastTracks + kPreviewButtons + kLeastRoll; }
+double LeastHeight() { return kFixedHeight + kLeastTracks + kLeastRoll; }
 
 std::map<int, Box> LayOutMainWindow(double width, double height, const LayoutTexts& texts) {
   std::map<int, Box> boxes;
