@@ -161,6 +161,8 @@ class Form1 {
   TextList lsttracks2{true};  // label "Convert tracks"
   static constexpr std::string_view kTracksLabel = "Tracks";
   static constexpr std::string_view kConvertTracksLabel = "Convert tracks";
+  // The rows each track list shows wherever the screen has room for them.
+  static constexpr int kTrackListRows = 16;
   std::vector<TrackDetails> trackDetails;  // name, instrument, notes and range of every track listed
   // The details of a listed track (by its text); nothing when unknown.
   const TrackDetails* detailsOf(const std::string& track) const;

@@ -24,6 +24,11 @@
 
 namespace tonkari {
 
+// The least height of a window's roll, scroll bar included, in pixels of a
+// 96-DPI screen: the legend, the time axis and a few octaves between them.
+// Where the screen is small, the roll gives way down to it first.
+inline constexpr double kRollLeastHeight = 100;
+
 // The zoom of the windows' rolls, in pixels of a 96-DPI screen per second.
 struct RollZoom {
   static constexpr double kLeast = 2;

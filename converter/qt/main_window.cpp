@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <functional>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -23,7 +22,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
+#include <functional>
 #include <QTimer>
+#include <QWindow>
 
 #include "app/form1.h"
 #include "app/window_placement.h"
@@ -32,6 +35,8 @@
 #include "qt_text.h"
 
 namespace {
+
+constexpr int kOpeningRoll = 240;  // the roll's height beyond its least when the window opens
 
 using tonkari::Control;
 using tonkari::TextList;
@@ -104,7 +109,8 @@ MainWindow::MainWindow(tonkari::Form1& form, tonkari::QtHost& host, std::unique_
   // far as the screen holds it, unless the window stood elsewhere when it
   // last closed.
   fitScreen();
-  resize(sizeHint().expandedTo(QSize(760, 700)).boundedTo(screen()->availableGeometry().size()));
+  const QSize wanted = sizeHint();
+  resize(QSize(std::max(wanted.width(), 760), wanted.height() + kOpeningRoll).boundedTo(screen()->availableGeometry().size()));
   restorePlacement();
 }
 
@@ -280,6 +286,8 @@ void MainWindow::fitScreen() {
 
 void MainWindow::showEvent(QShowEvent* event) {
   fitScreen();
+  // Moved to another screen, it fits that one.
+  connect(windowHandle(), &QWindow::screenChanged, this, &MainWindow::fitScreen, Qt::UniqueConnection);
   QMainWindow::showEvent(event);
 }
 
@@ -341,6 +349,14 @@ void MainWindow::refresh() {
 
   Show(w_.cmdconvert, f.cmdconvert);
   Show(w_.cmdplayer, f.cmdplayer);
+  // While a step shows its progress, it stands in the place of Convert and
+  // the player button.
+  const bool busy = f.lblprogress.visible || f.progressBar.visible;
+  w_.progress->setVisible(busy);
+  if (busy) {
+    w_.cmdconvert->hide();
+    w_.cmdplayer->hide();
+  }
   Show(w_.lblprogress, f.lblprogress);
   w_.lblprogress->setText(QtText(f.lblprogress.caption));
   w_.lblsettings->setVisible(f.lblsettings.visible);

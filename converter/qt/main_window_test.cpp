@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -24,6 +25,7 @@
 #include "qt_preferences.h"
 #include "roll_view.h"
 #include "test_window.h"
+#include "track_list.h"
 
 namespace fs = std::filesystem;
 
@@ -45,6 +47,24 @@ class MainWindowTest : public QObject {
 
   // Usable by the user: enabled itself and inside enabled frames.
   static bool Usable(const QWidget* widget) { return widget->isEnabled(); }
+
+  // The window shown with a client area of `size`.
+  void ShowAt(const QSize& size) {
+    t_->window.show();
+    t_->window.resize(size);
+    QApplication::processEvents();
+    QCOMPARE(t_->window.size(), size);
+  }
+
+  // No visible control lies partly outside the window.
+  void VerifyAllInView() {
+    const QRect window = t_->window.rect();
+    for (const QWidget* widget : t_->window.findChildren<QWidget*>()) {
+      if (!widget->isVisible() || widget->objectName().isEmpty() || widget->window() != &t_->window) continue;
+      const QRect box(widget->mapTo(&t_->window, QPoint(0, 0)), widget->size());
+      QVERIFY2(window.contains(box), qPrintable(widget->objectName()));
+    }
+  }
 
  private slots:
   void init() {
@@ -160,6 +180,9 @@ class MainWindowTest : public QObject {
       const tonkari::ProgressBar& bar = t_->form.progressBar;
       QCOMPARE(w().ProgressBar->isVisible(), bar.visible);
       QCOMPARE(w().lblprogress->isVisible(), t_->form.lblprogress.visible);
+      // The progress stands in the place of Convert and the player button.
+      const bool busy = bar.visible || t_->form.lblprogress.visible;
+      QCOMPARE(w().cmdconvert->isVisible() || w().cmdplayer->isVisible(), !busy);
       if (bar.visible) {
         QCOMPARE(w().ProgressBar->value(), bar.value);
         QCOMPARE(w().lblprogress->text(), QString::fromStdString(t_->form.lblprogress.caption));
@@ -181,6 +204,7 @@ class MainWindowTest : public QObject {
     QVERIFY(!t_->form.List3.empty());
     QCOMPARE(w().txtsize->text(), QString("%1 octets").arg(2 * t_->form.List3.size() + 1));
     QVERIFY(w().ProgressBar->isHidden() && w().lblprogress->isHidden());
+    QVERIFY(w().cmdconvert->isVisible() && w().cmdplayer->isVisible());
     QVERIFY(w().mnuSave->isEnabled() && Usable(w().cmdconvert) && Usable(w().modeOptions[1]) && Usable(w().txtduree));
     QCOMPARE(t_->host.started.size(), size_t(1));
     QVERIFY(QString::fromStdString(t_->host.started[0]).startsWith("notepad.exe "));
@@ -382,6 +406,46 @@ class MainWindowTest : public QObject {
     QVERIFY2(least.width() <= 1092 && least.height() <= 582, qPrintable(QString("%1 x %2").arg(least.width()).arg(least.height())));
     QVERIFY(t_->window.minimumWidth() <= t_->window.screen()->availableGeometry().width());
     QVERIFY(t_->window.minimumHeight() <= t_->window.screen()->availableGeometry().height());
+    // At that size every control is whole, the roll at its least height.
+    ShowAt(QSize(1092, 582));
+    VerifyAllInView();
+    QCOMPARE(w().roll->height(), w().roll->minimumHeight());
+  }
+
+  void theRollGivesWayFirstThenTheTrackLists() {
+    t_->open(TONKARI_MIDI_DIR "/music21-k525MIDIMvt1.mid");
+    const int least = t_->window.minimumSizeHint().height();
+    int lists = 0, roll = 0;
+    for (int height = t_->window.sizeHint().height() + 100; height >= least; height -= 10) {
+      ShowAt(QSize(900, height));
+      VerifyAllInView();
+      // The lists fill their frame down to its margin.
+      QCOMPARE(w().lsttracks->geometry().bottom(), w().Frame4->layout()->contentsRect().bottom());
+      QCOMPARE(w().lsttracks2->height(), w().lsttracks->height());
+      // The lists give way only once the roll is at its least.
+      if (lists && w().lsttracks->height() < lists) QCOMPARE(w().roll->height(), w().roll->minimumHeight());
+      else if (roll) QVERIFY(w().roll->height() < roll);
+      lists = w().lsttracks->height();
+      roll = w().roll->height();
+    }
+    QCOMPARE(w().roll->height(), w().roll->minimumHeight());
+    QVERIFY(w().lsttracks->height() < w().lsttracks->sizeHint().height());
+  }
+
+  void theTrackListsShowSixteenRowsOnALaptopScreen() {
+    t_->open(TONKARI_MIDI_DIR "/music21-k525MIDIMvt1.mid");
+    t_->chooseAllTracks();
+    // 1366 x 768 at 100 %, less a taskbar of 40 pixels and a title bar of 30.
+    ShowAt(QSize(1366, 698));
+    VerifyAllInView();
+    for (const QListWidget* list : {w().lsttracks, w().lsttracks2}) {
+      const int row = static_cast<const TrackList*>(list)->rowHeight();
+      QVERIFY(row > 0);
+      if (list->count() > 0) QCOMPARE(list->sizeHintForRow(0), row);
+      QVERIFY2(list->viewport()->height() >= tonkari::Form1::kTrackListRows * row,
+               qPrintable(QString("%1 rows").arg(double(list->viewport()->height()) / row)));
+    }
+    QVERIFY(w().roll->height() >= w().roll->minimumHeight());
   }
 
   void shortcutsHelpAndTabOrder() {

@@ -17,11 +17,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/form1.h"
 #include "app/preview_player.h"
 #include "output/channel_emitter.h"
 #include "roll_view.h"
-#include "track_details_delegate.h"
+#include "track_list.h"
 #include "qt_text.h"
 
 namespace {
@@ -50,10 +52,7 @@ QLineEdit* NumberField(const char* name, bool readOnly) {
 QVBoxLayout* CaptionedList(const QString& caption, QListWidget* list) {
   auto* column = new QVBoxLayout;
   column->addWidget(new QLabel(caption));
-  list->setSortingEnabled(false);  // the model keeps the sorted order
-  list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  list->setItemDelegate(new TrackDetailsDelegate(list));
-  column->addWidget(list);
+  column->addWidget(list, 1);
   return column;
 }
 
@@ -79,8 +78,8 @@ void BuildMenus(QMainWindow* window, const Form1& f, MainWindowWidgets& w) {
 
 QGroupBox* BuildTracksFrame(const Form1& f, MainWindowWidgets& w) {
   w.Frame4 = Named(new QGroupBox(QtText(f.Frame4.caption)), "Frame4");
-  w.lsttracks = Named(new QListWidget, "lsttracks");
-  w.lsttracks2 = Named(new QListWidget, "lsttracks2");
+  w.lsttracks = new TrackList("lsttracks");
+  w.lsttracks2 = new TrackList("lsttracks2");
   w.cmdAdd = Named(new QPushButton(QtText(f.cmdAdd.caption)), "cmdAdd");
   w.cmddel = Named(new QPushButton(QtText(f.cmddel.caption)), "cmddel");
 
@@ -99,11 +98,14 @@ QGroupBox* BuildTracksFrame(const Form1& f, MainWindowWidgets& w) {
 
 QGroupBox* BuildPolyNotesFrame(const Form1& f, MainWindowWidgets& w) {
   w.Frame3 = Named(new QGroupBox(QtText(f.Frame3.caption)), "Frame3");
-  auto* column = new QVBoxLayout(w.Frame3);
-  for (size_t i = 0; i < f.modeOptions.size(); ++i) {
+  // The modes in two columns, so that the frame is no taller than a few
+  // lines of the track lists; the arpeggio time below the last mode.
+  auto* grid = new QGridLayout(w.Frame3);
+  const int count = static_cast<int>(f.modeOptions.size()), rows = (count + 1) / 2;
+  for (int i = 0; i < count; ++i) {
     const std::string name = "opt" + std::to_string(i + 1);
     w.modeOptions.push_back(Named(new QRadioButton(QtText(f.modeOptions[i].caption)), name.c_str()));
-    column->addWidget(w.modeOptions.back());
+    grid->addWidget(w.modeOptions.back(), i % rows, i / rows);
   }
   w.txtarpeggio = NumberField("txtarpeggio", false);
   auto* arpeggio = new QHBoxLayout;
@@ -112,8 +114,9 @@ QGroupBox* BuildPolyNotesFrame(const Form1& f, MainWindowWidgets& w) {
   arpeggio->addWidget(arpeggioLabel);
   arpeggio->addWidget(w.txtarpeggio);
   arpeggio->addStretch();
-  column->addLayout(arpeggio);
-  column->addStretch();
+  const int arpeggioRow = count - rows;  // below the second column's last mode
+  grid->addLayout(arpeggio, arpeggioRow, 1);
+  grid->setRowStretch(std::max(rows, arpeggioRow + 1), 1);  // the room to spare below them
   return w.Frame3;
 }
 
@@ -145,7 +148,7 @@ QGroupBox* BuildAdjustmentsFrame(const Form1& f, MainWindowWidgets& w) {
   figures->addWidget(w.txtheard, 1);
   figures->addWidget(w.txtrepeats, 1);
 
-  // Two columns of label + field, labels right-aligned against their fields.
+  // Three columns of label + field, labels right-aligned against their fields.
   auto* grid = new QGridLayout(w.Frame1);
   const auto addField = [grid](int row, int column, const Control& control, QLineEdit* field) {
     auto* label = new QLabel(QtText(control.label));
@@ -158,19 +161,21 @@ QGroupBox* BuildAdjustmentsFrame(const Form1& f, MainWindowWidgets& w) {
   addField(1, 0, f.txttempo2, w.txttempo2);
   addField(0, 2, f.txtduree, w.txtduree);
   addField(1, 2, f.txtoct, w.txtoct);
-  addField(2, 0, f.txtfrom, w.txtfrom);
-  addField(2, 2, f.txtto, w.txtto);
-  grid->setColumnStretch(1, 1);
-  grid->setColumnStretch(3, 1);
+  addField(0, 4, f.txtfrom, w.txtfrom);
+  addField(1, 4, f.txtto, w.txtto);
+  for (int field : {1, 3, 5}) grid->setColumnStretch(field, 1);
   w.chkseparate = Named(new QCheckBox(QtText(f.chkseparate.caption)), "chkseparate");
-  grid->addWidget(w.chkseparate, 3, 0, 1, 4, Qt::AlignRight);
-  grid->addWidget(w.Frame2, 4, 0, 1, 4);
+  grid->addWidget(w.Frame2, 2, 0, 1, 4);
+  grid->addWidget(w.chkseparate, 2, 4, 1, 2, Qt::AlignRight | Qt::AlignVCenter);
   return w.Frame1;
 }
 
 QGroupBox* BuildDataTypeFrame(const Form1& f, MainWindowWidgets& w) {
   w.Frame5 = Named(new QGroupBox, "Frame5");
   auto* row = new QHBoxLayout(w.Frame5);
+  // A frame without a caption: no taller than its option buttons need.
+  const QMargins margins = row->contentsMargins();
+  row->setContentsMargins(margins.left(), 4, margins.right(), 4);
   row->addWidget(new QLabel(QtText(f.Frame5.label)));
   for (size_t i = 0; i < f.formatOptions.size(); ++i) {
     const std::string name = "opt_" + std::string(tonkari::kChannelFormats[i].word);
@@ -213,7 +218,7 @@ QVBoxLayout* BuildPreview(const Form1& f, MainWindowWidgets& w) {
   buttons->addWidget(w.lblsettings);
   buttons->addStretch();
   for (QPushButton* b : {w.cmdzoomout, w.cmdzoomin}) buttons->addWidget(b);
-  w.roll = new RollView;
+  w.roll = new RollView;  // it asks for its least height and takes what is left
   auto* column = new QVBoxLayout;
   column->addLayout(buttons);
   column->addWidget(w.roll, 1);
@@ -246,25 +251,30 @@ MainWindowWidgets BuildMainWindowWidgets(QMainWindow* window, const Form1& form)
   w.cmdplayer = Named(new QPushButton(QtText(form.cmdplayer.caption)), "cmdplayer");
   page->addWidget(w.cmdconvert, 3, 0);
   page->addWidget(w.cmdplayer, 3, 1);
-
-  // The progress display keeps its room while hidden so the window does not jump.
+  // The progress display takes the buttons' row while a step runs (the view
+  // hides the buttons then), so it needs no room of its own.
+  w.progress = Named(new QWidget, "progress");
+  auto* progress = new QHBoxLayout(w.progress);
+  progress->setContentsMargins(0, 0, 0, 0);
   w.lblprogress = Named(new QLabel, "lblprogress");
   w.lblprogress->setAlignment(Qt::AlignCenter);
+  // A long message is cut rather than widening the window.
+  w.lblprogress->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   w.ProgressBar = Named(new QProgressBar, "ProgressBar");
   w.ProgressBar->setRange(0, 100);
-  for (QWidget* part : {static_cast<QWidget*>(w.lblprogress), static_cast<QWidget*>(w.ProgressBar)}) {
-    QSizePolicy policy = part->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    part->setSizePolicy(policy);
-    part->hide();
-  }
-  page->addWidget(w.lblprogress, 4, 0, 1, 2);
-  page->addWidget(w.ProgressBar, 5, 0, 1, 2);
-  page->addLayout(BuildPreview(form, w), 6, 0, 1, 2);
+  progress->addWidget(w.lblprogress, 1);
+  progress->addWidget(w.ProgressBar, 1);
+  w.lblprogress->hide();
+  w.ProgressBar->hide();
+  w.progress->hide();
+  page->addWidget(w.progress, 3, 0, 1, 2);
+
+  page->addLayout(BuildPreview(form, w), 4, 0, 1, 2);
   page->setColumnStretch(0, 2);
   page->setColumnStretch(1, 1);
-  page->setRowStretch(0, 1);
-  page->setRowStretch(6, 2);
+  // The track lists ask for their rows and the roll for its least: the roll
+  // takes whatever the window has beyond that, and gives it back first.
+  page->setRowStretch(4, 1);
 
   GroupOptions(window, w.modeOptions);
   GroupOptions(window, w.formatOptions);

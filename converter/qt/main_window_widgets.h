@@ -14,6 +14,7 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QWidget;
 class RollView;
 
 namespace tonkari {
@@ -68,6 +69,7 @@ struct MainWindowWidgets {
 
   QPushButton* cmdconvert;
   QPushButton* cmdplayer;
+  QWidget* progress;  // holds lblprogress and ProgressBar, in the place of the two buttons above
   QLabel* lblprogress;
   QLabel* lblsettings;
   QProgressBar* ProgressBar;

@@ -59,9 +59,11 @@ RollView::RollView(QWidget* parent) : QAbstractScrollArea(parent) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setFocusPolicy(Qt::StrongFocus);
-  setMinimumHeight(80);  // it gives way first where the screen is small
+  setMinimumHeight(static_cast<int>(tonkari::kRollLeastHeight));
   horizontalScrollBar()->setSingleStep(20);
 }
+
+QSize RollView::sizeHint() const { return QSize(QAbstractScrollArea::sizeHint().width(), minimumHeight()); }
 
 RollMetrics RollView::metrics() const {
   const QFontMetricsF font(viewport()->font());

@@ -13,6 +13,9 @@
 class RollView : public QAbstractScrollArea {
  public:
   explicit RollView(QWidget* parent = nullptr);
+  // No taller than its least: the window gives it the room the other parts
+  // leave, so it is the first to give way on a small screen.
+  QSize sizeHint() const override;
 
   // The roll to show; it must outlive the view (the window model's).
   void setRoll(const tonkari::Roll* roll);

@@ -303,10 +303,11 @@ LRESULT CALLBACK MainWindow::ListHover(HWND list, UINT message, WPARAM wParam, L
 
 void MainWindow::measureTexts() {
   const Fonts base(kBaseDpi);
-  const auto width = [&base](std::string_view text) {
+  const auto written = [](HFONT font, std::string_view text) {
     const std::wstring wide = Utf16(text);
-    return TextSize(base.normal(), wide.c_str(), static_cast<int>(wide.size())).cx + 4.0;
+    return TextSize(font, wide.c_str(), static_cast<int>(wide.size())).cx + 4.0;
   };
+  const auto width = [&](std::string_view text) { return written(base.normal(), text); };
   const Form1& f = form_;
   texts_.tempo1Label = width(f.txttempo1.label);
   texts_.tempo2Label = width(f.txttempo2.label);
@@ -316,7 +317,11 @@ void MainWindow::measureTexts() {
   texts_.toLabel = width(f.txtto.label);
   texts_.loseLabel = width(f.txtlose.label);
   texts_.heardLabel = width(f.txtheard.label);
+  texts_.loseFigure = written(base.bold(), "00000");
+  texts_.heardFigure = written(base.bold(), "00000 of 00000");
   texts_.arpeggioLabel = width(f.txtarpeggio.label);
+  texts_.modeOptions.clear();
+  for (const Control& option : f.modeOptions) texts_.modeOptions.push_back(width(option.caption));
   texts_.separateBox = width(f.chkseparate.caption);
   texts_.repeats = width("Repeated notes separated: 00000");
   texts_.dataTypeLabel = width(f.Frame5.label);
@@ -324,6 +329,8 @@ void MainWindow::measureTexts() {
   for (const Control& option : f.formatOptions) texts_.formatOptions.push_back(width(option.caption));
   texts_.settingsHint = width(f.lblsettings.caption);
   texts_.sizeLabel = width(f.txtsize.label);
+  texts_.playerButton = width(f.cmdplayer.caption);
+  texts_.trackRow = TrackList::EntryHeight(base.normal(), kBaseDpi);
 }
 
 void MainWindow::setFonts() {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "app/form1.h"
 #include "main_controls.h"
+#include "output/roll_scene.h"
 
 namespace tonkari::win32 {
 namespace {
@@ -14,18 +16,25 @@ constexpr double kPadding = 10;  // inside a frame, at its sides and bottom
 constexpr double kEdit = 23, kButton = 25, kOption = 20, kLabel = 16;
 constexpr double kField = 84;    // a number field: a tempo or a division, not a sentence
 constexpr double kRadio = 24;    // an option button's circle and the room before its caption
+constexpr double kListEdges = 4;  // a list box's sunken edge, above and below
 constexpr double kPreviewButton = 80;
 constexpr double kFrame2Height = kCaption + kOption + 8;
-constexpr double kFrame1Height = kCaption + 3 * kEdit + 3 * kGap + kOption + 8 + kFrame2Height + kPadding;
-constexpr double kDataTypeHeight = 40;
+// Two rows of three fields, the check box, then the figures.
+constexpr double kFrame1Height = kCaption + 2 * kEdit + 2 * kGap + kOption + 8 + kFrame2Height + kPadding;
+// The data type, its size, Convert and the player button in one row.
+constexpr double kDataRowHeight = 34;
 constexpr double kPreviewButtons = kButton + 4;  // above the roll
-// Below the tracks: the adjustments, data type, buttons, progress and the
-// preview's buttons, with the gaps between them.
-constexpr double kFixedHeight = 2 * kMargin + kGap + kFrame1Height + kGap + kDataTypeHeight + kGap + kButton + kGap +
-                                kLabel + 2 + 18 + kGap + kPreviewButtons;
-// The PolyNotes frame: its caption, an option button for each mode and the arpeggio field.
-constexpr double kLeastTracks = kCaption + 4 + kModeOptions * kOption + 4 + kEdit + kPadding;
-constexpr double kOpeningTracks = std::max(170.0, kLeastTracks);  // the tracks frame, until the roll has given way
+// Below the tracks: the adjustments, the data row and the preview's
+// buttons, with the margins and the gaps between them.
+constexpr double kFixedHeight =
+    2 * kMargin + kGap + kFrame1Height + kGap + kDataRowHeight + kGap + kPreviewButtons;
+// The PolyNotes modes in two columns; the arpeggio field below the second
+// column's last mode.
+constexpr int kModeRows = (kModeOptions + 1) / 2;
+constexpr int kArpeggioRow = kModeOptions - kModeRows;
+constexpr int kModeLines = std::max(kModeRows, kArpeggioRow + 1);
+// The tracks' row is never lower than the PolyNotes frame.
+constexpr double kLeastTracks = kCaption + 4 + (kModeLines - 1) * kOption + kEdit + kPadding;
 
 class Layout {
  public:
@@ -38,7 +47,34 @@ class Layout {
   std::map<int, Box>& boxes_;
 };
 
-// The two track lists with ">" and "Delete" between them.
+// The height of the tracks' row for the entries the lists should show.
+double WantedTracks(const LayoutTexts& texts) {
+  const double lists = Form1::kTrackListRows * texts.trackRow + kListEdges;
+  return std::max(kLeastTracks, kCaption + kLabel + 2 + lists + kPadding);
+}
+
+// The tracks' row when it and the roll share `rest`: the lists' wanted rows
+// while the roll keeps its least height, fewer below that.
+double TracksHeight(double rest, const LayoutTexts& texts) {
+  return std::max(kLeastTracks, std::min(WantedTracks(texts), rest - kRollLeastHeight));
+}
+
+double Widest(const std::vector<double>& widths, size_t from, size_t to) {
+  double widest = 0;
+  for (size_t i = from; i < std::min(to, widths.size()); ++i) widest = std::max(widest, widths[i]);
+  return widest;
+}
+
+// The PolyNotes frame's columns: its modes' captions, and the arpeggio field.
+double ModeColumn(const LayoutTexts& texts, int column) {
+  const size_t rows = kModeRows;
+  if (column == 0) return kRadio + Widest(texts.modeOptions, 0, rows);
+  return std::max(kRadio + Widest(texts.modeOptions, rows, kModeOptions), texts.arpeggioLabel + 6 + kField);
+}
+
+double PolyNotesWidth(const LayoutTexts& texts) { return 12 + ModeColumn(texts, 0) + 12 + ModeColumn(texts, 1) + kPadding; }
+
+// The two track lists with ">" and "Delete" between them, filling the frame.
 void TracksFrame(Layout& at, const Box& frame) {
   at.put(kFrame4, frame.x, frame.y, frame.width, frame.height);
   const double buttons = 80, inner = frame.width - 2 * kPadding;
@@ -57,20 +93,22 @@ void TracksFrame(Layout& at, const Box& frame) {
 
 void PolyNotesFrame(Layout& at, const Box& frame, const LayoutTexts& texts) {
   at.put(kFrame3, frame.x, frame.y, frame.width, frame.height);
-  // One line each, closer together when the frame is short of room; the
-  // arpeggio field below them.
-  const double room = frame.height - kCaption - 4 - 4 - kEdit - kPadding;
-  const double line = std::max(kOption, std::min(26.0, room / kModeOptions));
+  // One line each, further apart when the frame has room for it.
+  const double room = frame.height - kCaption - 4 - kEdit - kPadding;
+  const double line = std::max(kOption, std::min(26.0, room / (kModeLines - 1)));
+  const double top = frame.y + kCaption + 4;
+  const double columns[2] = {frame.x + 12, frame.x + 12 + ModeColumn(texts, 0) + 12};
   for (int i = 0; i < kModeOptions; ++i) {
-    at.put(kOpt1 + i, frame.x + 12, frame.y + kCaption + 4 + i * line, frame.width - 24, kOption);
+    const int column = i / kModeRows;
+    at.put(kOpt1 + i, columns[column], top + (i % kModeRows) * line, ModeColumn(texts, column), kOption);
   }
-  const double y = frame.y + kCaption + 4 + kModeOptions * line + 4;
-  const double fieldLeft = frame.x + 12 + texts.arpeggioLabel + 6;
-  at.put(kArpeggioLabel, frame.x + 12, y + 4, texts.arpeggioLabel, kLabel);
+  const double y = top + kArpeggioRow * line;
+  const double fieldLeft = columns[1] + texts.arpeggioLabel + 6;
+  at.put(kArpeggioLabel, columns[1], y + 4, texts.arpeggioLabel, kLabel);
   at.put(kTxtarpeggio, fieldLeft, y, std::min(kField, frame.x + frame.width - kPadding - fieldLeft), kEdit);
 }
 
-// A label right-aligned against its field, at the right end of a half.
+// A label right-aligned against its field, at the right end of a column.
 void FieldAtEnd(Layout& at, int label, int field, double labelWidth, double left, double right, double y) {
   const double fieldLeft = right - kField;
   const double labelLeft = std::max(left, fieldLeft - 6 - labelWidth);
@@ -80,50 +118,69 @@ void FieldAtEnd(Layout& at, int label, int field, double labelWidth, double left
 
 void AdjustmentsFrame(Layout& at, const Box& frame, const LayoutTexts& texts) {
   at.put(kFrame1, frame.x, frame.y, frame.width, frame.height);
-  const double left = frame.x + kPadding, inner = frame.width - 2 * kPadding, half = inner / 2;
-  const double row1 = frame.y + kCaption, row2 = row1 + kEdit + kGap, row3 = row2 + kEdit + kGap;
-  FieldAtEnd(at, kTempo1Label, kTxttempo1, texts.tempo1Label, left, left + half - 8, row1);
-  FieldAtEnd(at, kTempo2Label, kTxttempo2, texts.tempo2Label, left, left + half - 8, row2);
-  FieldAtEnd(at, kDureeLabel, kTxtduree, texts.dureeLabel, left + half, left + inner, row1);
-  FieldAtEnd(at, kOctLabel, kTxtoct, texts.octLabel, left + half, left + inner, row2);
-  FieldAtEnd(at, kFromLabel, kTxtfrom, texts.fromLabel, left, left + half - 8, row3);
-  FieldAtEnd(at, kToLabel, kTxtto, texts.toLabel, left + half, left + inner, row3);
-  const double row4 = row3 + kEdit + kGap;
-  const double box = kRadio + texts.separateBox;
-  at.put(kChkseparate, left + inner - box, row4, box, kOption);
+  const double left = frame.x + kPadding, inner = frame.width - 2 * kPadding, third = inner / 3;
+  const double row1 = frame.y + kCaption, row2 = row1 + kEdit + kGap;
+  const auto column = [&](int i) { return left + i * third; };
+  FieldAtEnd(at, kTempo1Label, kTxttempo1, texts.tempo1Label, column(0), column(1) - 8, row1);
+  FieldAtEnd(at, kTempo2Label, kTxttempo2, texts.tempo2Label, column(0), column(1) - 8, row2);
+  FieldAtEnd(at, kDureeLabel, kTxtduree, texts.dureeLabel, column(1), column(2) - 8, row1);
+  FieldAtEnd(at, kOctLabel, kTxtoct, texts.octLabel, column(1), column(2) - 8, row2);
+  FieldAtEnd(at, kFromLabel, kTxtfrom, texts.fromLabel, column(2), left + inner, row1);
+  FieldAtEnd(at, kToLabel, kTxtto, texts.toLabel, column(2), left + inner, row2);
 
-  const double top = row4 + kOption + 8;
-  at.put(kFrame2, left, top, inner, kFrame2Height);
-  const double figures = inner - 2 * kPadding - texts.loseLabel - texts.heardLabel - texts.repeats - 4 * 8;
+  const double row3 = row2 + kEdit + kGap;
+  const double box = kRadio + texts.separateBox;
+  at.put(kChkseparate, left + inner - box, row3, box, kOption);
+
+  const double top = row3 + kOption + 8, width = inner;
+  at.put(kFrame2, left, top, width, kFrame2Height);
+  // The figures share the room the texts leave; the repeats come last.
+  const double spare = std::max(0.0, width - 2 * kPadding - texts.loseLabel - texts.loseFigure - texts.heardLabel -
+                                         texts.heardFigure - texts.repeats - 4 * 8);
   double x = left + kPadding;
   const double y = top + kCaption + 2;
   at.put(kLoseLabel, x, y, texts.loseLabel, kLabel);
   x += texts.loseLabel + 8;
-  at.put(kTxtlose, x, y, figures / 2, kLabel);
-  x += figures / 2 + 8;
+  at.put(kTxtlose, x, y, texts.loseFigure + spare / 2, kLabel);
+  x += texts.loseFigure + spare / 2 + 8;
   at.put(kHeardLabel, x, y, texts.heardLabel, kLabel);
   x += texts.heardLabel + 8;
-  at.put(kTxtheard, x, y, figures / 2, kLabel);
-  x += figures / 2 + 8;
-  at.put(kTxtrepeats, x, y, texts.repeats, kLabel);
+  at.put(kTxtheard, x, y, texts.heardFigure + spare / 2, kLabel);
+  x += texts.heardFigure + spare / 2 + 8;
+  at.put(kTxtrepeats, x, y, std::min(texts.repeats, left + width - kPadding - x), kLabel);
 }
 
-void DataTypeRow(Layout& at, const Box& left, const Box& right, const LayoutTexts& texts) {
-  at.put(kFrame5, left.x, left.y, left.width, left.height);
-  const double y = left.y + (left.height - kOption) / 2 + 2;
-  double x = left.x + kPadding;
-  at.put(kDataTypeLabel, x, y + 2, texts.dataTypeLabel, kLabel);
+// The data type and its size, then Convert and the player button; while a
+// step runs its progress stands in the place of the two buttons (the view
+// hides them then).
+void DataRow(Layout& at, const Box& row, const LayoutTexts& texts) {
+  double x = row.x;
+  double frame = 2 * kPadding + texts.dataTypeLabel + 8;
+  for (double caption : texts.formatOptions) frame += kRadio + caption + 12;
+  at.put(kFrame5, x, row.y, frame, row.height);
+  const double optionTop = row.y + (row.height - kOption) / 2 + 2;
+  x += kPadding;
+  at.put(kDataTypeLabel, x, optionTop + 2, texts.dataTypeLabel, kLabel);
   x += texts.dataTypeLabel + 8;
   for (int i = 0; i < kFormatOptions; ++i) {
     const double caption = i < static_cast<int>(texts.formatOptions.size()) ? texts.formatOptions[i] : 0;
-    at.put(kOptAsm + i, x, y, kRadio + caption, kOption);
+    at.put(kOptAsm + i, x, optionTop, kRadio + caption, kOption);
     x += kRadio + caption + 12;
   }
+  x = row.x + frame + kGap;
+  const double fieldTop = row.y + (row.height - kEdit) / 2 + 2;
+  at.put(kSizeLabel, x, fieldTop + 4, texts.sizeLabel, kLabel);
+  x += texts.sizeLabel + 6;
+  at.put(kTxtsize, x, fieldTop, 110, kEdit);
+  x += 110 + kGap;
 
-  const double fieldTop = right.y + (right.height - kEdit) / 2 + 2;
-  at.put(kSizeLabel, right.x, fieldTop + 4, texts.sizeLabel, kLabel);
-  const double fieldLeft = right.x + texts.sizeLabel + 6;
-  at.put(kTxtsize, fieldLeft, fieldTop, right.x + right.width - fieldLeft, kEdit);
+  const double right = row.x + row.width, buttonTop = row.y + (row.height - kButton) / 2 + 2;
+  const double player = texts.playerButton + 24;
+  at.put(kCmdplayer, right - player, buttonTop, player, kButton);
+  at.put(kCmdconvert, x, buttonTop, right - player - kGap - x, kButton);
+  const double half = (right - x - kGap) / 2;
+  at.put(kLblprogress, x, buttonTop + (kButton - kLabel) / 2, half, kLabel);
+  at.put(kProgressBar, x + half + kGap, buttonTop + 3, half, kButton - 6);
 }
 
 // Play, Play original and Stop at the left, the zoom buttons at the right,
@@ -144,44 +201,27 @@ void Preview(Layout& at, const Box& area, const LayoutTexts& texts) {
   at.put(kRoll, area.x, area.y + kPreviewButtons, area.width, area.height - kPreviewButtons);
 }
 
-// The height of the tracks frame when the tracks and the roll share `rest`:
-// the larger part to the roll as the window grows; below the opening height
-// the roll gives way first, down to its least, then the tracks.
-double TracksHeight(double rest) {
-  const double openingRest = kOpeningHeight - kFixedHeight;
-  const double wanted = std::max(kOpeningTracks, std::max(rest, openingRest) * 0.38);
-  return std::max(kLeastTracks, std::min(wanted, rest - kLeastRoll));
-}
-
 }  // namespace
 
-double LeastHeight() { return kFixedHeight + kLeastTracks + kLeastRoll; }
+double LeastHeight() { return kFixedHeight + kLeastTracks + kRollLeastHeight; }
 
 std::map<int, Box> LayOutMainWindow(double width, double height, const LayoutTexts& texts) {
   std::map<int, Box> boxes;
   Layout at(boxes);
   const double content = std::max(kLeastWidth, width) - 2 * kMargin;
-  const double leftWidth = (content - kGap) * 2 / 3, rightWidth = content - kGap - leftWidth;
-  const double leftX = kMargin, rightX = kMargin + leftWidth + kGap;
-  const double rest = std::max(LeastHeight(), height) - kFixedHeight;
-  const double tracks = TracksHeight(rest);
+  const double modes = PolyNotesWidth(texts), tracksWidth = content - kGap - modes;
+  const double bottom = std::max(LeastHeight(), height) - kMargin;
+  const double tracks = TracksHeight(bottom + kMargin - kFixedHeight, texts);
 
   double y = kMargin;
-  TracksFrame(at, Box{leftX, y, leftWidth, tracks});
-  PolyNotesFrame(at, Box{rightX, y, rightWidth, tracks}, texts);
+  TracksFrame(at, Box{kMargin, y, tracksWidth, tracks});
+  PolyNotesFrame(at, Box{kMargin + tracksWidth + kGap, y, modes, tracks}, texts);
   y += tracks + kGap;
-  AdjustmentsFrame(at, Box{leftX, y, content, kFrame1Height}, texts);
+  AdjustmentsFrame(at, Box{kMargin, y, content, kFrame1Height}, texts);
   y += kFrame1Height + kGap;
-  DataTypeRow(at, Box{leftX, y, leftWidth, kDataTypeHeight}, Box{rightX, y, rightWidth, kDataTypeHeight}, texts);
-  y += kDataTypeHeight + kGap;
-  at.put(kCmdconvert, leftX, y, leftWidth, kButton);
-  at.put(kCmdplayer, rightX, y, rightWidth, kButton);
-  y += kButton + kGap;
-  at.put(kLblprogress, leftX, y, content, kLabel);
-  y += kLabel + 2;
-  at.put(kProgressBar, leftX, y, content, 18);
-  y += 18 + kGap;
-  Preview(at, Box{leftX, y, content, std::max(LeastHeight(), height) - kMargin - y}, texts);
+  DataRow(at, Box{kMargin, y, content, kDataRowHeight}, texts);
+  y += kDataRowHeight + kGap;
+  Preview(at, Box{kMargin, y, content, bottom - y}, texts);
   return boxes;
 }
 

@@ -15,18 +15,22 @@ struct Box {
 struct LayoutTexts {
   double tempo1Label = 0, tempo2Label = 0, dureeLabel = 0, octLabel = 0, fromLabel = 0, toLabel = 0;
   double loseLabel = 0, heardLabel = 0, repeats = 0;
+  double loseFigure = 0, heardFigure = 0;  // the bold figures beside those labels, at their widest
   double arpeggioLabel = 0, separateBox = 0;
-  double dataTypeLabel = 0, sizeLabel = 0;
+  std::vector<double> modeOptions;  // the caption of each PolyNotes mode option
+  double dataTypeLabel = 0, sizeLabel = 0, playerButton = 0;
   std::vector<double> formatOptions;  // the caption of each data type option
   double settingsHint = 0;
+  double trackRow = 16;  // the height of a track list's entry
 };
 
 // The client size the window opens with, and the least it can be made (or
-// the screen's work area, when that is smaller). Below the opening height
-// the roll shrinks first, down to kLeastRoll, then the track lists.
-inline constexpr double kOpeningWidth = 820, kOpeningHeight = 800;
-inline constexpr double kLeastWidth = 600;
-inline constexpr double kLeastRoll = 100;  // the roll below its buttons
+// the screen's work area, when that is smaller). The track lists ask for
+// room for Form1::kTrackListRows entries and the roll for its least height
+// (kRollLeastHeight); the roll has what the window holds beyond that and
+// gives it back first, then the track lists shrink.
+inline constexpr double kOpeningWidth = 900, kOpeningHeight = 800;
+inline constexpr double kLeastWidth = 720;
 double LeastHeight();
 
 // Every control's box (by control id) in a client area of `width` x `height`.

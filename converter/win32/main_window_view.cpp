@@ -202,12 +202,15 @@ void MainWindow::showMenus() {
 }
 
 void MainWindow::showBindings() {
+  // While a step shows its progress, it stands in the place of Convert and
+  // the player button.
+  const bool busy = form_.lblprogress.visible || form_.progressBar.visible;
   for (const MainBinding& binding : kBindings) {
     ShownState now;
     now.enabled = usable(binding);
     if (const Control* shown = ControlOf(form_, binding)) {
       const Control& model = *shown;
-      now.visible = model.visible;
+      now.visible = model.visible && !(busy && (binding.id == kCmdconvert || binding.id == kCmdplayer));
       now.checked = model.checked;
       now.warned = !model.warning.empty();
       if (binding.shows == Shows::Text) now.text = model.caption;

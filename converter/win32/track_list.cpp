@@ -51,10 +51,11 @@ const std::string& TrackList::detailsUnderPointer() const {
   return HIWORD(hit) ? details(-1) : details(LOWORD(hit));
 }
 
+int TrackList::EntryHeight(HFONT font, UINT dpi) { return TextSize(font, L"0").cy + Scale(3, dpi); }
+
 void TrackList::setFont(HFONT font) {
   SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-  const SIZE line = TextSize(font, L"0");
-  SendMessageW(list_, LB_SETITEMHEIGHT, 0, line.cy + Scale(3, DpiOf(list_)));
+  SendMessageW(list_, LB_SETITEMHEIGHT, 0, EntryHeight(font, DpiOf(list_)));
 }
 
 void TrackList::draw(const DRAWITEMSTRUCT& item) const {

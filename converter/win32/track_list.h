@@ -37,6 +37,8 @@ class TrackList {
   void draw(const DRAWITEMSTRUCT& item) const;
   // The entry height for this font.
   void setFont(HFONT font);
+  // The height of an entry written in `font` on a screen of `dpi`.
+  static int EntryHeight(HFONT font, UINT dpi);
 
  private:
   HWND list_;

@@ -197,6 +197,9 @@ TEST_F(WindowTest, OpensMovesAndConvertsARealFile) {
     const ProgressBar& bar = t_->form.progressBar;
     EXPECT_EQ(shown(kProgressBar), bar.visible);
     EXPECT_EQ(shown(kLblprogress), t_->form.lblprogress.visible);
+    // The progress stands in the place of Convert and the player button.
+    const bool busy = bar.visible || t_->form.lblprogress.visible;
+    EXPECT_EQ(shown(kCmdconvert) || shown(kCmdplayer), !busy);
     if (bar.visible) {
       EXPECT_EQ(SendMessageW(at(kProgressBar), PBM_GETPOS, 0, 0), bar.value);
       EXPECT_EQ(text(kLblprogress), t_->form.lblprogress.caption);
@@ -217,6 +220,7 @@ TEST_F(WindowTest, OpensMovesAndConvertsARealFile) {
   ASSERT_FALSE(t_->form.List3.empty());
   EXPECT_EQ(text(kTxtsize), std::to_string(2 * t_->form.List3.size() + 1) + " octets");
   EXPECT_FALSE(shown(kProgressBar) || shown(kLblprogress));
+  EXPECT_TRUE(shown(kCmdconvert) && shown(kCmdplayer));
   EXPECT_TRUE(menuEnabled(kMnuSave, MF_BYCOMMAND) && enabled(kCmdconvert) && enabled(kTxtduree));
   ASSERT_EQ(t_->host.started.size(), size_t(1));
   EXPECT_EQ(t_->host.started[0].rfind("notepad.exe ", 0), 0u) << t_->host.started[0];
@@ -410,25 +414,50 @@ TEST_F(WindowTest, TwiceTheDpiLaysOutTwiceAsLarge) {
   EXPECT_NEAR(twiceFont, 2 * singleFont, 1);
 }
 
+// Texts about as wide as the window's font makes them.
+LayoutTexts SomeTexts() {
+  LayoutTexts texts;
+  texts.tempo1Label = 100, texts.tempo2Label = 80, texts.dureeLabel = 110, texts.octLabel = 70;
+  texts.fromLabel = 50, texts.toLabel = 40, texts.loseLabel = 160, texts.heardLabel = 70, texts.repeats = 170;
+  texts.loseFigure = 40, texts.heardFigure = 100;
+  texts.arpeggioLabel = 80, texts.separateBox = 140;
+  texts.modeOptions = {70, 100, 60, 60, 75, 75, 60};
+  texts.dataTypeLabel = 65, texts.sizeLabel = 60, texts.playerButton = 150;
+  texts.formatOptions = {35, 15};
+  texts.settingsHint = 230;
+  texts.trackRow = 16;
+  return texts;
+}
+
 TEST(MainWindowLayout, TheRollGivesWayFirstThenTheTrackLists) {
-  const LayoutTexts texts{};
-  const auto height = [&](double client, int id) { return LayOutMainWindow(kOpeningWidth, client, texts).at(id).height; };
+  const LayoutTexts texts = SomeTexts();
+  const auto box = [&](double width, double client, int id) { return LayOutMainWindow(width, client, texts).at(id); };
   const double least = LeastHeight();
-  double tracks = height(kOpeningHeight, kFrame4), roll = height(kOpeningHeight, kRoll);
-  for (double client = kOpeningHeight - 10; client >= least; client -= 10) {
-    SCOPED_TRACE(client);
-    // Everything in view.
-    for (const auto& [id, box] : LayOutMainWindow(kOpeningWidth, client, texts)) {
-      EXPECT_LE(box.y + box.height, client + 1e-9) << id;
+  for (double width : {kLeastWidth, kOpeningWidth}) {
+    double tracks = 0, roll = 0;
+    for (double client = kOpeningHeight; client >= least; client -= 10) {
+      SCOPED_TRACE(testing::Message() << width << " x " << client);
+      // Everything in view.
+      for (const auto& [id, at] : LayOutMainWindow(width, client, texts)) {
+        EXPECT_LE(at.y + at.height, client + 1e-9) << id;
+        EXPECT_LE(at.x + at.width, width + 1e-9) << id;
+      }
+      // The lists fill their frame down to its padding.
+      const Box list = box(width, client, kLsttracks), frame = box(width, client, kFrame4);
+      EXPECT_DOUBLE_EQ(list.y + list.height, frame.y + frame.height - 10);
+      // They give way only once the roll is at its least.
+      const double rollNow = box(width, client, kRoll).height;
+      if (tracks && frame.height < tracks) {
+        EXPECT_DOUBLE_EQ(rollNow, kRollLeastHeight);
+      } else if (roll) {
+        EXPECT_LT(rollNow, roll);
+      }
+      tracks = frame.height;
+      roll = rollNow;
     }
-    // The track lists give way only once the roll is at its least.
-    if (height(client, kFrame4) < tracks) EXPECT_DOUBLE_EQ(height(client, kRoll), kLeastRoll);
-    else EXPECT_LT(height(client, kRoll), roll);
-    tracks = height(client, kFrame4);
-    roll = height(client, kRoll);
+    EXPECT_DOUBLE_EQ(box(width, least, kRoll).height, kRollLeastHeight);
+    EXPECT_LT(box(width, least, kFrame4).height, box(width, kOpeningHeight, kFrame4).height);
   }
-  EXPECT_DOUBLE_EQ(height(least, kRoll), kLeastRoll);
-  EXPECT_LT(height(least, kFrame4), height(kOpeningHeight, kFrame4));
 }
 
 TEST_F(WindowTest, TheLeastSizeFitsTheScreen) {
@@ -438,17 +467,47 @@ TEST_F(WindowTest, TheLeastSizeFitsTheScreen) {
     SendMessageW(t_->window.window(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
     return limits.ptMinTrackSize;
   };
+  // The whole layout at its least fits 1366 x 768 at 125 %, 1920 x 1080 at
+  // 150 % and 1600 x 1200 at 200 %, each less a taskbar of 40 pixels.
+  struct Screen {
+    UINT dpi;
+    LONG width, height;
+  };
+  for (const Screen& screen : {Screen{120, 1366, 768}, Screen{144, 1920, 1080}, Screen{192, 1600, 1200}}) {
+    FixDpi(screen.dpi);
+    const RECT window =
+        FrameAround(t_->window.window(), SIZE{Scale(kLeastWidth, screen.dpi), Scale(LeastHeight(), screen.dpi)}, true);
+    EXPECT_LE(window.right - window.left, screen.width) << screen.dpi;
+    EXPECT_LE(window.bottom - window.top, screen.height - 40) << screen.dpi;
+  }
   MONITORINFO monitor{};
   monitor.cbSize = sizeof(monitor);
   GetMonitorInfoW(MonitorFromWindow(t_->window.window(), MONITOR_DEFAULTTOPRIMARY), &monitor);
   const LONG workHeight = monitor.rcWork.bottom - monitor.rcWork.top;
   const RECT single = FrameAround(t_->window.window(), SIZE{Scale(kLeastWidth, 96), Scale(LeastHeight(), 96)}, true);
-  const POINT atSingle = least(96);
-  EXPECT_EQ(atSingle.y, std::min(single.bottom - single.top, workHeight));
-  // At 200 % the whole layout is taller than the screen: the least size is the screen's.
-  ASSERT_GT(Scale(LeastHeight(), 192), workHeight);
-  EXPECT_EQ(least(192).y, workHeight);
-  EXPECT_LE(least(192).x, monitor.rcWork.right - monitor.rcWork.left);
+  EXPECT_EQ(least(96).y, single.bottom - single.top);
+  // At 300 % the whole layout is taller than this screen: the least size is the screen's.
+  ASSERT_GT(Scale(LeastHeight(), 288), workHeight);
+  EXPECT_EQ(least(288).y, workHeight);
+  EXPECT_LE(least(288).x, monitor.rcWork.right - monitor.rcWork.left);
+}
+
+TEST_F(WindowTest, TheTrackListsShowSixteenRowsOnALaptopScreen) {
+  // 1366 x 768 at 100 % less a taskbar of 40 pixels, the window's frame and menu bar.
+  FixDpi(96);
+  t_->window.applyDpi();
+  const RECT frame = FrameAround(t_->window.window(), SIZE{0, 0}, true);
+  t_->window.resizeClient(1366 - (frame.right - frame.left), 728 - (frame.bottom - frame.top));
+  for (int id : {kLsttracks, kLsttracks2}) {
+    RECT list{};
+    GetClientRect(at(id), &list);
+    const auto row = static_cast<LONG>(SendMessageW(at(id), LB_GETITEMHEIGHT, 0, 0));
+    ASSERT_GT(row, 0);
+    EXPECT_GE(list.bottom / row, Form1::kTrackListRows) << id << ": " << list.bottom << " / " << row;
+  }
+  RECT roll{};
+  GetWindowRect(at(kRoll), &roll);
+  EXPECT_GE(roll.bottom - roll.top, kRollLeastHeight - 1);
 }
 
 // A file dropped from the desktop, as the shell hands it over.
