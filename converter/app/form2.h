@@ -1,12 +1,12 @@
-// Model of the player dialog `Form2`: its controls and the build of a
-// calculator player file from one or two assembler channel files. The Qt
-// dialog is a view of it; the command-line front end drives it directly.
+// Model of the player dialog `Form2`: its controls, and the dialog's side of
+// building a calculator player file from one or two assembler channel files
+// (the build itself is BuildPlayer of output/player_build.h). The Qt and
+// Win32 dialogs are views of it.
 #pragma once
 
 #include <array>
 #include <chrono>
 #include <cstddef>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -52,12 +52,7 @@ class Form2 : public ModalForm {
   // How long the build waits for another window to free the work folder.
   std::chrono::milliseconds workFolderWait = kWorkFolderWait;
 
-  // Builds in `folder`, a folder of this build's own that holds (or links
-  // to) the build's tools and data, instead of the shared work folder; no
-  // lock is taken there. For front ends that run builds side by side.
-  void buildIn(std::string folder) { privateFolder_ = std::move(folder); }
-  // Where the build runs: the folder given to buildIn, or the work folder
-  // (WorkFolder of host/work_folder.h).
+  // Where the build runs: the work folder (WorkFolder of host/work_folder.h).
   std::string workFolder() const;
   // File name and folder of the last build's destination (folder keeps its
   // final separator).
@@ -90,22 +85,11 @@ class Form2 : public ModalForm {
   std::array<std::string, 5> Texts() const;
   Outcome ReadInputs(PlayerSource& source);
   Outcome AskTempo(const std::string& tempoLine, std::string& tempo);
-  std::filesystem::path PackedFile() const;
-  bool RefusesPackedName();
   // Takes the work folder's lock for the files the build writes there;
   // Stopped, with the reason shown, when it cannot.
   Outcome TakeWorkFolder(WorkFolderLock& lock);
-  Outcome AssembleAndPack();
-  Outcome BuildAndCopy(const std::filesystem::path& packed, const std::filesystem::path& destination);
-  Outcome Assemble();
-  Outcome Pack(const std::filesystem::path& packed, std::string& bytes);
-  // Runs a tool of the build; false, with the reason, when it could not
-  // start or was ended at the time limit.
-  bool RunTool(const Command& command);
-  bool WaitForTempBin();
   // The error path, with the reason shown below its message.
   Outcome FailBecause(std::string reason);
-  std::filesystem::path WorkFile(std::string_view name) const;
   void ChooseChannelFile(TextBox& target);
   void SetBuilding(bool building);
   void Changed();
@@ -113,7 +97,6 @@ class Form2 : public ModalForm {
   Host& host_;
   std::string programFolder_;
   std::string dialogFolder_;
-  std::string privateFolder_;  // empty: the shared work folder
   std::string title_, folder_;
   std::string reason_;  // why the build took the error path, if known
   bool building_ = false;  // a build yields to the window system: no second one meanwhile

@@ -400,13 +400,13 @@ TEST_F(Form2Test, EachStopShowsItsMessageAndKeepsTheDestination) {
        Failed("out of memory")},
       {"stale temp.bin and a build that writes none",
        [&](Form2Test& t, auto&, auto&) { script(t, "exit 0"); Write(t.work() / "temp.bin", "old"); },
-       Failed("build.bat wrote no data to temp.bin.")},
+       Failed(ProgramFileName("build.bat") + " wrote no data to temp.bin.")},
       {"temp.bin stays empty",
        [&](Form2Test& t, Form2& f, auto&) {
          script(t, "write temp.bin \"\"");
          f.tempBinTimeout = std::chrono::milliseconds(300);
        },
-       Failed("build.bat wrote no data to temp.bin.")},
+       Failed(ProgramFileName("build.bat") + " wrote no data to temp.bin.")},
       {"packer missing", [](Form2Test& t, auto&, auto&) { fs::remove(t.work() / ProgramFileName("vpack.exe")); },
        Failed("program not found: vpack.exe")},
       // The packer logs each file it packs on standard output, then fails.
@@ -419,13 +419,14 @@ TEST_F(Form2Test, EachStopShowsItsMessageAndKeepsTheDestination) {
          Write(t.work() / "Myfile.89y", "stale");
        },
        Failed("vpack.exe wrote no Myfile.89y.")},
-      // A tool that never ends is ended at the time limit.
+      // A tool that never ends is ended at the time limit; the message names
+  // the build step by its file on this system (build.sh or build.bat).
       {"build step hangs",
        [&](Form2Test& t, Form2& f, auto&) {
          script(t, "write stdout \"working\\n\"\nsleep 600000");
          f.toolTimeout = std::chrono::milliseconds(200);
        },
-       Failed("build.bat was still running after 0.2 seconds and was ended.")},
+       Failed(ProgramFileName("build.bat") + " was still running after 0.2 seconds and was ended.")},
       // The build step before it must end within the limit, even on a busy machine.
       {"packer hangs",
        [&](Form2Test& t, Form2& f, auto&) {

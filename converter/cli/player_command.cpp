@@ -1,5 +1,7 @@
 #include "cli/player_command.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
@@ -7,10 +9,12 @@
 
 #include "cli/console_errors.h"
 #include "cli/console_host.h"
-#include "app/form2.h"
+#include "cli/same_file.h"
 #include "platform/utf8.h"
 #include "host/temporary_folder.h"
 #include "host/work_folder.h"
+#include "output/player_build.h"
+#include "output/player_input.h"
 #include "platform/text.h"
 
 namespace tonkari {
@@ -37,35 +41,28 @@ const char* const kPlayerUsage =
     "size; messages go to standard error; the exit status is 0 only when the\n"
     "file was created.\n";
 
+// The options that fill the player source's texts, in its order.
+constexpr std::array<std::string_view, 5> kTextOptions = {"--name", "--description", "--author", "--composer",
+                                                          "--comments"};
+
 struct PlayerOptions {
   bool help = false;
   std::optional<bool> stereo;
   std::string file1, file2;
   std::optional<std::string> tempo;
   std::optional<std::string> output;
-  // Text box contents by option name.
-  std::vector<std::pair<std::string, std::string>> texts;
+  std::string variableName{kDefaultPlayerName};
+  std::array<std::string, kTextOptions.size()> texts;
 };
 
-// The tempo comes from the command line; a missing --tempo accepts the suggestion.
-class PlayerHost : public ConsoleHost {
- public:
-  PlayerHost(std::string programFolder, std::optional<std::string> tempo)
-      : ConsoleHost(std::move(programFolder)), tempo_(std::move(tempo)) {}
-  std::string inputBox(std::string_view, std::string_view, std::string_view suggestion) override {
-    return tempo_ ? *tempo_ : std::string(suggestion);
-  }
-
- private:
-  std::optional<std::string> tempo_;
-};
-
-bool IsTextOption(const std::string& name) {
-  for (const char* text : {"--name", "--description", "--author", "--composer", "--comments", "--var"}) {
-    if (name == text) return true;
-  }
-  return false;
+// The index of a text option in kTextOptions, or nothing.
+std::optional<std::size_t> TextIndex(const std::string& option) {
+  const auto found = std::find(kTextOptions.begin(), kTextOptions.end(), option);
+  if (found == kTextOptions.end()) return std::nullopt;
+  return static_cast<std::size_t>(found - kTextOptions.begin());
 }
+
+bool IsTextOption(const std::string& name) { return name == "--var" || TextIndex(name).has_value(); }
 
 // How many values follow an option; 0 for --help and for unknown arguments.
 std::size_t ValueCount(const std::string& arg) {
@@ -103,8 +100,10 @@ std::optional<PlayerOptions> ParsePlayerOptions(const std::vector<std::string>& 
       options.tempo = args[++i];
     } else if (arg == "-o") {
       options.output = args[++i];
+    } else if (const std::optional<std::size_t> text = TextIndex(arg)) {
+      options.texts[*text] = args[++i];
     } else {
-      options.texts.emplace_back(arg, args[++i]);
+      options.variableName = args[++i];
     }
   }
   if (!options.help && (!options.stereo || !options.output)) {
@@ -114,30 +113,18 @@ std::optional<PlayerOptions> ParsePlayerOptions(const std::vector<std::string>& 
   return options;
 }
 
-TextBox& Box(Form2& form, const std::string& option) {
-  if (option == "--name") return form.txt_name;
-  if (option == "--description") return form.txt_description;
-  if (option == "--author") return form.txt_autor;
-  if (option == "--composer") return form.txt_compositor;
-  if (option == "--comments") return form.txt_commentaires;
-  return form.txtfile;
-}
-
-// Fills the dialog as a user would; refuses what its text boxes would not take.
-bool FillForm(Form2& form, const PlayerOptions& options, std::string& error) {
-  if (*options.stereo) form.opt_stereo_Click();
-  else form.opt_mono_Click();
-  form.txt_file1.caption = options.file1;
-  form.txt_file2.caption = options.file2;
-  for (const auto& [option, text] : options.texts) {
-    TextBox& box = Box(form, option);
-    if (box.maxLength > 0 && Utf8CharacterCount(text) > box.maxLength) {
-      error = option + " takes at most " + std::to_string(box.maxLength) + " characters";
-      return false;
-    }
-    box.caption = text;
+// What the dialog's text boxes would not take; empty when all fit.
+std::string TextTooLong(const PlayerOptions& options) {
+  const auto tooLong = [](std::string_view option, const std::string& text, std::size_t most) {
+    if (Utf8CharacterCount(text) <= most) return std::string();
+    return std::string(option) + " takes at most " + std::to_string(most) + " characters";
+  };
+  std::string fault = tooLong("--var", options.variableName, kPlayerNameLength);
+  // The comments have no limit.
+  for (std::size_t i = 0; fault.empty() && i + 1 < kTextOptions.size(); ++i) {
+    fault = tooLong(kTextOptions[i], options.texts[i], kPlayerTextLength);
   }
-  return true;
+  return fault;
 }
 
 // The save dialog adds its default extension to a name without one.
@@ -181,35 +168,78 @@ bool PlaceBuildFiles(const std::string& programFolder, const std::string& folder
   return true;
 }
 
+// The error path of a build, with the reason below its message.
+int BuildFailed(const std::string& reason) { return Fail(std::string(kPlayerBuildFailed) + "\n\n" + reason); }
+
+// The player source from the channel files and the texts; a failed exit
+// status, with the error reported, when the inputs cannot be used.
+std::optional<int> ReadInputs(const PlayerOptions& options, PlayerSource& source) {
+  source.stereo = *options.stereo;
+  const Result<std::vector<std::string>> first = ReadChannelLines(options.file1);
+  if (!first) return BuildFailed(first.error().message);
+  if (first->empty()) return BuildFailed(ChannelData(*first, options.file1).error().message);
+  const Result<std::string> suggestion = TempoSuggestion(first->front(), source.stereo);
+  if (!suggestion) return BuildFailed(suggestion.error().message);
+  source.tempo = options.tempo ? *options.tempo : *suggestion;
+  if (!IsTempoAnswer(source.tempo)) return Fail(std::string(kTempoRefused));
+  const Result<std::vector<std::string>> data1 = ChannelData(*first, options.file1);
+  if (!data1) return BuildFailed(data1.error().message);
+  source.channel1 = *data1;
+  if (source.stereo) {
+    const Result<std::vector<std::string>> second = ReadChannelLines(options.file2);
+    if (!second) return BuildFailed(second.error().message);
+    const Result<std::vector<std::string>> data2 = ChannelData(*second, options.file2);
+    if (!data2) return BuildFailed(data2.error().message);
+    source.channel2 = *data2;
+  }
+  for (std::size_t i = 0; i < options.texts.size(); ++i) source.texts[i] = options.texts[i];
+  source.texts.back() = WithoutCarriageReturns(source.texts.back());
+  return std::nullopt;
+}
+
+// Why -o cannot be written: it names one of the channel files.
+std::string OutputIsAnInput(const PlayerOptions& options, const std::string& output) {
+  for (const std::string* input : {&options.file1, &options.file2}) {
+    if (!input->empty() && NameTheSameFile(output, *input)) {
+      return "the output file " + output + " is the channel file " + *input;
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 int RunPlayerCommand(const std::vector<std::string>& args, const std::string& programFolder) {
   std::string error;
   const std::optional<PlayerOptions> options = ParsePlayerOptions(args, error);
   if (!options) return Fail(error + "\nTry tonkari-convert player --help.");
-  if (options->help) {
-    std::cout << kPlayerUsage;
-    return 0;
-  }
+  if (options->help) return PrintOut(kPlayerUsage);
   if (options->tempo && options->tempo->empty()) return Fail("--tempo needs a number");
   if (const std::string fault = OutputFault(*options->output); !fault.empty()) return Fail(fault);
+  if (const std::string fault = TextTooLong(*options); !fault.empty()) return Fail(fault);
+  const std::string output = WithDefaultExtension(*options->output);
+  if (const std::string fault = OutputIsAnInput(*options, output); !fault.empty()) return Fail(fault);
+  const std::string title = Utf8Path(output).filename().string();
+  if (const std::optional<std::string> refusal = PlayerNameRefusal(options->variableName, title)) {
+    return Fail(*refusal);
+  }
 
-  PlayerHost host(programFolder, options->tempo);
-  Form2 form(host, programFolder);
-  form.Form_Load();
-  if (!FillForm(form, *options, error)) return Fail(error);
+  PlayerBuild build;
+  if (const std::optional<int> failed = ReadInputs(*options, build.source)) return *failed;
   const TemporaryFolder work("tonkari-player-");
   if (!work.made()) return Fail("cannot make a temporary work folder");
   if (!PlaceBuildFiles(programFolder, work.path(), error)) return Fail(error);
-  form.buildIn(work.path());
-  const std::string output = WithDefaultExtension(*options->output);
-  host.setSaveAnswer(output);
-  form.Command1_Click();
-  if (!form.created()) return 1;
   std::error_code ec;
-  const std::uintmax_t size = fs::file_size(Utf8Path(output), ec);
-  std::cout << (ec ? "" : std::to_string(size) + " bytes ") << "written to " << output << '\n';
-  return 0;
+  build.workFolder = work.path();
+  build.variableName = options->variableName;
+  build.title = title;
+  build.destination = fs::absolute(Utf8Path(output), ec).string();
+  ConsoleHost host(programFolder);
+  const Result<std::uintmax_t> built = BuildPlayer(host, build);
+  if (!built) return BuildFailed(built.error().message);
+  std::cerr << PlayerCreatedMessage(title) << '\n';
+  // The file is in place; a caller that cannot read this line must still know.
+  return PrintOut(std::to_string(*built) + " bytes written to " + output + '\n');
 }
 
 }  // namespace tonkari

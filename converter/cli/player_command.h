@@ -1,5 +1,5 @@
-// tonkari-convert player: builds a Tonkari Player file through the same
-// Form2 model as the dialog.
+// tonkari-convert player: builds a Tonkari Player file with the same build
+// as the player dialog.
 #pragma once
 
 #include <string>

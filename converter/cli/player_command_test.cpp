@@ -66,7 +66,7 @@ class PlayerCommandTest : public ::testing::Test {
 
 // The file is built where -o says, and standard output names it with its
 // size; the tools' own output is kept from it.
-TEST_F(PlayerCommandTest, BuildsThroughTheDialogModel) {
+TEST_F(PlayerCommandTest, BuildsWhereOutputSays) {
   fs::create_directory(dir_ / "songs");
   Outcome run = Player({"--mono", "ch1.asm", "--name", "Song", "--var", "Tune", "-o", "songs/song.89y"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
@@ -150,6 +150,33 @@ TEST_F(PlayerCommandTest, RefusesWhatTheDialogRefuses) {
   }
 }
 
+// -o never names a channel file, however it is spelt: the channel stays.
+TEST_F(PlayerCommandTest, RefusesAnOutputThatIsAChannelFile) {
+  fs::create_directory(dir_ / "sub");
+  fs::copy_file(dir_ / "ch2.asm", dir_ / "ch2.89y");
+#ifndef _WIN32
+  fs::create_symlink("ch1.asm", dir_ / "to-ch1.89y");
+#endif
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--mono", "ch2.89y", "-o", "./ch2.89y"}, "./ch2.89y is the channel file ch2.89y"},
+      {{"--stereo", "ch1.asm", "ch2.89y", "-o", "sub/../ch2.89y"}, "sub/../ch2.89y is the channel file ch2.89y"},
+      {{"--mono", (dir_ / "ch2.89y").string(), "-o", "ch2.89y"},
+       "ch2.89y is the channel file " + (dir_ / "ch2.89y").string()},
+#ifndef _WIN32
+      {{"--mono", "ch1.asm", "-o", "to-ch1.89y"}, "to-ch1.89y is the channel file ch1.asm"},
+#endif
+  };
+  for (const auto& [args, error] : cases) {
+    const std::string shown = ::testing::PrintToString(args);
+    const Outcome run = Player(args);
+    EXPECT_EQ(run.exit_code, 1) << shown;
+    EXPECT_TRUE(run.err.starts_with("ERROR: the output file ")) << shown << ": " << run.err;
+    EXPECT_NE(run.err.find(error + "\n"), std::string::npos) << shown << ": " << run.err;
+    EXPECT_EQ(ReadFile(dir_ / "ch1.asm").substr(0, 24), ";Tempo for this channel:") << shown;
+    EXPECT_EQ(ReadFile(dir_ / "ch2.89y"), ReadFile(dir_ / "ch2.asm")) << shown;
+  }
+}
+
 // -o must name a file: nothing is built for an empty name or a folder, and no
 // hidden ".9xy" appears in it.
 TEST_F(PlayerCommandTest, RefusesAnOutputThatIsNoFile) {
@@ -175,6 +202,22 @@ TEST_F(PlayerCommandTest, RefusesAnOutputThatIsNoFile) {
   }
   EXPECT_FALSE(fs::exists(dir_ / "bin" / "temp.asm")) << "no build was started";
 }
+
+#ifndef _WIN32
+// On a full disk the usage and the "written to" line are failures with a
+// message; the player file itself is still built.
+TEST_F(PlayerCommandTest, StandardOutputOnAFullDiskIsAFailure) {
+  const std::vector<std::string> cases[] = {{"--help"}, {"--mono", "ch1.asm", "-o", "full.89y"}};
+  for (const std::vector<std::string>& args : cases) {
+    std::vector<std::string> all{"player"};
+    all.insert(all.end(), args.begin(), args.end());
+    const Outcome run = tivar::testing::RunToolWithOutputTo(convert(), all, dir_, "/dev/full");
+    EXPECT_EQ(run.exit_code, 1) << args.front();
+    EXPECT_NE(run.err.find("ERROR: could not write to standard output"), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(ReadFile(dir_ / "full.89y").substr(0, 8), "**TI89**");
+}
+#endif
 
 TEST_F(PlayerCommandTest, HelpDescribesTheCommand) {
   const Outcome run = Player({"--help"});

@@ -248,13 +248,15 @@ long ReadPid(const fs::path& file) {
 }
 
 #ifndef _WIN32
-// A tool still running at the limit is ended, and so is the process group it
-// leads with a helper in it. Each script names in `pid` the process to watch.
+// A tool still running at the limit is ended, and so is what it started in
+// the background: the tool leads a process group of its own. Each script
+// names in `pid` the process to watch.
 TEST(RunAndWaitAtMost, EndsAToolThatOutlivesTheLimit) {
   const std::pair<const char*, const char*> cases[] = {
-      {"in our group", "echo $$ > pid.tmp && mv pid.tmp pid && exec sleep 60"},
-      {"leading its own group, the helper",
-       "exec setsid sh -c 'sleep 60 & echo $! > pid.tmp && mv pid.tmp pid && wait'"},
+      {"the tool", "echo $$ > pid.tmp && mv pid.tmp pid && exec sleep 60"},
+      {"a helper in the background", "sleep 60 & echo $! > pid.tmp && mv pid.tmp pid && wait"},
+      {"a helper in the background that outlives the tool",
+       "(sleep 60 & echo $! > pid.tmp && mv pid.tmp pid) && exec sleep 60"},
   };
   for (const auto& [what, body] : cases) {
     TempFolder dir;

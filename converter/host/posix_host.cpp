@@ -63,6 +63,11 @@ bool Connect(int fd, int target, int nullFlags) {
     // as a new parent.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != setup.parent) ::_exit(127);
+    // It leads a process group of its own, so that ending it at a time limit
+    // ends what it started in the background too. Outside the terminal's
+    // foreground group it must not read the terminal, or it would stop.
+    ::setpgid(0, 0);
+    if (!Connect(-1, STDIN_FILENO, O_RDONLY)) FailStart(setup.report);
   }
   if (::chdir(setup.folder) != 0) FailStart(setup.report);
   if (setup.streams == Streams::kDetached) {
@@ -110,6 +115,8 @@ StartResult Spawn(const Command& command, const std::string& folder, Streams str
   const pid_t pid = ::fork();
   if (pid == 0) RunChild(setup);
   const int forkError = errno;
+  // Also here, so that the group exists before anyone could end it.
+  if (pid > 0 && streams == Streams::kInherited) ::setpgid(pid, pid);
   ::close(report[1]);
   const int error = pid < 0 ? forkError : StartError(report[0]);
   ::close(report[0]);

@@ -25,6 +25,11 @@ ToolRun RunTool(const std::filesystem::path& program, const std::vector<std::str
 // The same within `bytes` of address space, as `ulimit -v` sets it.
 ToolRun RunToolWithAddressSpace(const std::filesystem::path& program, const std::vector<std::string>& args,
                                 const std::filesystem::path& folder, std::uint64_t bytes);
+
+// The same with standard output going to the file or device `output` (such
+// as /dev/full) instead of being captured: `out` stays empty.
+ToolRun RunToolWithOutputTo(const std::filesystem::path& program, const std::vector<std::string>& args,
+                            const std::filesystem::path& folder, const std::filesystem::path& output);
 #endif
 
 // A fresh empty folder, removed with everything in it at the end of the scope.
