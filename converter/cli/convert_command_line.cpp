@@ -14,6 +14,7 @@
 
 #include "cli/console_errors.h"
 #include "cli/options.h"
+#include "cli/same_file.h"
 #include "cli/song_import.h"
 #include "cli/stage_clock.h"
 #include "core/file_names.h"
@@ -181,12 +182,32 @@ std::string AudioSaved(const char* what, const std::string& path, const Audio& a
          PlainDecimal(std::round(audio.seconds() * 10) / 10) + " s).";
 }
 
+// Why the previews would be wrong: the roll and the audio give notes whole
+// octaves, so a fractional shift, or one that leaves no note a pitch, would
+// draw and play nothing or the wrong notes. Nothing when they are right.
+std::optional<std::string> PreviewRefusal(const Conversion& conversion, const Roll& roll) {
+  const double addOctaves = conversion.settings.addOctaves;
+  const std::string octaves = PlainDecimal(addOctaves);
+  if (addOctaves != std::floor(addOctaves)) {
+    return "the previews need a whole number of octaves; --octaves " + octaves + " is not one";
+  }
+  const bool hasNotes = std::any_of(conversion.notes.rows.begin(), conversion.notes.rows.end(),
+                                    [](const NoteRow& row) { return row.isNote(); });
+  if (hasNotes && roll.notes.empty()) {
+    return "the previews would hold no note: at --octaves " + octaves + " no note has a pitch";
+  }
+  return std::nullopt;
+}
+
 // Renders the previews asked for and writes them; false (reporting an error)
 // when the roll, the audio or a file cannot be made.
 bool WritePreviews(const Conversion& conversion, const ConvertOptions& options, RunFiles& files, StageClock& clock) {
   clock.begin("roll");
   const Result<Roll> roll = MakeRoll(conversion);
   if (!roll) return Reported(roll.error().message);
+  if (const std::optional<std::string> refusal = PreviewRefusal(conversion, *roll)) {
+    return Reported(*refusal);
+  }
   if (options.roll &&
       !files.write(*options.roll, [&](BlockWriter& out) { EmitRollSvg(*roll, FileName(options.song), out); },
                    "Piano roll saved in file '" + FileName(*options.roll) + "'.")) {
@@ -207,15 +228,9 @@ bool WritePreviews(const Conversion& conversion, const ConvertOptions& options, 
   return true;
 }
 
-// A file's path with its links and dots resolved as far as it exists.
-fs::path Resolved(const std::string& name) {
-  std::error_code error;
-  const fs::path path = fs::weakly_canonical(Utf8Path(name), error);
-  return error ? fs::absolute(Utf8Path(name), error).lexically_normal() : path;
-}
-
 // Why the files that the options name cannot be written, if they cannot: a
-// file without a name, the MIDI file itself, or one file named twice.
+// file without a name, the MIDI file itself, or one file named twice, however
+// each is spelt.
 std::optional<std::string> OutputRefusal(const ConvertOptions& options) {
   const std::array<std::pair<std::string_view, const std::optional<std::string>*>, 4> outputs = {
       {{"-o", &options.output}, {"--roll", &options.roll}, {"--wav", &options.wav}, {"--wav-original", &options.wavOriginal}}};
@@ -223,11 +238,10 @@ std::optional<std::string> OutputRefusal(const ConvertOptions& options) {
   for (const auto& [option, name] : outputs) {
     if (!*name) continue;
     const std::string& path = **name;
-    std::error_code error;
     if (path.empty()) return std::string(option) + " needs a file name";
-    if (fs::equivalent(Utf8Path(path), Utf8Path(options.song), error)) return "the output file " + path + " is the MIDI file itself";
+    if (NameTheSameFile(path, options.song)) return "the output file " + path + " is the MIDI file itself";
     for (const auto& [other, otherPath] : named) {
-      if (Resolved(path) == Resolved(otherPath) || fs::equivalent(Utf8Path(path), Utf8Path(otherPath), error)) {
+      if (NameTheSameFile(path, otherPath)) {
         return std::string(other) + " and " + std::string(option) + " name the same file " + path;
       }
     }
@@ -265,14 +279,8 @@ int RunConvertCommandLine(const std::vector<std::string>& args) {
   std::string error;
   const std::optional<ConvertOptions> options = ParseConvertOptions(args, error);
   if (!options) return Fail(error + "\n" + "Try tonkari-convert --help.");
-  if (options->help) {
-    std::cout << ConvertUsage();
-    return 0;
-  }
-  if (options->version) {
-    std::cout << "tonkari-convert " << kVersionText << '\n';
-    return 0;
-  }
+  if (options->help) return PrintOut(ConvertUsage());
+  if (options->version) return PrintOut(std::string("tonkari-convert ") + std::string(kVersionText) + '\n');
   std::error_code ec;
   if (!fs::is_regular_file(Utf8Path(options->song), ec)) return Fail("cannot read the MIDI file " + options->song);
   if (const std::optional<std::string> refusal = OutputRefusal(*options)) return Fail(*refusal);
@@ -289,13 +297,13 @@ int RunConvertCommandLine(const std::vector<std::string>& args) {
     }
     if (song->empty()) return Fail(options->song + " holds no events");
     if (!options->converts() && !options->tracksOnly) {
-      std::cout << AlignedTable(TrackRows(song->details(), options->roles));
-      return 0;
+      return PrintOut(AlignedTable(TrackRows(song->details(), options->roles)));
     }
     const std::vector<std::string> available = InListOrder(song->tracks());
     if (!options->converts()) {
-      for (const std::string& track : available) std::cout << track << '\n';
-      return 0;
+      std::string numbers;
+      for (const std::string& track : available) numbers += track + '\n';
+      return PrintOut(numbers);
     }
     const auto tracks = ChosenTracks(*options->tracks, available, song->details(), error);
     if (!tracks) return Fail(error);

@@ -4,7 +4,18 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
+#include <thread>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#endif
 
 #include "engine/audio.h"
 #include "engine/conversion.h"
@@ -13,6 +24,7 @@
 #include "midi_builder.h"
 #include "output/roll_svg.h"
 #include "output/wav.h"
+#include "testing/stand_in.h"
 #include "tivar/run_tool.h"
 
 namespace {
@@ -389,6 +401,11 @@ TEST_F(ConvertCommandLineTest, PreviewFilesAreWrittenAllOrNone) {
        "could not be written"},
       {"the octave stop", {"--octaves", "8", "--mode", "average", "--wav", kept.string(), "--roll", fresh.string()},
        "ERROR: Error, one octave is too long"},
+      // The roll and the audio give notes whole octaves: they would be empty.
+      {"a fractional octave shift", {"--octaves", "2.5", "--wav-original", kept.string(), "--roll", fresh.string()},
+       "ERROR: the previews need a whole number of octaves; --octaves 2.5 is not one"},
+      {"an octave shift that leaves no pitch", {"--octaves", "1e9", "--wav-original", kept.string()},
+       "ERROR: the previews would hold no note: at --octaves 1000000000 no note has a pitch"},
       {"steps without length", {"--division", "1e9", "--wav", kept.string(), "--roll", fresh.string(), "-o", source.string()},
        "ERROR: The Tonkari tempo is 0: a step lasts 360 / tempo ms"},
   };
@@ -408,6 +425,145 @@ TEST_F(ConvertCommandLineTest, PreviewFilesAreWrittenAllOrNone) {
   for (const fs::directory_entry& entry : fs::directory_iterator(dir())) names.insert(entry.path().filename().string());
   EXPECT_EQ(names, (std::set<std::string>{"kept.wav", "song.mid"}));
 }
+
+// Two outputs, or an output and the song, that name one file however they
+// are spelt (relative or absolute, with dots, through a link) are refused
+// before anything is written.
+TEST_F(ConvertCommandLineTest, OutputsThatNameOneFileAreRefused) {
+  fs::copy_file(Song(kChords), dir() / "song.mid");
+  fs::create_directory(dir() / "sub");
+  std::ofstream(dir() / "kept.svg") << "an earlier roll";
+#ifndef _WIN32
+  fs::create_symlink("x.svg", dir() / "to-x.svg");
+  fs::create_symlink("song.mid", dir() / "to-song.asm");
+#endif
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {{"--roll", "x.svg", "--wav", "./x.svg"}, "--roll and --wav name the same file ./x.svg"},
+      {{"-o", "out.asm", "--roll", (dir() / "out.asm").string()}, "-o and --roll name the same file"},
+      {{"--wav", "w.wav", "--wav-original", "sub/../w.wav"}, "--wav and --wav-original name the same file"},
+      {{"--roll", "kept.svg", "--wav", "sub/./../kept.svg"}, "--roll and --wav name the same file"},
+      {{"-o", "sub/../song.mid"}, "the output file sub/../song.mid is the MIDI file itself"},
+#ifndef _WIN32
+      {{"--roll", "x.svg", "--wav", "to-x.svg"}, "--roll and --wav name the same file to-x.svg"},
+      {{"-o", "to-song.asm"}, "the output file to-song.asm is the MIDI file itself"},
+#endif
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"song.mid", "--tracks", "1"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const std::string shown = ::testing::PrintToString(c.args);
+    const Outcome refused = run(args);
+    EXPECT_EQ(refused.status, 1) << shown;
+    EXPECT_EQ(refused.out, "") << shown;
+    EXPECT_NE(refused.err.find("ERROR: " + c.error), std::string::npos) << shown << ": " << refused.err;
+    for (const char* name : {"x.svg", "out.asm", "w.wav"}) EXPECT_FALSE(fs::exists(dir() / name)) << shown;
+    EXPECT_EQ(ReadFile(dir() / "kept.svg"), "an earlier roll") << shown;
+    EXPECT_EQ(ReadFile(dir() / "song.mid"), ReadFile(Song(kChords))) << shown;
+  }
+}
+
+#ifndef _WIN32
+// What goes to standard output is checked: on a full disk every kind of
+// output is a failure with a message, not a silent success.
+TEST_F(ConvertCommandLineTest, StandardOutputOnAFullDiskIsAFailure) {
+  const std::vector<std::string> cases[] = {
+      {"--help"}, {"--version"}, {Song(kChords)}, {Song(kChords), "--tracks-only"}, {Song(kChords), "--tracks", "1"},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    const tivar::testing::ToolRun full = tivar::testing::RunToolWithOutputTo(TONKARI_CONVERT, args, dir(), "/dev/full");
+    EXPECT_EQ(full.exit_code, 1) << args.back();
+    EXPECT_NE(full.err.find("ERROR: could not write"), std::string::npos) << args.back() << ": " << full.err;
+  }
+}
+#endif
+
+#ifndef _WIN32
+// Starts tonkari-convert in `folder` with its streams on /dev/null, its
+// temporary files in `temporary`; its process id.
+pid_t StartConvert(const fs::path& program, const std::vector<std::string>& args, const fs::path& folder,
+                   const fs::path& temporary) {
+  std::vector<std::string> all{program.string()};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : all) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const std::string temporaryVariable = "TMPDIR=" + temporary.string();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int null = ::open("/dev/null", O_RDWR);
+    if (null < 0 || ::dup2(null, 1) < 0 || ::dup2(null, 2) < 0 || ::chdir(folder.c_str()) != 0) ::_exit(127);
+    ::putenv(const_cast<char*>(temporaryVariable.c_str()));
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  return pid;
+}
+
+// Polls until `ready` says the run is where it should be interrupted;
+// false when it is not within 20 s.
+bool AwaitMoment(const std::function<bool()>& ready) {
+  for (int i = 0; i < 20000; ++i) {
+    if (ready()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+std::set<std::string> Names(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+// SIGINT, SIGTERM or SIGHUP while the song is listed (the tool still runs
+// in the run's private folder) or while the previews are written (their
+// hidden side files beside them) ends the run by that signal and leaves
+// neither: the folder for temporary files and the output folder are as
+// they were.
+TEST_F(ConvertCommandLineTest, AnInterruptedRunLeavesNothingBehind) {
+  const fs::path marks = dir() / "marks", temporary = dir() / "tmp", out = dir() / "out";
+  for (const fs::path& folder : {marks, temporary, out, dir() / "hanging" / "bin"}) fs::create_directories(folder);
+  // A copy of the program whose MIDI-to-text tool writes part of a listing and hangs.
+  const fs::path hanging = dir() / "hanging" / fs::path(TONKARI_CONVERT).filename();
+  fs::copy_file(TONKARI_CONVERT, hanging);
+  tonkari::testing::InstallStandIn(dir() / "hanging" / "bin", "midinote.exe",
+                                   "write $2 \"0, 0, Header\"\nmark " + marks.string() + "\nsleep 60000");
+  const std::string song = Song("music21-k525MIDIMvt1.mid");
+  struct Moment {
+    const char* what;
+    fs::path program;
+    std::vector<std::string> args;
+    std::function<bool()> reached;
+  };
+  const Moment moments[] = {
+      {"listing", hanging, {song, "--tracks", "all"}, [&] { return !fs::is_empty(marks); }},
+      {"previews", TONKARI_CONVERT,
+       {song, "--tracks", "all", "--division", "1", "--roll", "out/r.svg", "--wav", "out/w.wav", "--wav-original",
+        "out/o.wav", "-o", "out/c.asm"},
+       [&] { return !fs::is_empty(out); }},
+  };
+  for (const Moment& moment : moments) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+      const std::string what = std::string(moment.what) + ", " + strsignal(signal);
+      const pid_t run = StartConvert(moment.program, moment.args, dir(), temporary);
+      ASSERT_GT(run, 0) << what;
+      const bool reached = AwaitMoment(moment.reached);
+      ::kill(run, signal);
+      int status = 0;
+      ASSERT_EQ(::waitpid(run, &status, 0), run) << what;
+      ASSERT_TRUE(reached) << what;
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << what << ": status " << status;
+      EXPECT_EQ(Names(temporary), std::set<std::string>{}) << what;
+      EXPECT_EQ(Names(out), std::set<std::string>{}) << what;
+      for (const fs::directory_entry& mark : fs::directory_iterator(marks)) fs::remove(mark.path());
+    }
+  }
+}
+#endif
 
 TEST_F(ConvertCommandLineTest, TrackListsAndVersion) {
   const Outcome spaced = run({Song(kChords), "--tracks", "3, 1"});

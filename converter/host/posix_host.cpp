@@ -145,12 +145,15 @@ StartResult PosixHost::startProgram(const Command& command) {
 
 StartResult PosixHost::spawnProgram(const Command& command) {
   reapDetached();
-  return Spawn(command, folders_.current(), Streams::kInherited);
+  StartResult result = Spawn(command, folders_.current(), Streams::kInherited);
+  if (result.started) waited_.insert_or_assign(result.pid, InterruptCleanup(result.pid));
+  return result;
 }
 
 bool PosixHost::isRunning(ProcessId pid) {
   int status = 0;
   const pid_t rc = waitpid(static_cast<pid_t>(pid), &status, WNOHANG);
+  if (rc != 0) waited_.erase(pid);
   return rc == 0;  // 0: still running; the pid: ended and reaped; -1: not ours
 }
 
@@ -177,12 +180,13 @@ void PosixHost::reapDetached() {
 
 void PosixHost::endProcess(ProcessId id) {
   const auto pid = static_cast<pid_t>(id);
-  // A child that leads its own group may have started helpers in it.
+  // It leads its own group, where it may have started helpers.
   if (::getpgid(pid) == pid) ::kill(-pid, SIGKILL);
   ::kill(pid, SIGKILL);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
+  waited_.erase(id);
 }
 
 }  // namespace tonkari

@@ -4,10 +4,12 @@
 // RunAndWait is killed when the program dies) and no registry. The window
 // half stays abstract for the Qt host and the scripted host.
 
+#include <map>
 #include <vector>
 
 #include "host/host.h"
 #include "host/host_folders.h"
+#include "platform/interrupt_cleanup.h"
 
 namespace tonkari {
 
@@ -24,8 +26,7 @@ class PosixHost : public Host {
   StartResult spawnProgram(const Command& command) override;
   bool isRunning(ProcessId pid) override;
   void waitForExit(ProcessId pid, std::chrono::milliseconds most) override;
-  // Ends the process with the process group it leads, if it made one of
-  // its own (a child in our group is ended alone).
+  // Ends the process with the process group it leads.
   void endProcess(ProcessId pid) override;
   const Registry& registry() const override { return registry_; }
 
@@ -36,6 +37,8 @@ class PosixHost : public Host {
   NoRegistry registry_;
   // Programs started without waiting, reaped when they end.
   std::vector<ProcessId> detached_;
+  // Programs run for RunAndWait until they are reaped, ended if we are interrupted.
+  std::map<ProcessId, InterruptCleanup> waited_;
 };
 
 }  // namespace tonkari

@@ -14,6 +14,7 @@ TemporaryFolder::TemporaryFolder(const std::string& prefix) {
   std::error_code error;
   const fs::path base = fs::temp_directory_path(error);
   if (!error) path_ = native::MakeUniqueFolder(base, prefix);
+  if (made()) cleanup_ = InterruptCleanup(Utf8Path(path_), InterruptCleanup::Kind::kFolder);
 }
 
 TemporaryFolder::~TemporaryFolder() {

@@ -1,8 +1,11 @@
 // A private folder for one run's work files, removed with everything in it
-// when the run ends, so that runs in parallel never share a file.
+// when the run ends (or is interrupted), so that runs in parallel never share
+// a file.
 #pragma once
 
 #include <string>
+
+#include "platform/interrupt_cleanup.h"
 
 namespace tonkari {
 
@@ -20,6 +23,7 @@ class TemporaryFolder {
 
  private:
   std::string path_;
+  InterruptCleanup cleanup_;  // the folder goes if we are interrupted
 };
 
 }  // namespace tonkari

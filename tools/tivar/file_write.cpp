@@ -61,6 +61,7 @@ void ReplacingFile::Open(const fs::path& path) {
     side_.clear();
     return;
   }
+  sideCleanup_ = tonkari::InterruptCleanup(side_, tonkari::InterruptCleanup::Kind::kFile);
   if (!native::KeepPermissions(file_, *destination)) state_ = WriteResult::kCannotCreate;
 }
 
@@ -80,6 +81,7 @@ WriteResult ReplacingFile::Commit() {
   file_ = native::kNoFile;
   if (!native::Close(file)) return state_ = WriteResult::kCannotWrite;
   if (!side_.empty() && !native::MoveOver(side_, target_)) return state_ = WriteResult::kCannotCreate;
+  sideCleanup_.release();
   committed_ = true;
   return WriteResult::kOk;
 }

@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/interrupt_cleanup.h"
+
 namespace tivar {
 
 enum class WriteResult {
@@ -44,6 +46,7 @@ class ReplacingFile {
 
   std::filesystem::path target_;  // the file written or replaced
   std::filesystem::path side_;    // empty when the target is written directly
+  tonkari::InterruptCleanup sideCleanup_;  // the side file goes if we are interrupted
   std::intptr_t file_ = -1;  // a descriptor or a Win32 HANDLE; -1 when not open
   WriteResult state_ = WriteResult::kOk;
   bool committed_ = false;
