@@ -18,17 +18,6 @@ static_assert(kLongestAudioSeconds * Audio::kSampleRate < UINT32_MAX, "a wave's 
 // below half the sample rate.
 bool Audible(int pitch) { return PitchFrequency(pitch) < Audio::kSampleRate / 2.0; }
 
-// Adds `level` to `count` samples: in chunks of a fixed length, which the
-// compiler makes vector code of (a plain loop it leaves as it is).
-void AddLevel(int16_t* out, int64_t count, int16_t level) {
-  constexpr int kChunk = 8;
-  int64_t i = 0;
-  for (; i + kChunk <= count; i += kChunk) {
-    for (int j = 0; j < kChunk; ++j) out[i + j] = static_cast<int16_t>(out[i + j] + level);
-  }
-  for (; i < count; ++i) out[i] = static_cast<int16_t>(out[i] + level);
-}
-
 // std::ceil of a positive number below 2^63, without a call into the library.
 int64_t Ceiling(double value) {
   const auto whole = static_cast<int64_t>(value);
@@ -37,25 +26,30 @@ int64_t Ceiling(double value) {
 
 }  // namespace
 
-void Audio::Wave::addTo(int16_t* out, int64_t begin, int64_t end) const {
-  int64_t at = std::max<int64_t>(begin, first);
-  end = std::min<int64_t>(end, last);
-  if (at >= end) return;
+// Levels are summed modulo 2^32 and the mix is cut to 16 bits, which gives
+// the sum modulo 2^16: the samples wrap as 16-bit sums of the levels would.
+void Audio::Wave::addChanges(uint32_t* changes, int64_t begin, int64_t end) const {
+  const int64_t at = std::max<int64_t>(begin, first);
+  const int64_t stop = std::min<int64_t>(end, last);
+  if (at >= stop) return;
   const double half = kSampleRate / (2 * PitchFrequency(pitch));  // samples per half period
   const auto edge = [&](int64_t k) { return static_cast<double>(first) + static_cast<double>(k) * half; };
   // The half period that holds `at`: the last whose edge is not after it.
   auto k = static_cast<int64_t>(std::floor(static_cast<double>(at - first) / half));
   while (k > 0 && edge(k) > static_cast<double>(at)) --k;
   while (edge(k + 1) <= static_cast<double>(at)) ++k;
-  auto level = static_cast<int16_t>(k % 2 == 0 ? amplitude : -amplitude);
-  for (;; ++k) {
-    const double next = edge(k + 1);
-    const int64_t until = next >= static_cast<double>(end) ? end : Ceiling(next);
-    AddLevel(out + (at - begin), until - at, level);
-    at = until;
-    if (at == end) return;
-    level = static_cast<int16_t>(-level);
+  auto level = static_cast<uint32_t>(k % 2 == 0 ? amplitude : -amplitude);
+  changes[at - begin] += level;
+  // Each edge flips the level at the first sample at or after it.
+  for (++k;; ++k) {
+    const double next = edge(k);
+    if (next >= static_cast<double>(stop)) break;
+    const int64_t flip = Ceiling(next);
+    if (flip >= stop) break;
+    changes[flip - begin] -= 2 * level;
+    level = 0 - level;
   }
+  if (stop < end) changes[stop - begin] -= level;  // the wave ends within the block
 }
 
 int Audio::MostSounding() const {
@@ -102,12 +96,14 @@ void AudioReader::seek(int64_t sample) {
 
 size_t AudioReader::read(std::span<int16_t> out) {
   const auto count = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(out.size()), audio_.length() - position_));
-  std::fill_n(out.begin(), count, int16_t{0});
+  changes_.assign(count, 0);
   const int64_t begin = position_;
   const int64_t end = begin + static_cast<int64_t>(count);
   const std::vector<Audio::Wave>& waves = audio_.waves_;
   for (; next_ < waves.size() && waves[next_].first < end; ++next_) active_.push_back(next_);
-  for (size_t wave : active_) waves[wave].addTo(out.data(), begin, end);
+  for (size_t wave : active_) waves[wave].addChanges(changes_.data(), begin, end);
+  uint32_t mix = 0;
+  for (size_t i = 0; i < count; ++i) out[i] = static_cast<int16_t>(static_cast<uint16_t>(mix += changes_[i]));
   std::erase_if(active_, [&](size_t wave) { return waves[wave].last <= end; });
   position_ = end;
   return count;

@@ -48,9 +48,11 @@ class Audio {
     int16_t pitch;
     int16_t amplitude;
 
-    // Adds the wave's samples from `begin` up to `end` to out[0 ...], where
-    // out[0] is sample `begin`.
-    void addTo(int16_t* out, int64_t begin, int64_t end) const;
+    // Adds the changes of the wave's level from `begin` up to `end` to
+    // changes[0 ...], where changes[0] is sample `begin` (there the wave's
+    // whole level, if it sounds): the running sum of the changes of every
+    // wave is the mix. Its cost is its edges in the block, not its samples.
+    void addChanges(uint32_t* changes, int64_t begin, int64_t end) const;
   };
 
   // Silence of the length of `ms`, or an error when that is too long.
@@ -82,6 +84,7 @@ class AudioReader {
   int64_t position_ = 0;
   size_t next_ = 0;             // the first wave not yet entered
   std::vector<size_t> active_;  // the waves entered that have not ended
+  std::vector<uint32_t> changes_;  // of the block being read, reused
 };
 
 // Every sample of an Audio (for short audio: an hour takes 318 MB).
