@@ -11,11 +11,22 @@ times): each must end within its limit with a short standard error (repeated
 warnings are counted, not printed) and a peak memory of at most four times
 the file's size, about what a reader that holds the file needs.
 
-  scripts/fuzz-convert.py CONVERT [--count N] [--jobs J] [--seed S] [--out DIR]
+Then two kinds of attack, --attacks of each:
+  collide    two outputs (or an output and an input: the song, a channel
+             file of the player) that name one file by different spellings
+             (./, an absolute path, sub/.., doubled separators, a link)
+             must be refused with exit status 1, leaving every file as it was;
+  interrupt  SIGINT, SIGTERM or SIGHUP at a random moment of a run with
+             previews must leave no side file beside the outputs and nothing
+             in the folder for temporary files.
+
+  scripts/fuzz-convert.py CONVERT [--count N] [--attacks N] [--jobs J] [--seed S] [--out DIR]
 """
 import argparse
 import os
 import random
+import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -112,10 +123,111 @@ def storm_failures(convert: str, work: Path, limit: float):
     return failures
 
 
+OUTPUT_OPTIONS = ["-o", "--roll", "--wav", "--wav-original"]
+
+
+def spellings(folder: Path, name: str, rng: random.Random):
+    """Two different spellings of folder/name, relative to folder."""
+    ways = [name, "./" + name, str(folder / name), "sub/../" + name, "sub//..//" + name, "./sub/./../" + name]
+    if os.name != "nt":
+        link = f"link{rng.randrange(10**6)}-{name}"
+        os.symlink(name, folder / link)
+        ways.append(link)
+    return rng.sample(ways, 2)
+
+
+def snapshot(folder: Path):
+    return {p.name: (p.read_bytes() if p.is_file() else None) for p in folder.iterdir()}
+
+
+def collide(convert: str, seed: Path, n: int, rng: random.Random, work: Path, limit: float):
+    """One collision; its fault, or None."""
+    folder = work / f"collide{n:04d}"
+    (folder / "sub").mkdir(parents=True)
+    shutil.copy(seed, folder / "song.mid")
+    kind = rng.randrange(3)
+    if kind == 0:  # two outputs
+        first, second = rng.sample(OUTPUT_OPTIONS, 2)
+        name = rng.choice(["x.svg", "out.asm", "w.wav"])
+        if rng.randrange(2):
+            (folder / name).write_bytes(b"an earlier file")
+        a, b = spellings(folder, name, rng)
+        args = ["song.mid", "--tracks", "all", first, a, second, b]
+        expected = "name the same file"
+    elif kind == 1:  # an output that is the song
+        a, b = spellings(folder, "song.mid", rng)
+        args = [a, "--tracks", "all", rng.choice(OUTPUT_OPTIONS), b]
+        expected = "is the MIDI file itself"
+    else:  # the player's output that is its channel file
+        made = subprocess.run([convert, "song.mid", "--tracks", "all", "-o", "ch.asm"], cwd=folder,
+                              capture_output=True, timeout=limit)
+        if made.returncode != 0:
+            shutil.rmtree(folder)
+            return None  # a mutant-free seed always converts; nothing to attack otherwise
+        os.replace(folder / "ch.asm", folder / "ch.89y")
+        a, b = spellings(folder, "ch.89y", rng)
+        args = ["player", "--mono", a, "-o", b]
+        expected = "is the channel file"
+    before = snapshot(folder)
+    try:
+        done = subprocess.run([convert, *args], cwd=folder, capture_output=True, timeout=limit)
+    except subprocess.TimeoutExpired:
+        return f"collide {args}: no end within {limit:.0f} s"
+    err = done.stderr.decode("latin-1")
+    fault = None
+    if done.returncode != 1 or expected not in err:
+        fault = f"collide {args}: exit {done.returncode}, {err.strip()[:200]!r}"
+    elif snapshot(folder) != before:
+        fault = f"collide {args}: the files changed"
+    shutil.rmtree(folder)
+    return fault
+
+
+def interrupt(convert: str, seed: Path, n: int, rng: random.Random, work: Path, limit: float):
+    """One interrupted run; its fault, or None."""
+    folder = work / f"interrupt{n:04d}"
+    temporary = folder / "tmp"
+    out = folder / "out"
+    temporary.mkdir(parents=True)
+    out.mkdir()
+    sig = rng.choice([signal.SIGINT, signal.SIGTERM, signal.SIGHUP])
+    args = [convert, str(seed), "--tracks", "all", "--division", rng.choice(["1", "3", "0.5"]),
+            "--roll", "out/r.svg", "--wav", "out/w.wav", "--wav-original", "out/o.wav", "-o", "out/c.asm"]
+    env = dict(os.environ, TMPDIR=str(temporary))
+    run = subprocess.Popen(args, cwd=folder, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(rng.uniform(0, 0.4))
+    run.send_signal(sig)
+    try:
+        status = run.wait(timeout=limit)
+    except subprocess.TimeoutExpired:
+        run.kill()
+        run.wait()
+        return f"interrupt {sig.name}: no end within {limit:.0f} s"
+    fault = None
+    hidden = [p.name for p in out.iterdir() if p.name.startswith(".")]
+    left = [p.name for p in temporary.iterdir()]
+    if status not in (0, 1, -sig):
+        fault = f"interrupt {sig.name} of {seed.name}: exit status {status}"
+    elif hidden or left:
+        fault = f"interrupt {sig.name} of {seed.name}: left {hidden + left}"
+    shutil.rmtree(folder)
+    return fault
+
+
+def attacks(convert: str, count: int, seeds, rng: random.Random, work: Path, jobs: int, limit: float):
+    """Runs `count` of each attack; their faults."""
+    plans = [(kind, rng.choice(seeds), n, random.Random(rng.random())) for n in range(count)
+             for kind in (collide, interrupt) if kind is collide or os.name != "nt"]
+    with ThreadPoolExecutor(jobs) as pool:
+        found = pool.map(lambda plan: plan[0](convert, plan[1], plan[2], plan[3], work, limit), plans)
+        return [fault for fault in found if fault]
+
+
 def main() -> int:
     parser = argparse.ArgumentParser()
     parser.add_argument("convert")
     parser.add_argument("--count", type=int, default=5000)
+    parser.add_argument("--attacks", type=int, default=100)
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--limit", type=float, default=10.0)
@@ -147,9 +259,12 @@ def main() -> int:
                 failures.append(f"{kept} {' '.join(settings)}: {fault}")
             mutant.unlink()
     failures += storm_failures(args.convert, work, args.storm_limit)
+    attack_faults = attacks(args.convert, args.attacks, seeds, rng, work, args.jobs, args.limit)
+    failures += attack_faults
     work.rmdir()
-    print(f"fuzz-convert: {args.count} mutants, {len(failures)} failures, "
+    print(f"fuzz-convert: {args.count} mutants, {len(failures) - len(attack_faults)} failures, "
           f"slowest run {slowest:.2f} s, mean {total / max(args.count, 1):.3f} s")
+    print(f"fuzz-convert: {args.attacks} of each attack (collide, interrupt), {len(attack_faults)} failures")
     for failure in failures[:20]:
         print("  " + failure)
     return 1 if failures else 0

@@ -31,6 +31,7 @@ struct ChildSetup {
   char* const* argv;
   const char* folder;
   Streams streams;
+  const InterruptsHeld* held;  // what the child lets through again
   int errors;  // descriptor for standard error, or -1
   int output;  // descriptor for standard output, or -1
   pid_t parent;
@@ -56,6 +57,7 @@ bool Connect(int fd, int target, int nullFlags) {
 }
 
 [[noreturn]] void RunChild(const ChildSetup& setup) {
+  setup.held->letThroughInChild();
   if (setup.streams == Streams::kInherited) {
     // A tool we wait for must not outlive us when we are killed. The signal
     // comes when the thread that forked ends: the window's and the command
@@ -91,7 +93,8 @@ int StartError(int report) {
   return got == static_cast<ssize_t>(sizeof error) ? error : 0;
 }
 
-StartResult Spawn(const Command& command, const std::string& folder, Streams streams) {
+// `held` lasts until the caller has registered the child.
+StartResult Spawn(const Command& command, const std::string& folder, Streams streams, const InterruptsHeld& held) {
   const auto path = ResolveProgram(command.program, folder);
   if (!path) return {false, 0, "program not found: " + command.program};
   std::vector<std::string> argv_text{command.program};
@@ -108,6 +111,7 @@ StartResult Spawn(const Command& command, const std::string& folder, Streams str
                          argv.data(),
                          folder.c_str(),
                          streams,
+                         &held,
                          static_cast<int>(ErrorCapture::ActiveDescriptor()),
                          static_cast<int>(ErrorCapture::ActiveOutputDescriptor()),
                          ::getpid(),
@@ -138,14 +142,17 @@ PosixHost::~PosixHost() { reapDetached(); }
 
 StartResult PosixHost::startProgram(const Command& command) {
   reapDetached();
-  StartResult result = Spawn(command, folders_.current(), Streams::kDetached);
+  const InterruptsHeld held;
+  StartResult result = Spawn(command, folders_.current(), Streams::kDetached, held);
   if (result.started) detached_.push_back(result.pid);
   return result;
 }
 
 StartResult PosixHost::spawnProgram(const Command& command) {
   reapDetached();
-  StartResult result = Spawn(command, folders_.current(), Streams::kInherited);
+  // Until the child is registered, an interrupt waits: its handler must end it.
+  const InterruptsHeld held;
+  StartResult result = Spawn(command, folders_.current(), Streams::kInherited, held);
   if (result.started) waited_.insert_or_assign(result.pid, InterruptCleanup(result.pid));
   return result;
 }

@@ -13,6 +13,7 @@ namespace fs = std::filesystem;
 TemporaryFolder::TemporaryFolder(const std::string& prefix) {
   std::error_code error;
   const fs::path base = fs::temp_directory_path(error);
+  const InterruptsHeld held;  // the folder is never there unregistered
   if (!error) path_ = native::MakeUniqueFolder(base, prefix);
   if (made()) cleanup_ = InterruptCleanup(Utf8Path(path_), InterruptCleanup::Kind::kFolder);
 }

@@ -39,4 +39,23 @@ class InterruptCleanup {
   int slot_ = -1;
 };
 
+// Holds back the interrupting signals while it lives, so that making a
+// leftover (a file, a folder, a process) and registering it are one step
+// that a signal cannot split. Nothing on Windows, where the handler runs
+// on a thread of its own.
+class InterruptsHeld {
+ public:
+  InterruptsHeld();
+  ~InterruptsHeld();
+  InterruptsHeld(const InterruptsHeld&) = delete;
+  InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+
+  // For a child process forked meanwhile, before it starts its program:
+  // lets the signals through again (async-signal-safe).
+  void letThroughInChild() const;
+
+ private:
+  alignas(8) unsigned char previous_[128];  // the signal mask before (POSIX)
+};
+
 }  // namespace tonkari

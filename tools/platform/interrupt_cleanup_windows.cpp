@@ -26,4 +26,8 @@ BOOL WINAPI OnInterrupt(DWORD event) {
 
 void CleanUpOnInterrupt() { ::SetConsoleCtrlHandler(OnInterrupt, TRUE); }
 
+InterruptsHeld::InterruptsHeld() : previous_{} {}
+InterruptsHeld::~InterruptsHeld() = default;
+void InterruptsHeld::letThroughInChild() const {}
+
 }  // namespace tonkari

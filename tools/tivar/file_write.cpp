@@ -56,6 +56,7 @@ void ReplacingFile::Open(const fs::path& path) {
     file_ = native::OpenInPlace(target_);
     return;
   }
+  const tonkari::InterruptsHeld held;  // the side file is never there unregistered
   file_ = CreateUnique(target_, side_);
   if (file_ == native::kNoFile) {
     side_.clear();
