@@ -17,14 +17,38 @@ std::optional<int> AverageFrequency::emit(const std::vector<SoundingNote>& notes
   int64_t sum = 0;
   for (const SoundingNote& note : notes) {
     ApplyNoteToken(note.action, semitone_);
-    // The octave sum goes through its 15-digit decimal text before rounding.
-    const double octave = RoundHalfEven(RoundTo15Digits(note.octave + addOctaves_));
-    if (octave > 9 || octave < 0) return std::nullopt;
-    const int position = 12 * static_cast<int>(octave) + semitone_;
-    if (position < 0 || position >= static_cast<int>(hertz_.size())) return std::nullopt;
-    sum += hertz_[static_cast<size_t>(position)];
+    const std::optional<int> hertz = HertzAt(note.octave, semitone_);
+    if (!hertz) return std::nullopt;
+    sum += *hertz;
   }
-  const int64_t average = sum / static_cast<int64_t>(notes.size());
+  return PositionAbove(sum / static_cast<int64_t>(notes.size()));
+}
+
+std::optional<AverageFrequency::FixedNote> AverageFrequency::fixedNote(const SoundingNote& note) const {
+  // Any semitone before it gives the same one after a known letter; none
+  // does otherwise.
+  int first = 0, second = 100;
+  ApplyNoteToken(note.action, first);
+  ApplyNoteToken(note.action, second);
+  if (first != second) return std::nullopt;
+  return FixedNote{first, HertzAt(note.octave, first)};
+}
+
+int AverageFrequency::emitFixed(int64_t hertzSum, int64_t count, int lastSemitone) {
+  semitone_ = lastSemitone;
+  return PositionAbove(hertzSum / count);
+}
+
+std::optional<int> AverageFrequency::HertzAt(double rowOctave, int semitone) const {
+  // The octave sum goes through its 15-digit decimal text before rounding.
+  const double octave = RoundHalfEven(RoundTo15Digits(rowOctave + addOctaves_));
+  if (octave > 9 || octave < 0) return std::nullopt;
+  const int position = 12 * static_cast<int>(octave) + semitone;
+  if (position < 0 || position >= static_cast<int>(hertz_.size())) return std::nullopt;
+  return hertz_[static_cast<size_t>(position)];
+}
+
+int AverageFrequency::PositionAbove(int64_t average) const {
   // First position from 1 whose value exceeds the average; the table rises,
   // so a binary search finds it. None exceeds: the top position 120 ("_b9").
   const auto first = hertz_.begin() + 1;

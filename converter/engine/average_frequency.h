@@ -2,6 +2,7 @@
 // the table note just above the average of their frequencies.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -24,7 +25,25 @@ class AverageFrequency {
   // above 9, negative octave, "_b" of octave 9, ...): the walk must then stop.
   std::optional<int> emit(const std::vector<SoundingNote>& notes);
 
+  // A note whose token names its letter stands alone: its semitone and its
+  // frequency do not depend on the notes before it, so a caller may keep
+  // the sum of such notes' frequencies as notes come and go.
+  struct FixedNote {
+    int semitone;              // what the note leaves as the semitone carried on
+    std::optional<int> hertz;  // nothing when it lies outside the table
+  };
+  // Nothing for a token that keeps (or shifts) the previous semitone.
+  std::optional<FixedNote> fixedNote(const SoundingNote& note) const;
+  // The emission of sounding notes that all stand alone, from the sum of
+  // their frequencies: what emit gives for them, and the semitone it leaves.
+  int emitFixed(int64_t hertzSum, int64_t count, int lastSemitone);
+
  private:
+  // The frequency of a row's octave and a semitone; nothing outside the table.
+  std::optional<int> HertzAt(double rowOctave, int semitone) const;
+  // The position that emit gives for an average frequency.
+  int PositionAbove(int64_t average) const;
+
   std::vector<int> hertz_;  // the frequency table, entry 0 first
   double addOctaves_;
   // Kept from note to note and from one emission to the next, as a note

@@ -23,6 +23,10 @@ struct Active {
   double lengthFloor;  // the row's length rounded down: the note ends once its counter passes it
   int entered;         // the step the note entered at
   double pitch;        // for the modes that compare pitches
+  // Average frequency mode: what the note adds to the running sums.
+  int hertz = 0;     // its frequency when it stands alone inside the table
+  int semitone = 0;  // the semitone it leaves when it stands alone
+  enum class Alone : uint8_t { kInside, kOutside, kNot } alone = Alone::kNot;
 };
 
 // The notes that entered at one step (a chord, or one note): they have had
@@ -87,9 +91,9 @@ class NoteWalk {
 
   // The name the channel plays for this step; nothing when the Average
   // frequency mode meets a note outside its table.
-  std::optional<uint32_t> emission() {
+  std::optional<uint32_t> emission(int t) {
     played_ = {};
-    const std::optional<uint32_t> name = pick();
+    const std::optional<uint32_t> name = pick(t);
     changed_ = false;
     return name;
   }
@@ -114,6 +118,7 @@ class NoteWalk {
       group.soonestEnd = std::fmin(group.soonestEnd, lengthFloor);
       ++group.count;
       changed_ = true;
+      if (mode_ == PolyMode::kAverageFrequency) standAlone(active_.back());
     }
     resume_ = j;
   }
@@ -138,7 +143,10 @@ class NoteWalk {
       Group left{group.counter, 0, 0};
       for (size_t end = at + group.count; at < end; ++at) {
         const Active& note = active_[at];
-        if (note.lengthFloor < group.counter) continue;
+        if (note.lengthFloor < group.counter) {
+          count(note, -1);
+          continue;
+        }
         left.soonestEnd = left.count == 0 ? note.lengthFloor : std::fmin(left.soonestEnd, note.lengthFloor);
         ++left.count;
         active_[kept++] = note;
@@ -152,14 +160,14 @@ class NoteWalk {
 
   static bool Lower(const Active& a, const Active& b) { return a.pitch < b.pitch; }
 
-  std::optional<uint32_t> pick() {
+  std::optional<uint32_t> pick(int t) {
     if (active_.empty()) return StepTable::kPause;
     switch (mode_) {
       case PolyMode::kAlternation:
         if (turn_ > active_.size()) turn_ = 1;
         return nameOf(active_[turn_++ - 1]);
       case PolyMode::kAverageFrequency:
-        return averageName();
+        return averageName(t);
       case PolyMode::kFirstNote:
         return nameOf(active_.front());
       case PolyMode::kLastNote:
@@ -206,15 +214,53 @@ class NoteWalk {
     return name;
   }
 
-  std::optional<uint32_t> averageName() {
-    sounding_.clear();
-    for (const Active& note : active_) {
-      const NoteRow& row = table_.rows[note.row];
-      sounding_.push_back({table_.action(row), row.octave});
+  // Whether the note stands alone (see AverageFrequency::fixedNote), and
+  // its part of the running sums.
+  void standAlone(Active& note) {
+    const NoteRow& row = table_.rows[note.row];
+    const std::optional<AverageFrequency::FixedNote> fixed = average_.fixedNote({table_.action(row), row.octave});
+    if (fixed) {
+      note.semitone = fixed->semitone;
+      note.hertz = fixed->hertz.value_or(0);
+      note.alone = fixed->hertz ? Active::Alone::kInside : Active::Alone::kOutside;
     }
-    const std::optional<int> position = average_.emit(sounding_);
-    if (!position) return std::nullopt;
-    for (const Active& note : active_) heard_[note.row] = true;
+    count(note, 1);
+  }
+
+  // Adds (+1) or takes away (-1) a note from the running sums.
+  void count(const Active& note, int sign) {
+    if (mode_ != PolyMode::kAverageFrequency) return;
+    switch (note.alone) {
+      case Active::Alone::kInside: hertzSum_ += sign * note.hertz; break;
+      case Active::Alone::kOutside: outside_ += sign; break;
+      case Active::Alone::kNot: notAlone_ += sign; break;
+    }
+  }
+
+  // The Average frequency name of step t. While every sounding note stands
+  // alone, the running sum gives it at once, and only the notes that
+  // entered since the last emission are marked heard; otherwise the notes
+  // are summed in order, each token after the one before.
+  std::optional<uint32_t> averageName(int t) {
+    std::optional<int> position;
+    if (notAlone_ == 0) {
+      if (outside_ > 0) return std::nullopt;
+      position = average_.emitFixed(hertzSum_, static_cast<int64_t>(active_.size()), active_.back().semitone);
+      // The notes before them were sounding, and marked, at the last emission.
+      for (auto note = active_.rbegin(); note != active_.rend() && note->entered >= lastEmission_; ++note) {
+        heard_[note->row] = true;
+      }
+    } else {
+      sounding_.clear();
+      for (const Active& note : active_) {
+        const NoteRow& row = table_.rows[note.row];
+        sounding_.push_back({table_.action(row), row.octave});
+      }
+      position = average_.emit(sounding_);
+      if (!position) return std::nullopt;
+      for (const Active& note : active_) heard_[note.row] = true;
+    }
+    lastEmission_ = t;
     uint32_t& name = positionName_[static_cast<size_t>(*position)];
     if (name == kNoName) name = names_(PositionName(*position));
     return name;
@@ -233,6 +279,10 @@ class NoteWalk {
   std::vector<Active> active_;
   std::vector<Group> groups_;           // the sounding notes' groups, in the order they entered
   std::vector<SoundingNote> sounding_;  // reused by every average emission
+  int64_t hertzSum_ = 0;  // of the sounding notes that stand alone inside the table
+  int outside_ = 0;       // sounding notes that stand alone outside it
+  int notAlone_ = 0;      // sounding notes that do not stand alone
+  int lastEmission_ = 0;  // the step of the last average emission
   size_t resume_ = 0;                   // the row where the start search resumes
   size_t turn_ = 1;                     // the Alternation mode's turn pointer
   bool changed_ = false;                // a note entered or ended since the last emission
@@ -295,7 +345,7 @@ WalkResult Walk(const NoteTable& table, PolyMode mode, const WalkOptions& option
   for (int t = 0; t <= last; ++t) {
     walk.ageAndEnd();
     if (t != 0) {
-      const std::optional<uint32_t> name = walk.emission();
+      const std::optional<uint32_t> name = walk.emission(t);
       if (!name) {
         result.stop = Error{std::string(kOctaveMessage)};
         break;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -155,6 +156,32 @@ TEST(Walk, AverageFrequency) {
     ASSERT_FALSE(steps.empty()) << c.what;
     EXPECT_EQ(steps.front(), c.name) << c.what;
   }
+}
+
+// A note whose letter is unknown takes the semitone of the note before it,
+// so "_x" sounding right after a "_c" (which outlasts it) is a second "_c": the walk that sums every
+// note in order while it sounds, and the walk that keeps running sums of
+// notes that stand alone, give the same steps and hear the same notes, as
+// it comes, goes and comes again among notes that start and end.
+TEST(Walk, AverageFrequencyWithANoteThatDependsOnTheOneBefore) {
+  const auto rows = [](const char* token) {
+    return std::vector<TableRow>{kOpening,
+                                 NoteRow(0, 30, "_g"),
+                                 NoteRow(0, 12, "_c"),
+                                 NoteRow(4, 3, token),
+                                 NoteRow(9, 20, "_e", 5),
+                                 NoteRow(14, 5, "_c"),
+                                 NoteRow(14, 2, token),
+                                 NoteRow(22, 6, "_a", 3)};
+  };
+  const WalkResult dependent = WalkOver(rows("_x"), PolyMode::kAverageFrequency);
+  const WalkResult alone = WalkOver(rows("_c"), PolyMode::kAverageFrequency);
+  ASSERT_FALSE(dependent.stop);
+  ASSERT_FALSE(alone.stop);
+  const Strings names = Names(alone.steps);
+  EXPECT_EQ(Names(dependent.steps), names);
+  EXPECT_EQ(dependent.heard, alone.heard);
+  EXPECT_GT(std::set<std::string>(names.begin(), names.end()).size(), 3u) << "the notes change the average";
 }
 
 TEST(Walk, AverageFrequencyStopsOnNotesOutsideTheTable) {
