@@ -1,5 +1,7 @@
 #include "cli/console_errors.h"
 
+#include "cli/progress_line.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +10,7 @@
 namespace tonkari {
 
 int Fail(const std::string& error) {
+  ProgressLine::Clear();
   std::cerr << "ERROR: " << error << '\n';
   return 1;
 }

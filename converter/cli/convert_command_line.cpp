@@ -14,6 +14,7 @@
 
 #include "cli/console_errors.h"
 #include "cli/options.h"
+#include "cli/progress_line.h"
 #include "cli/same_file.h"
 #include "cli/song_import.h"
 #include "cli/stage_clock.h"
@@ -120,6 +121,7 @@ std::string AlignedTable(const std::vector<TableRow>& rows) {
 // The window's figures, then what keeps the channel from a player file and,
 // if asked for, the notes no step plays.
 void PrintFigures(const Conversion& conversion, const ConvertOptions& options) {
+  ProgressLine::Clear();
   std::cerr << "MIDI tempo: " << PlainDecimal(conversion.midiTempo) << '\n'
             << "Tonkari tempo: " << PlainDecimal(conversion.tonkariTempo) << '\n'
             << "Notes lost: " << conversion.lost << '\n'
@@ -160,6 +162,7 @@ class RunFiles {
     for (File& file : files_) {
       if (!file.writer->commit()) return Failed(file.path);
     }
+    ProgressLine::Clear();
     for (const File& file : files_) std::cerr << file.saved << '\n';
     return true;
   }
@@ -286,6 +289,8 @@ int RunConvertCommandLine(const std::vector<std::string>& args) {
   if (const std::optional<std::string> refusal = OutputRefusal(*options)) return Fail(*refusal);
 
   StageClock clock;
+  ProgressLine progressLine;
+  clock.showOn(progressLine);
   try {
     clock.begin("open");
     // The tracks' details are shown without --tracks, and a role word needs them.

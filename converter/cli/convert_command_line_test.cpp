@@ -563,6 +563,66 @@ TEST_F(ConvertCommandLineTest, AnInterruptedRunLeavesNothingBehind) {
     }
   }
 }
+
+// Runs `program` with standard error on a new terminal and standard output
+// on /dev/null; what the terminal showed.
+std::string RunOnATerminal(const fs::path& program, const std::vector<std::string>& args, const fs::path& folder) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return "no terminal";
+  const std::string terminal = ::ptsname(master);
+  std::vector<std::string> all{program.string()};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : all) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int slave = ::open(terminal.c_str(), O_RDWR | O_NOCTTY);
+    const int null = ::open("/dev/null", O_RDWR);
+    if (slave < 0 || null < 0 || ::dup2(null, 1) < 0 || ::dup2(slave, 2) < 0 || ::chdir(folder.c_str()) != 0) {
+      ::_exit(127);
+    }
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  std::string shown;
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(master, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<size_t>(got));
+  ::waitpid(pid, nullptr, 0);
+  ::close(master);
+  return shown;
+}
+
+// A run whose listing takes a few seconds shows the stage and its seconds
+// on a terminal, one line rewritten once a second and erased before the
+// figures; on a file, standard error holds the figures alone.
+TEST_F(ConvertCommandLineTest, ALongRunShowsItsStageOnATerminalOnly) {
+  const fs::path listing = dir() / "listing.txt";
+  ASSERT_EQ(tivar::testing::RunTool(TONKARI_MIDINOTE, {Song(kChords), listing.string()}, dir()).exit_code, 0);
+  fs::create_directories(dir() / "slow" / "bin");
+  const fs::path slow = dir() / "slow" / fs::path(TONKARI_CONVERT).filename();
+  fs::copy_file(TONKARI_CONVERT, slow);
+  tonkari::testing::InstallStandIn(dir() / "slow" / "bin", "midinote.exe",
+                                   "sleep 2600\ncopy " + listing.string() + " $2");
+  const std::vector<std::string> args = {Song(kChords), "--tracks", "1", "-o", "out.asm"};
+
+  const std::string shown = RunOnATerminal(slow, args, dir());
+  EXPECT_NE(shown.find("\rtonkari-convert: open, 1 s"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\rtonkari-convert: open, 2 s"), std::string::npos) << shown;
+  size_t updates = 0;
+  for (size_t at = shown.find("\rtonkari-convert:"); at != std::string::npos; at = shown.find("\rtonkari-convert:", at + 1)) {
+    ++updates;
+  }
+  EXPECT_LE(updates, 3u) << shown;
+  const size_t figures = shown.find("Data as correctly save");
+  ASSERT_NE(figures, std::string::npos) << shown;
+  EXPECT_EQ(shown.substr(figures - 2, 2), " \r") << "the line is erased first: " << shown;
+
+  const tivar::testing::ToolRun onAFile = tivar::testing::RunTool(slow, args, dir());
+  EXPECT_EQ(onAFile.exit_code, 0);
+  EXPECT_TRUE(onAFile.err.starts_with("Data as correctly save in file 'out.asm'.\n")) << onAFile.err;
+  EXPECT_EQ(onAFile.err.find('\r'), std::string::npos) << onAFile.err;
+}
 #endif
 
 TEST_F(ConvertCommandLineTest, TrackListsAndVersion) {

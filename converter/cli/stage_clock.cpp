@@ -10,6 +10,8 @@
 
 #include <cstdio>
 
+#include "cli/progress_line.h"
+
 namespace tonkari {
 namespace {
 
@@ -46,6 +48,7 @@ void StageClock::begin(std::string_view name) {
   name_ = name;
   start_ = Clock::now();
   faults_ = PageFaults();
+  if (line_) line_->stage(name);
 }
 
 void StageClock::end() {
@@ -53,6 +56,7 @@ void StageClock::end() {
     stages_.push_back({name_, std::chrono::duration<double>(Clock::now() - start_).count(), PageFaults() - faults_});
   }
   name_.clear();
+  if (line_) ProgressLine::Clear();
 }
 
 void StageClock::print() const {

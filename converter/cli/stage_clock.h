@@ -10,8 +10,12 @@
 
 namespace tonkari {
 
+class ProgressLine;
+
 class StageClock {
  public:
+  // Also names each stage on `line` while it runs.
+  void showOn(ProgressLine& line) { line_ = &line; }
   // Ends the stage running, if any, and starts `name`.
   void begin(std::string_view name);
   void end();
@@ -29,6 +33,7 @@ class StageClock {
   Clock::time_point start_;
   long faults_ = 0;
   std::vector<Stage> stages_;
+  ProgressLine* line_ = nullptr;
 };
 
 }  // namespace tonkari
