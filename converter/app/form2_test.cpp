@@ -427,14 +427,15 @@ TEST_F(Form2Test, EachStopShowsItsMessageAndKeepsTheDestination) {
          f.toolTimeout = std::chrono::milliseconds(200);
        },
        Failed(ProgramFileName("build.bat") + " was still running after 0.2 seconds and was ended.")},
-      // The build step before it must end within the limit, even on a busy machine.
+      // The build step before it must end within the limit, even on a busy machine
+      // (under wine, with the other tests running).
       {"packer hangs",
        [&](Form2Test& t, Form2& f, auto&) {
          script(t, "write temp.bin x");
          StandIn(t.work(), "vpack.exe", "sleep 600000");
-         f.toolTimeout = std::chrono::milliseconds(1500);
+         f.toolTimeout = std::chrono::milliseconds(5000);
        },
-       Failed("vpack.exe was still running after 1.5 seconds and was ended.")},
+       Failed("vpack.exe was still running after 5 seconds and was ended.")},
       {"copy to a missing folder",
        [](Form2Test& t, auto&, RecordingHost& h) {
          h.saveAnswers = {FileChoice{(t.dir_ / "gone" / "song.89y").string(), "song.89y"}};
