@@ -234,9 +234,13 @@ TEST(RunAndWaitAtMost, ToolThatEndsInTimeOrCannotStart) {
   EXPECT_EQ(host.spawned, (std::vector<std::string>{"quick.exe", "missing.exe"}));
 }
 
-// Waits (boundedly) until the tool has written the file `name` in `dir`.
+// Waits (boundedly) until the tool has written the file `name` in `dir`:
+// until it holds something, since a copy (on Windows) makes the file before
+// it fills it, and the tool may be ended right after.
 void WaitForFile(const TempFolder& dir, const char* name) {
-  for (int pass = 0; pass < 1000 && !fs::exists(dir.path() / name); ++pass) {
+  for (int pass = 0; pass < 1000; ++pass) {
+    std::error_code error;
+    if (fs::file_size(dir.path() / name, error) > 0 && !error) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }
