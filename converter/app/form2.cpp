@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "engine/figures.h"
 #include "host/work_folder.h"
 #include "output/player_build.h"
 #include "output/player_input.h"
@@ -107,7 +106,9 @@ Form2::Outcome Form2::Build() {
     return Outcome::Stopped;
   }
   // What keeps the channels from one player file is said before any file name is asked.
-  const ChannelCheck check = CheckChannels();
+  std::vector<std::string> files = {txt_file1.caption};
+  if (!opt_mono.checked) files.push_back(txt_file2.caption);
+  const PlayerChannelCheck check = CheckPlayerChannels(files, Texts());
   if (!check.tooLarge.empty()) {
     host_.messageBox(check.tooLarge, Icon::Stop);
     return Outcome::Stopped;
@@ -145,39 +146,6 @@ Form2::Outcome Form2::Build() {
 std::array<std::string, 5> Form2::Texts() const {
   return {txt_name.caption, txt_description.caption, txt_autor.caption, txt_compositor.caption,
           WithoutCarriageReturns(txt_commentaires.caption)};
-}
-
-Form2::ChannelCheck Form2::CheckChannels() const {
-  const bool stereo = !opt_mono.checked;
-  std::vector<const TextBox*> files = {&txt_file1};
-  if (stereo) files.push_back(&txt_file2);
-  std::size_t bytes = 0;
-  std::vector<std::string> tempos;
-  for (const TextBox* file : files) {
-    if (file->caption.empty()) return {};
-    const std::optional<std::vector<std::string>> lines = ReadChannelFile(file->caption);
-    if (!lines || lines->size() < kChannelHeaderLines) return {};
-    bytes += ChannelDataBytes(*lines);
-    // A tempo that is no number is said by the build in its place.
-    const std::optional<std::string> tempo = WholeTempo(TempoText(lines->front()));
-    if (!tempo) return {};
-    tempos.push_back(*tempo);
-  }
-  ChannelCheck check;
-  const std::size_t data = PlayerDataBytes(bytes, Texts());
-  if (data > kPlayerDataBytes) {
-    check.tooLarge = (stereo ? "The two channels take " + std::to_string(bytes) + " bytes together"
-                             : "The channel takes " + std::to_string(bytes) + " bytes") +
-                     ", and the player file would hold " + std::to_string(data) + " with the texts, more than the " +
-                     std::to_string(kPlayerDataBytes) + " it can" + (stereo ? " (a stereo file holds both)" : "") +
-                     ": convert again with a larger division of duration, fewer tracks or a shorter section.";
-  }
-  if (stereo && tempos[0] != tempos[1]) {
-    check.tempos = "The two channels have different Tonkari tempos (" + tempos[0] + " and " + tempos[1] +
-                   "), but the player plays both at the one tempo asked next: convert them with the same division "
-                   "of duration for both to keep their speed.";
-  }
-  return check;
 }
 
 Form2::Outcome Form2::TakeWorkFolder(WorkFolderLock& lock) {

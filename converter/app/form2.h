@@ -73,14 +73,6 @@ class Form2 : public ModalForm {
   enum class Outcome { Done, Stopped, Failed };
 
   Outcome Build();
-  // What the chosen channel files tell before the build: `tooLarge` when they
-  // hold more data than a player file (a stereo file holds both), `tempos`
-  // when the two channels have different Tonkari tempos. Both empty when a
-  // file is not named or cannot be read: the build says so in its place.
-  struct ChannelCheck {
-    std::string tooLarge, tempos;
-  };
-  ChannelCheck CheckChannels() const;
   // The texts of the player file: name, description, author, composer, comments.
   std::array<std::string, 5> Texts() const;
   Outcome ReadInputs(PlayerSource& source);

@@ -15,6 +15,7 @@
 #include "host/temporary_folder.h"
 #include "host/work_folder_lock.h"
 #include "platform/text.h"
+#include "testing/channel_files.h"
 #include "testing/scripted_host.h"
 #include "testing/stand_in.h"
 #include "tivar/run_tool.h"
@@ -261,13 +262,6 @@ TEST_F(Form2Test, NeverReplacesAFileOfTheProgram) {
   EXPECT_EQ(OnlyMessage().title, "File created...");
 }
 
-// A channel file of `pairs` pairs and its end mark.
-std::string ChannelOfPairs(const std::string& tempo, size_t pairs) {
-  std::string text = ";Tempo for this channel: " + tempo + "\r\nchannel:\r\n";
-  for (size_t i = 0; i < pairs; ++i) text += "\tdc.b\t_c4,1\r\n";
-  return text + "\tdc.b\t255\r\n";
-}
-
 // Before the file name is asked: channels a player file cannot hold stop the
 // build; two tempos are said, and the build goes on at the one asked.
 TEST_F(Form2Test, ChecksTheChannelsBeforeAskingForAFileName) {
@@ -286,8 +280,8 @@ TEST_F(Form2Test, ChecksTheChannelsBeforeAskingForAFileName) {
        "tracks or a shorter section."},
   };
   for (const auto& c : tooLarge) {
-    Write(dir_ / "ch1.asm", ChannelOfPairs("120", c.pairs1));
-    Write(dir_ / "ch2.asm", ChannelOfPairs("120", c.pairs2));
+    Write(dir_ / "ch1.asm", testing::ChannelOfPairs("120", c.pairs1));
+    Write(dir_ / "ch2.asm", testing::ChannelOfPairs("120", c.pairs2));
     if (c.stereo) form_->opt_stereo_Click();
     else form_->opt_mono_Click();
     host_->messages.clear();
@@ -299,14 +293,14 @@ TEST_F(Form2Test, ChecksTheChannelsBeforeAskingForAFileName) {
     EXPECT_FALSE(form_->created());
   }
   // The largest that fits is built: 65483 bytes of channel, 29 around it.
-  Write(dir_ / "ch1.asm", ChannelOfPairs("120", 32741));
+  Write(dir_ / "ch1.asm", testing::ChannelOfPairs("120", 32741));
   form_->opt_mono_Click();
   host_->messages.clear();
   form_->Command1_Click();
   EXPECT_EQ(OnlyMessage().title, "File created...");
 
-  Write(dir_ / "ch1.asm", ChannelOfPairs("120", 1));
-  Write(dir_ / "ch2.asm", ChannelOfPairs(" 96", 1));
+  Write(dir_ / "ch1.asm", testing::ChannelOfPairs("120", 1));
+  Write(dir_ / "ch2.asm", testing::ChannelOfPairs(" 96", 1));
   form_->opt_stereo_Click();
   SaveAs("song.89y");
   host_->inputAnswers = {"150"};

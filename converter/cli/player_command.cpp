@@ -171,6 +171,13 @@ bool PlaceBuildFiles(const std::string& programFolder, const std::string& folder
 // The error path of a build, with the reason below its message.
 int BuildFailed(const std::string& reason) { return Fail(std::string(kPlayerBuildFailed) + "\n\n" + reason); }
 
+// The texts as the player source takes them.
+std::array<std::string, kTextOptions.size()> SourceTexts(const PlayerOptions& options) {
+  std::array<std::string, kTextOptions.size()> texts = options.texts;
+  texts.back() = WithoutCarriageReturns(texts.back());
+  return texts;
+}
+
 // The player source from the channel files and the texts; a failed exit
 // status, with the error reported, when the inputs cannot be used.
 std::optional<int> ReadInputs(const PlayerOptions& options, PlayerSource& source) {
@@ -192,9 +199,15 @@ std::optional<int> ReadInputs(const PlayerOptions& options, PlayerSource& source
     if (!data2) return BuildFailed(data2.error().message);
     source.channel2 = *data2;
   }
-  for (std::size_t i = 0; i < options.texts.size(); ++i) source.texts[i] = options.texts[i];
-  source.texts.back() = WithoutCarriageReturns(source.texts.back());
+  source.texts = SourceTexts(options);
   return std::nullopt;
+}
+
+// The channel files named, one for mono, two for stereo.
+std::vector<std::string> ChannelFiles(const PlayerOptions& options) {
+  std::vector<std::string> files = {options.file1};
+  if (*options.stereo) files.push_back(options.file2);
+  return files;
 }
 
 // Why -o cannot be written: it names one of the channel files.
@@ -223,6 +236,11 @@ int RunPlayerCommand(const std::vector<std::string>& args, const std::string& pr
   if (const std::optional<std::string> refusal = PlayerNameRefusal(options->variableName, title)) {
     return Fail(*refusal);
   }
+
+  // What keeps the channels from one player file is said before anything is built.
+  const PlayerChannelCheck check = CheckPlayerChannels(ChannelFiles(*options), SourceTexts(*options));
+  if (!check.tooLarge.empty()) return Fail(check.tooLarge);
+  if (!check.tempos.empty()) std::cerr << check.tempos << '\n';
 
   PlayerBuild build;
   if (const std::optional<int> failed = ReadInputs(*options, build.source)) return *failed;

@@ -10,6 +10,7 @@
 #include "host/command.h"
 #include "host/temporary_folder.h"
 #include "output/channel_emitter.h"
+#include "testing/channel_files.h"
 #include "platform/text.h"
 #include "testing/stand_in.h"
 #include "tivar/run_tool.h"
@@ -148,6 +149,35 @@ TEST_F(PlayerCommandTest, RefusesWhatTheDialogRefuses) {
     EXPECT_EQ(run.out, "") << shown;
     EXPECT_FALSE(fs::exists(dir_ / "x.89y")) << shown;
   }
+}
+
+// Before anything is built: channels a player file cannot hold are refused,
+// and two different tempos are said while the build goes on.
+TEST_F(PlayerCommandTest, ChecksTheChannelsBeforeBuilding) {
+  using tonkari::testing::ChannelOfPairs;
+  std::ofstream(dir_ / "big.asm", std::ios::binary) << ChannelOfPairs("120", 32742);
+  Outcome run = Player({"--mono", "big.asm", "-o", "big.89y"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err,
+            "ERROR: The channel takes 65485 bytes, and the player file would hold 65514 with the texts, more than "
+            "the 65512 it can: convert again with a larger division of duration, fewer tracks or a shorter "
+            "section.\n");
+  EXPECT_FALSE(fs::exists(dir_ / "big.89y"));
+  // The texts count: the largest channel that fits alone does not with a name.
+  std::ofstream(dir_ / "big.asm", std::ios::binary) << ChannelOfPairs("120", 32741);
+  run = Player({"--mono", "big.asm", "--name", "Song", "-o", "big.89y"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("would hold 65516 with the texts"), std::string::npos) << run.err;
+  run = Player({"--mono", "big.asm", "-o", "big.89y"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+
+  std::ofstream(dir_ / "slow.asm", std::ios::binary) << ChannelOfPairs(" 96", 1);
+  run = Player({"--stereo", "ch1.asm", "slow.asm", "-o", "two.89y"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_TRUE(run.err.starts_with("The two channels have different Tonkari tempos (120 and 96), but the player "
+                                  "plays both at the one tempo asked next"))
+      << run.err;
+  EXPECT_EQ(ReadFile(dir_ / "two.89y").substr(0, 8), "**TI89**");
 }
 
 // -o never names a channel file, however it is spelt: the channel stays.

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "core/numbers.h"
+#include "engine/figures.h"
 #include "host/error_capture.h"
 #include "host/run_and_wait.h"
 #include "output/player_input.h"
@@ -191,6 +192,37 @@ Result<std::vector<std::string>> ReadChannelLines(const std::string& path) {
 Result<std::vector<std::string>> ChannelData(const std::vector<std::string>& lines, const std::string& path) {
   if (lines.size() < kChannelHeaderLines) return Error{"not a channel file (fewer than two lines): " + path};
   return std::vector<std::string>(lines.begin() + kChannelHeaderLines, lines.end());
+}
+
+PlayerChannelCheck CheckPlayerChannels(const std::vector<std::string>& files, const std::array<std::string, 5>& texts) {
+  const bool stereo = files.size() > 1;
+  std::size_t bytes = 0;
+  std::vector<std::string> tempos;
+  for (const std::string& file : files) {
+    if (file.empty()) return {};
+    const std::optional<std::vector<std::string>> lines = ReadChannelFile(file);
+    if (!lines || lines->size() < kChannelHeaderLines) return {};
+    bytes += ChannelDataBytes(*lines);
+    // A tempo that is no number is said by the build in its place.
+    const std::optional<std::string> tempo = WholeTempo(TempoText(lines->front()));
+    if (!tempo) return {};
+    tempos.push_back(*tempo);
+  }
+  PlayerChannelCheck check;
+  const std::size_t data = PlayerDataBytes(bytes, texts);
+  if (data > kPlayerDataBytes) {
+    check.tooLarge = (stereo ? "The two channels take " + std::to_string(bytes) + " bytes together"
+                             : "The channel takes " + std::to_string(bytes) + " bytes") +
+                     ", and the player file would hold " + std::to_string(data) + " with the texts, more than the " +
+                     std::to_string(kPlayerDataBytes) + " it can" + (stereo ? " (a stereo file holds both)" : "") +
+                     ": convert again with a larger division of duration, fewer tracks or a shorter section.";
+  }
+  if (stereo && tempos[0] != tempos[1]) {
+    check.tempos = "The two channels have different Tonkari tempos (" + tempos[0] + " and " + tempos[1] +
+                   "), but the player plays both at the one tempo asked next: convert them with the same division "
+                   "of duration for both to keep their speed.";
+  }
+  return check;
 }
 
 Result<std::string> TempoSuggestion(const std::string& tempoLine, bool stereo) {

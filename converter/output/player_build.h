@@ -5,6 +5,7 @@
 // errors, which come back as values, in its own way.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -61,6 +62,16 @@ Result<std::vector<std::string>> ReadChannelLines(const std::string& path);
 // The data lines of a channel file read by ReadChannelLines (from its third
 // line on); an error when it lacks its two header lines.
 Result<std::vector<std::string>> ChannelData(const std::vector<std::string>& lines, const std::string& path);
+
+// What the channel files of a player file tell before its build (one file
+// for mono, two for stereo; `texts` as the source takes them): `tooLarge`
+// when they hold more data than a player file (a stereo file holds both),
+// `tempos` when two channels have different Tonkari tempos. Both empty when
+// a file is not named or cannot be read: the build says so in its place.
+struct PlayerChannelCheck {
+  std::string tooLarge, tempos;
+};
+PlayerChannelCheck CheckPlayerChannels(const std::vector<std::string>& files, const std::array<std::string, 5>& texts);
 
 // The tempo that a build suggests from a channel file's first line: the
 // text after its first ":" as it stands in mono, its whole-number part in
