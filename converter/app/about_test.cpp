@@ -7,6 +7,7 @@
 
 #include "app/form1.h"
 #include "testing/scripted_host.h"
+#include "tivar/run_tool.h"
 
 namespace tonkari {
 namespace {
@@ -19,11 +20,6 @@ const std::string kNotAvailable = "Les informations système ne sont pas disponi
 
 class AboutTest : public ::testing::Test {
  protected:
-  AboutTest() : folder_(fs::temp_directory_path() / ("tonkari-about-" + std::to_string(::getpid()))) {
-    fs::create_directories(folder_);
-  }
-  ~AboutTest() override { fs::remove_all(folder_); }
-
   // Puts an MSINFO32.EXE into the test folder and returns its path.
   std::string placeViewer() const {
     const fs::path viewer = folder_ / "MSINFO32.EXE";
@@ -35,7 +31,7 @@ class AboutTest : public ::testing::Test {
     host.memoryRegistry.setString(kHKeyLocalMachine, key, name, text);
   }
 
-  fs::path folder_;
+  const tivar::testing::TempFolder folder_;
   ScriptedHost host{fs::temp_directory_path().string()};
   frmAbout about{host};
 };
@@ -104,7 +100,7 @@ TEST_F(AboutTest, MissingKeyEmptiesTheValue) {
 
 TEST_F(AboutTest, SysInfoStartsThePathOfTheFirstPlaceAsOneProgram) {
   setString(kMsinfo, "PATH", "C:\\Program Files\\msinfo32.exe");
-  setString(kLocation, "MSINFO", folder_.string());
+  setString(kLocation, "MSINFO", folder_.path().string());
   placeViewer();
   about.cmdSysInfo_Click();
   EXPECT_EQ(host.started, std::vector<std::string>{"C:\\Program Files\\msinfo32.exe"});
@@ -115,7 +111,7 @@ TEST_F(AboutTest, SysInfoStartsThePathOfTheFirstPlaceAsOneProgram) {
 TEST_F(AboutTest, SysInfoFallsBackToTheViewerInTheSecondPlace) {
   // A first-place value too long for the buffer counts as missing.
   setString(kMsinfo, "PATH", std::string(2000, 'p'));
-  setString(kLocation, "MSINFO", folder_.string());
+  setString(kLocation, "MSINFO", folder_.path().string());
   const std::string viewer = placeViewer();
   about.StartSysInfo();
   EXPECT_EQ(host.started, std::vector<std::string>{viewer});
@@ -132,7 +128,7 @@ class SysInfoUnavailableTest : public AboutTest, public ::testing::WithParamInte
 TEST_P(SysInfoUnavailableTest, ShowsTheMessageWithoutIconAndStaysOpen) {
   const UnavailableCase& c = GetParam();
   if (c.firstPlace) setString(kMsinfo, "PATH", "/nowhere/msinfo32");
-  if (c.secondPlace) setString(kLocation, "MSINFO", folder_.string());
+  if (c.secondPlace) setString(kLocation, "MSINFO", folder_.path().string());
   if (c.viewerFile) placeViewer();
   host.failStarts = c.startFails;
   about.cmdSysInfo_Click();

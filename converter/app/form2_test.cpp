@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/form1.h"
-#include "host/temporary_folder.h"
 #include "host/work_folder_lock.h"
+#include "platform/temporary_folder.h"
 #include "platform/text.h"
 #include "testing/channel_files.h"
 #include "testing/scripted_host.h"

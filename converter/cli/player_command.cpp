@@ -10,12 +10,12 @@
 #include "cli/console_errors.h"
 #include "cli/console_host.h"
 #include "cli/same_file.h"
-#include "platform/utf8.h"
-#include "host/temporary_folder.h"
 #include "host/work_folder.h"
 #include "output/player_build.h"
 #include "output/player_input.h"
+#include "platform/temporary_folder.h"
 #include "platform/text.h"
+#include "platform/utf8.h"
 
 namespace tonkari {
 namespace {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "host/command.h"
-#include "host/temporary_folder.h"
 #include "output/channel_emitter.h"
-#include "testing/channel_files.h"
+#include "platform/temporary_folder.h"
 #include "platform/text.h"
+#include "testing/channel_files.h"
 #include "testing/stand_in.h"
 #include "tivar/run_tool.h"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "host/temporary_folder.h"
+#include "platform/temporary_folder.h"
 #include "platform/text.h"
 
 namespace tonkari {

@@ -4,6 +4,7 @@
 
 #include "host/native.h"
 #include "host/windows_support.h"
+#include "platform/unique_suffix.h"
 #include "platform/text.h"
 
 namespace tonkari::native {

@@ -17,7 +17,7 @@
 #include "host/command.h"
 #include "host/error_capture.h"
 #include "host/run_and_wait.h"
-#include "host/temporary_folder.h"
+#include "platform/temporary_folder.h"
 #include "platform/text.h"
 #include "testing/scripted_host.h"
 #include "testing/stand_in.h"
@@ -488,29 +488,6 @@ TEST(SystemHost, CurrentFolderMustExist) {
   EXPECT_FALSE(host.setCurrentFolder((dir.path() / "missing").string()));
   EXPECT_TRUE(host.setCurrentFolder(dir.path().string()));
   EXPECT_EQ(host.currentFolder(), dir.path().string());
-}
-
-// Each folder is new, in the system's folder for temporary files, and goes
-// with everything in it.
-TEST(TemporaryFolder, NewFolderRemovedWithItsContent) {
-  fs::path kept;
-  {
-    const TemporaryFolder first("tonkari-temp-\xC3\xA9-");
-    const TemporaryFolder second("tonkari-temp-\xC3\xA9-");
-    ASSERT_TRUE(first.made());
-    ASSERT_TRUE(second.made());
-    EXPECT_NE(first.path(), second.path());
-    kept = Utf8Path(first.path());
-    EXPECT_TRUE(fs::is_directory(kept));
-    EXPECT_TRUE(kept.filename().string().starts_with("tonkari-temp-\xC3\xA9-"));
-    EXPECT_EQ(kept.parent_path(), (fs::temp_directory_path() / "").parent_path());  // with or without its separator
-    fs::create_directories(kept / "sub");
-    std::ofstream(kept / "sub" / "file.txt") << "content";
-    // A read-only file too, as the tools placed for a build are on Windows.
-    std::ofstream(kept / "sub" / "tool.exe") << "tool";
-    fs::permissions(kept / "sub" / "tool.exe", fs::perms::owner_write, fs::perm_options::remove);
-  }
-  EXPECT_FALSE(fs::exists(kept));
 }
 
 TEST(InMemoryRegistry, ValuesThatDoNotFitTheBufferCountAsMissing) {

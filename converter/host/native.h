@@ -35,10 +35,7 @@ std::int64_t FileSize(FileHandle file);
 // Up to `length` bytes from `offset`, leaving the file's position alone.
 std::string ReadAt(FileHandle file, std::int64_t offset, std::size_t length);
 
-// --- folders (temporary_folder_*.cpp, work_folder_*.cpp) ---
-// A new folder "<prefix>" followed by six characters of its own in `base`,
-// open to this user only where the system allows it; empty on failure.
-std::string MakeUniqueFolder(const std::filesystem::path& base, const std::string& prefix);
+// --- folders (work_folder_*.cpp) ---
 // Whether this user can make and remove files in `folder`, which exists;
 // true too when the reason is not a lack of rights.
 bool MayWriteIn(const std::filesystem::path& folder);

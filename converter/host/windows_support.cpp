@@ -1,8 +1,5 @@
 #include "host/windows_support.h"
 
-#include <atomic>
-#include <random>
-
 #include "platform/text.h"
 
 namespace tonkari::windows {
@@ -34,18 +31,6 @@ std::string ErrorText(DWORD code) {
     text.pop_back();
   }
   return Utf8(text);
-}
-
-std::wstring UniqueSuffix() {
-  static constexpr wchar_t kCharacters[] = L"abcdefghijklmnopqrstuvwxyz0123456789";
-  static std::atomic<unsigned> counter{0};
-  // Seeded from the system's random source, the process and a counter, so
-  // that two processes started at once do not take turns at the same names.
-  thread_local std::mt19937 generator(std::random_device{}() ^ ::GetCurrentProcessId() ^ (counter++ << 16));
-  std::uniform_int_distribution<int> pick(0, 35);
-  std::wstring suffix;
-  for (int i = 0; i < 6; ++i) suffix += kCharacters[pick(generator)];
-  return suffix;
 }
 
 }  // namespace tonkari::windows

@@ -31,8 +31,4 @@ class UniqueHandle {
 // period and line end.
 std::string ErrorText(DWORD code);
 
-// Six letters and digits that differ from one call to the next, for names
-// of new files and folders (a taken name is tried again by the caller).
-std::wstring UniqueSuffix();
-
 }  // namespace tonkari::windows

@@ -12,9 +12,9 @@
 #include <thread>
 
 #include "host/run_and_wait.h"
-#include "host/temporary_folder.h"
 #include "host/work_folder.h"
 #include "host/work_folder_lock.h"
+#include "platform/temporary_folder.h"
 #include "platform/text.h"
 #include "testing/scripted_host.h"
 #include "testing/stand_in.h"

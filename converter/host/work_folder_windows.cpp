@@ -8,6 +8,7 @@
 
 #include "host/native.h"
 #include "host/windows_support.h"
+#include "platform/unique_suffix.h"
 
 namespace tonkari::native {
 namespace {

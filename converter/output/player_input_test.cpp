@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+
+#include "platform/temporary_folder.h"
+#include "platform/text.h"
 
 namespace tonkari {
 namespace {
@@ -49,9 +50,9 @@ TEST(PlayerInputTest, CalculatorFromTheTitle) {
 }
 
 TEST(PlayerInputTest, ChannelFilesNeedTheirTwoHeaderLines) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("player_input_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const TemporaryFolder folder("player-input-");
+  ASSERT_TRUE(folder.made());
+  const std::filesystem::path dir = Utf8Path(folder.path());
   auto write = [&](const char* name, const char* text) {
     std::ofstream(dir / name, std::ios::binary) << text;
     return (dir / name).string();
@@ -63,7 +64,6 @@ TEST(PlayerInputTest, ChannelFilesNeedTheirTwoHeaderLines) {
   EXPECT_EQ(ReadChannelFile(write("one.asm", ";Tempo for this channel: 9\r\n")),
             (std::vector<std::string>{";Tempo for this channel: 9"}));
   EXPECT_EQ(ReadChannelFile((dir / "missing.asm").string()), std::nullopt);
-  std::filesystem::remove_all(dir);
 }
 
 // One byte per value of a "dc.b" line; other lines hold none.

@@ -15,7 +15,7 @@
 #include <set>
 #include <string>
 
-#include "host/temporary_folder.h"
+#include "platform/temporary_folder.h"
 #include "platform/text.h"
 
 namespace tonkari {

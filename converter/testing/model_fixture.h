@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/form1.h"
-#include "host/temporary_folder.h"
+#include "platform/temporary_folder.h"
 #include "platform/text.h"
 #include "testing/scripted_host.h"
 #include "testing/stand_in.h"

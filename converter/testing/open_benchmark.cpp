@@ -1,13 +1,14 @@
 // Open + ChangeDataFormat + CreateTrackList on a listing of 1,000,000 event lines.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
 #include "app/form1.h"
+#include "platform/temporary_folder.h"
+#include "platform/text.h"
 #include "testing/scripted_host.h"
 
 namespace tonkari {
@@ -18,10 +19,9 @@ namespace fs = std::filesystem;
 constexpr int kLines = 1000000;
 constexpr int kTracks = 16;
 
-// A program folder whose stand-in tool copies a generated listing: notes of
-// 16 tracks with a tempo change and an info line now and then.
-fs::path MakeProgramFolder() {
-  const fs::path root = fs::temp_directory_path() / ("tonkari-open-bench-" + std::to_string(::getpid()));
+// Makes `root` a program folder whose stand-in tool copies a generated
+// listing: notes of 16 tracks with a tempo change and an info line now and then.
+void FillProgramFolder(const fs::path& root) {
   fs::create_directories(root / "bin");
   std::ofstream listing(root / "listing.txt", std::ios::binary);
   listing << "header\r\nheader\r\n";
@@ -44,11 +44,16 @@ fs::path MakeProgramFolder() {
   std::ofstream(tool) << "#!/bin/sh\ncp ../listing.txt \"$2\"\n";
   fs::permissions(tool, fs::perms::owner_all);
   std::ofstream(root / "song.mid") << "MThd";
-  return root;
 }
 
 void BM_OpenAndBuildNoteTable(benchmark::State& state) {
-  const fs::path root = MakeProgramFolder();
+  const TemporaryFolder folder("tonkari-open-bench-");
+  if (!folder.made()) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  const fs::path root = Utf8Path(folder.path());
+  FillProgramFolder(root);
   for (auto _ : state) {
     ScriptedHost host(root.string());
     auto form = std::make_unique<Form1>(host);
@@ -66,7 +71,6 @@ void BM_OpenAndBuildNoteTable(benchmark::State& state) {
     form.reset();
     state.ResumeTiming();
   }
-  fs::remove_all(root);
 }
 BENCHMARK(BM_OpenAndBuildNoteTable)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

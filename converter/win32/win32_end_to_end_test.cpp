@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "host/temporary_folder.h"
 #include "input_box.h"
+#include "platform/temporary_folder.h"
 #include "platform/text.h"
 #include "player_dialog.h"
 #include "test_window.h"

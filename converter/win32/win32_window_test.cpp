@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +19,7 @@
 #include "platform/text.h"
 #include "roll_view.h"
 #include "test_window.h"
+#include "tivar/run_tool.h"
 #include "window_text.h"
 
 namespace tonkari::win32 {
@@ -40,20 +40,13 @@ COLORREF Painted(Ink ink, uint32_t track = 0) {
 class ProgramFolder {
  public:
   ProgramFolder() {
-    static std::atomic<int> made{0};
-    path_ = fs::temp_directory_path() /
-            ("tonkari-window-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(made++));
-    fs::create_directories(path_ / "bin");
-    fs::copy_file(Utf8Path(MIDINOTE_PATH), path_ / "bin" / "midinote.exe");
+    fs::create_directories(folder_ / "bin");
+    fs::copy_file(Utf8Path(MIDINOTE_PATH), folder_ / "bin" / "midinote.exe");
   }
-  ~ProgramFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  std::string text() const { return path_.string(); }
+  std::string text() const { return folder_.path().string(); }
 
  private:
-  fs::path path_;
+  const tivar::testing::TempFolder folder_;
 };
 
 class WindowTest : public ::testing::Test {

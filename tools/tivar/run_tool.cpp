@@ -2,25 +2,16 @@
 
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <stdexcept>
+
+#include "platform/text.h"
 
 namespace tivar::testing {
 namespace fs = std::filesystem;
-namespace {
 
-fs::path UniqueTempPath(std::string_view stem) {
-  static std::mt19937_64 random{std::random_device{}()};
-  return fs::temp_directory_path() / (std::string(stem) + std::to_string(random()));
-}
-
-}  // namespace
-
-TempFolder::TempFolder() : path_(UniqueTempPath("tonkari_test_")) { fs::create_directories(path_); }
-
-TempFolder::~TempFolder() {
-  std::error_code error;
-  fs::remove_all(path_, error);
+TempFolder::TempFolder() : folder_("tonkari_test_", tonkari::TemporaryFolder::OnInterrupt::kLeave) {
+  if (!folder_.made()) throw std::runtime_error("cannot make a temporary folder");
+  path_ = tonkari::Utf8Path(folder_.path());
 }
 
 std::string ReadFile(const fs::path& path) {

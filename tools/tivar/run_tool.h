@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/temporary_folder.h"
+
 namespace tivar::testing {
 
 struct ToolRun {
@@ -32,18 +34,18 @@ ToolRun RunToolWithOutputTo(const std::filesystem::path& program, const std::vec
                             const std::filesystem::path& folder, const std::filesystem::path& output);
 #endif
 
-// A fresh empty folder, removed with everything in it at the end of the scope.
+// A test's own fresh folder (a TemporaryFolder, left alone by the handlers
+// of the processes a test forks), removed with everything in it at the end
+// of the scope; the test stops when it cannot be made.
 class TempFolder {
  public:
   TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
   std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
 
  private:
+  tonkari::TemporaryFolder folder_;
   std::filesystem::path path_;
 };
 

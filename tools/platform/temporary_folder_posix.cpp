@@ -3,15 +3,15 @@
 
 #include <vector>
 
-#include "host/native.h"
+#include "platform/temporary_folder.h"
 
-namespace tonkari::native {
+namespace tonkari {
 
-std::string MakeUniqueFolder(const std::filesystem::path& base, const std::string& prefix) {
+std::string TemporaryFolder::MakeUnique(const std::filesystem::path& base, const std::string& prefix) {
   const std::string pattern = (base / (prefix + "XXXXXX")).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   return ::mkdtemp(name.data()) != nullptr ? std::string(name.data()) : std::string();
 }
 
-}  // namespace tonkari::native
+}  // namespace tonkari

@@ -1,12 +1,14 @@
 // New private folders on Windows: a new name in the user's own folder for
 // temporary files (GetTempPathW), whose rights the new folder inherits.
-#include "host/native.h"
-#include "host/windows_support.h"
+#include <windows.h>
+
+#include "platform/temporary_folder.h"
 #include "platform/text.h"
+#include "platform/unique_suffix.h"
 
-namespace tonkari::native {
+namespace tonkari {
 
-std::string MakeUniqueFolder(const std::filesystem::path& base, const std::string& prefix) {
+std::string TemporaryFolder::MakeUnique(const std::filesystem::path& base, const std::string& prefix) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::filesystem::path folder = base / (Utf8Path(prefix).wstring() + windows::UniqueSuffix());
     if (::CreateDirectoryW(folder.c_str(), nullptr)) return folder.string();
@@ -15,4 +17,4 @@ std::string MakeUniqueFolder(const std::filesystem::path& base, const std::strin
   return {};
 }
 
-}  // namespace tonkari::native
+}  // namespace tonkari

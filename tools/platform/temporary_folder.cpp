@@ -1,21 +1,23 @@
-#include "host/temporary_folder.h"
+#include "platform/temporary_folder.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "host/native.h"
 #include "platform/text.h"
 
 namespace tonkari {
 
 namespace fs = std::filesystem;
 
-TemporaryFolder::TemporaryFolder(const std::string& prefix) {
+TemporaryFolder::TemporaryFolder(const std::string& prefix, OnInterrupt onInterrupt) {
   std::error_code error;
   const fs::path base = fs::temp_directory_path(error);
+  if (error) return;
   const InterruptsHeld held;  // the folder is never there unregistered
-  if (!error) path_ = native::MakeUniqueFolder(base, prefix);
-  if (made()) cleanup_ = InterruptCleanup(Utf8Path(path_), InterruptCleanup::Kind::kFolder);
+  path_ = MakeUnique(base, prefix);
+  if (made() && onInterrupt == OnInterrupt::kRemove) {
+    cleanup_ = InterruptCleanup(Utf8Path(path_), InterruptCleanup::Kind::kFolder);
+  }
 }
 
 TemporaryFolder::~TemporaryFolder() {
