@@ -162,6 +162,7 @@ class RunFiles {
     for (File& file : files_) {
       if (!file.writer->commit()) return Failed(file.path);
     }
+    if (files_.empty()) return true;  // nothing to tell: the line stays
     ProgressLine::Clear();
     for (const File& file : files_) std::cerr << file.saved << '\n';
     return true;

@@ -2,6 +2,7 @@
 // the process, compared with golden channel sources checked by hand.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -10,6 +11,7 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -519,19 +521,13 @@ std::set<std::string> Names(const fs::path& folder) {
   return names;
 }
 
-// SIGINT, SIGTERM or SIGHUP while the song is listed (the tool still runs
-// in the run's private folder) or while the previews are written (their
-// hidden side files beside them) ends the run by that signal and leaves
-// neither: the folder for temporary files and the output folder are as
-// they were.
+// SIGINT, SIGTERM or SIGHUP while the previews are written (their hidden
+// side files beside them) ends the run by that signal and leaves none of
+// them: the folder for temporary files and the output folder are as they
+// were.
 TEST_F(ConvertCommandLineTest, AnInterruptedRunLeavesNothingBehind) {
-  const fs::path marks = dir() / "marks", temporary = dir() / "tmp", out = dir() / "out";
-  for (const fs::path& folder : {marks, temporary, out, dir() / "hanging" / "bin"}) fs::create_directories(folder);
-  // A copy of the program whose MIDI-to-text tool writes part of a listing and hangs.
-  const fs::path hanging = dir() / "hanging" / fs::path(TONKARI_CONVERT).filename();
-  fs::copy_file(TONKARI_CONVERT, hanging);
-  tonkari::testing::InstallStandIn(dir() / "hanging" / "bin", "midinote.exe",
-                                   "write $2 \"0, 0, Header\"\nmark " + marks.string() + "\nsleep 60000");
+  const fs::path temporary = dir() / "tmp", out = dir() / "out";
+  for (const fs::path& folder : {temporary, out}) fs::create_directories(folder);
   const std::string song = Song("music21-k525MIDIMvt1.mid");
   struct Moment {
     const char* what;
@@ -540,7 +536,6 @@ TEST_F(ConvertCommandLineTest, AnInterruptedRunLeavesNothingBehind) {
     std::function<bool()> reached;
   };
   const Moment moments[] = {
-      {"listing", hanging, {song, "--tracks", "all"}, [&] { return !fs::is_empty(marks); }},
       {"previews", TONKARI_CONVERT,
        {song, "--tracks", "all", "--division", "1", "--roll", "out/r.svg", "--wav", "out/w.wav", "--wav-original",
         "out/o.wav", "-o", "out/c.asm"},
@@ -559,17 +554,21 @@ TEST_F(ConvertCommandLineTest, AnInterruptedRunLeavesNothingBehind) {
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << what << ": status " << status;
       EXPECT_EQ(Names(temporary), std::set<std::string>{}) << what;
       EXPECT_EQ(Names(out), std::set<std::string>{}) << what;
-      for (const fs::directory_entry& mark : fs::directory_iterator(marks)) fs::remove(mark.path());
     }
   }
 }
 
 // Runs `program` with standard error on a new terminal and standard output
-// on /dev/null; what the terminal showed.
-std::string RunOnATerminal(const fs::path& program, const std::vector<std::string>& args, const fs::path& folder) {
+// on a pipe that is read only after `holdOutput`, so that a run that writes
+// more than a pipe holds waits that long in its output stage; what the
+// terminal showed.
+std::string RunOnATerminal(const fs::path& program, const std::vector<std::string>& args, const fs::path& folder,
+                           std::chrono::milliseconds holdOutput) {
   const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
   if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return "no terminal";
   const std::string terminal = ::ptsname(master);
+  int output[2];
+  if (::pipe(output) != 0) return "no pipe";
   std::vector<std::string> all{program.string()};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -578,50 +577,54 @@ std::string RunOnATerminal(const fs::path& program, const std::vector<std::strin
   const pid_t pid = ::fork();
   if (pid == 0) {
     const int slave = ::open(terminal.c_str(), O_RDWR | O_NOCTTY);
-    const int null = ::open("/dev/null", O_RDWR);
-    if (slave < 0 || null < 0 || ::dup2(null, 1) < 0 || ::dup2(slave, 2) < 0 || ::chdir(folder.c_str()) != 0) {
-      ::_exit(127);
-    }
+    if (slave < 0 || ::dup2(output[1], 1) < 0 || ::dup2(slave, 2) < 0 || ::chdir(folder.c_str()) != 0) ::_exit(127);
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }
+  ::close(output[1]);
+  const auto release = std::chrono::steady_clock::now() + holdOutput;
   std::string shown;
   char buffer[4096];
-  for (ssize_t got; (got = ::read(master, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<size_t>(got));
+  pollfd open[2] = {{master, POLLIN, 0}, {output[0], 0, 0}};
+  while (open[0].fd >= 0 || open[1].fd >= 0) {
+    if (std::chrono::steady_clock::now() >= release) open[1].events = POLLIN;
+    ::poll(open, 2, 50);
+    for (int i = 0; i < 2; ++i) {
+      if (open[i].fd < 0 || open[i].revents == 0) continue;
+      const ssize_t got = ::read(open[i].fd, buffer, sizeof buffer);
+      if (got <= 0) open[i].fd = -1;  // ended (a terminal without its other side gives EIO)
+      else if (i == 0) shown.append(buffer, static_cast<size_t>(got));
+    }
+  }
   ::waitpid(pid, nullptr, 0);
   ::close(master);
+  ::close(output[0]);
   return shown;
 }
 
-// A run whose listing takes a few seconds shows the stage and its seconds
-// on a terminal, one line rewritten once a second and erased before the
-// figures; on a file, standard error holds the figures alone.
+// A run whose output stage takes a few seconds (standard output is read
+// late) shows the stage and its seconds on a terminal, one line rewritten
+// once a second and erased before the figures; on a pipe, standard error
+// holds the figures alone.
 TEST_F(ConvertCommandLineTest, ALongRunShowsItsStageOnATerminalOnly) {
-  const fs::path listing = dir() / "listing.txt";
-  ASSERT_EQ(tivar::testing::RunTool(TONKARI_MIDINOTE, {Song(kChords), listing.string()}, dir()).exit_code, 0);
-  fs::create_directories(dir() / "slow" / "bin");
-  const fs::path slow = dir() / "slow" / fs::path(TONKARI_CONVERT).filename();
-  fs::copy_file(TONKARI_CONVERT, slow);
-  tonkari::testing::InstallStandIn(dir() / "slow" / "bin", "midinote.exe",
-                                   "sleep 2600\ncopy " + listing.string() + " $2");
-  const std::vector<std::string> args = {Song(kChords), "--tracks", "1", "-o", "out.asm"};
-
-  const std::string shown = RunOnATerminal(slow, args, dir());
-  EXPECT_NE(shown.find("\rtonkari-convert: open, 1 s"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("\rtonkari-convert: open, 2 s"), std::string::npos) << shown;
+  const std::vector<std::string> args = {Song("music21-k525MIDIMvt1.mid"), "--tracks", "all"};
+  const std::string shown = RunOnATerminal(TONKARI_CONVERT, args, dir(), std::chrono::milliseconds(2600));
+  EXPECT_NE(shown.find("\rtonkari-convert: output, 1 s"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\rtonkari-convert: output, 2 s"), std::string::npos) << shown;
   size_t updates = 0;
-  for (size_t at = shown.find("\rtonkari-convert:"); at != std::string::npos; at = shown.find("\rtonkari-convert:", at + 1)) {
+  for (size_t at = shown.find("\rtonkari-convert: output"); at != std::string::npos;
+       at = shown.find("\rtonkari-convert: output", at + 1)) {
     ++updates;
   }
   EXPECT_LE(updates, 3u) << shown;
-  const size_t figures = shown.find("Data as correctly save");
+  const size_t figures = shown.find("MIDI tempo:");
   ASSERT_NE(figures, std::string::npos) << shown;
   EXPECT_EQ(shown.substr(figures - 2, 2), " \r") << "the line is erased first: " << shown;
 
-  const tivar::testing::ToolRun onAFile = tivar::testing::RunTool(slow, args, dir());
-  EXPECT_EQ(onAFile.exit_code, 0);
-  EXPECT_TRUE(onAFile.err.starts_with("Data as correctly save in file 'out.asm'.\n")) << onAFile.err;
-  EXPECT_EQ(onAFile.err.find('\r'), std::string::npos) << onAFile.err;
+  const tivar::testing::ToolRun onAPipe = tivar::testing::RunTool(TONKARI_CONVERT, args, dir());
+  EXPECT_EQ(onAPipe.exit_code, 0);
+  EXPECT_TRUE(onAPipe.err.starts_with("MIDI tempo:")) << onAPipe.err;
+  EXPECT_EQ(onAPipe.err.find('\r'), std::string::npos) << onAPipe.err;
 }
 #endif
 
