@@ -235,6 +235,8 @@ def main() -> int:
     parser.add_argument("--storm-limit", type=float, default=120.0,
                         help="seconds for one storm (a sanitized build reads 60 MB files slowly)")
     args = parser.parse_args()
+    # The attacks run the program from folders of their own.
+    args.convert = str(Path(args.convert).resolve())
 
     seeds = sorted((ROOT / "testdata" / "midi").glob("*.mid"))
     rng = random.Random(args.seed)
