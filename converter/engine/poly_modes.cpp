@@ -1,28 +1,16 @@
 #include "engine/poly_modes.h"
 
+#include "core/word_table.h"
+
 namespace tonkari {
 
-const PolyModeInfo& InfoOf(PolyMode mode) {
-  for (const PolyModeInfo& info : kPolyModes) {
-    if (info.mode == mode) return info;
-  }
-  return kPolyModes.front();  // every mode has its entry; the table test holds it
-}
+const PolyModeInfo& InfoOf(PolyMode mode) { return EntryWith(kPolyModes, &PolyModeInfo::mode, mode); }
 
 std::optional<PolyMode> PolyModeNamed(std::string_view word) {
-  for (const PolyModeInfo& info : kPolyModes) {
-    if (info.word == word) return info.mode;
-  }
-  return std::nullopt;
+  const PolyModeInfo* info = EntryNamed(kPolyModes, word);
+  return info ? std::optional<PolyMode>(info->mode) : std::nullopt;
 }
 
-std::string PolyModeWords() {
-  std::string words;
-  for (size_t i = 0; i < kPolyModes.size(); ++i) {
-    if (i > 0) words += i + 1 == kPolyModes.size() ? " or " : ", ";
-    words += kPolyModes[i].word;
-  }
-  return words;
-}
+std::string PolyModeWords() { return WordsOf(kPolyModes); }
 
 }  // namespace tonkari

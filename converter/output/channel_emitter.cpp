@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/word_table.h"
+
 namespace tonkari {
 namespace {
 
@@ -62,27 +64,15 @@ std::string EmitCChannel(const ChannelSource& source) {
 }
 
 const ChannelFormatInfo& InfoOf(ChannelFormat format) {
-  for (const ChannelFormatInfo& info : kChannelFormats) {
-    if (info.format == format) return info;
-  }
-  return kChannelFormats.front();  // every format has its entry; the table test holds it
+  return EntryWith(kChannelFormats, &ChannelFormatInfo::format, format);
 }
 
 std::optional<ChannelFormat> ChannelFormatNamed(std::string_view word) {
-  for (const ChannelFormatInfo& info : kChannelFormats) {
-    if (info.word == word) return info.format;
-  }
-  return std::nullopt;
+  const ChannelFormatInfo* info = EntryNamed(kChannelFormats, word);
+  return info ? std::optional<ChannelFormat>(info->format) : std::nullopt;
 }
 
-std::string ChannelFormatWords() {
-  std::string words;
-  for (size_t i = 0; i < kChannelFormats.size(); ++i) {
-    if (i > 0) words += i + 1 == kChannelFormats.size() ? " or " : ", ";
-    words += kChannelFormats[i].word;
-  }
-  return words;
-}
+std::string ChannelFormatWords() { return WordsOf(kChannelFormats); }
 
 std::string SaveFilter() {
   std::string filter;
