@@ -45,7 +45,7 @@ void Show(QWidget* widget, const Control& control) {
   widget->setEnabled(control.enabled);
   widget->setVisible(control.visible);
   // A warning takes the place of the help while it stands, in the warning colours.
-  const QString tip = QtText(control.warning.empty() ? control.help : control.warning);
+  const QString tip = PlainTip(control.warning.empty() ? control.help : control.warning);
   if (widget->toolTip() != tip) widget->setToolTip(tip);
 }
 
@@ -75,9 +75,10 @@ void ShowList(QListWidget* view, const TextList& list, const tonkari::Form1& for
     view->clear();
     for (const std::string& entry : list.items()) {
       auto* item = new QListWidgetItem(QtText(entry), view);
-      const QString details = QtText(tonkari::TrackDetailsText(form.detailsOf(entry)));
-      item->setData(TrackDetailsDelegate::kDetailsRole, details);
-      item->setToolTip(details);
+      const std::string details = tonkari::TrackDetailsText(form.detailsOf(entry));
+      item->setData(TrackDetailsDelegate::kDetailsRole, QtText(details));
+      // The details hold the track's name from the song file: never markup.
+      item->setToolTip(PlainTip(details));
     }
   }
   for (int i = 0; i < view->count(); ++i) view->item(i)->setSelected(list.isSelected(i));

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QUrl>
 #include <QtTest>
 
@@ -64,6 +65,14 @@ class MainWindowTest : public QObject {
       const QRect box(widget->mapTo(&t_->window, QPoint(0, 0)), widget->size());
       QVERIFY2(window.contains(box), qPrintable(widget->objectName()));
     }
+  }
+
+  // The text a tooltip shows: Qt renders one that looks like markup.
+  static QString Shown(const QString& tip) {
+    if (!Qt::mightBeRichText(tip)) return tip;
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText();
   }
 
  private slots:
@@ -144,7 +153,7 @@ class MainWindowTest : public QObject {
     // selected only tells the user.
     QCOMPARE(w().lsttracks->selectedItems().size(), 1);
     QCOMPARE(w().lsttracks->selectedItems()[0]->text(), QString("2"));
-    QVERIFY(w().lsttracks->item(1)->toolTip().startsWith("Melody track"));
+    QVERIFY(Shown(w().lsttracks->item(1)->toolTip()).startsWith("Melody track"));
     w().lsttracks->clearSelection();
     QTest::mouseClick(w().cmdAdd, Qt::LeftButton);
     QCOMPARE(t_->host.messages.size(), size_t(1));
@@ -468,7 +477,7 @@ class MainWindowTest : public QObject {
   void aWarningShowsAsTheTooltipOfItsField() {
     t_->form.txtsize.warning = "too large";
     t_->form.notifyChanged();
-    QCOMPARE(w().txtsize->toolTip(), QString("too large"));
+    QCOMPARE(Shown(w().txtsize->toolTip()), QString("too large"));
     QVERIFY(!w().txtsize->styleSheet().isEmpty());
     t_->form.txtsize.warning.clear();
     t_->form.notifyChanged();
@@ -476,10 +485,28 @@ class MainWindowTest : public QObject {
     // A field with help shows it again once its warning is gone.
     t_->form.txtoct.warning = "no such octave";
     t_->form.notifyChanged();
-    QCOMPARE(w().txtoct->toolTip(), QString("no such octave"));
+    QCOMPARE(Shown(w().txtoct->toolTip()), QString("no such octave"));
     t_->form.txtoct.warning.clear();
     t_->form.notifyChanged();
-    QCOMPARE(w().txtoct->toolTip(), QString::fromStdString(t_->form.txtoct.help));
+    QCOMPARE(Shown(w().txtoct->toolTip()), QString::fromStdString(t_->form.txtoct.help));
+  }
+
+  // Texts from a song file or a file name that look like markup (a track
+  // name with a heading and an image that would load a local file) show as
+  // they are, in the track's tooltip and a field's warning.
+  void textsFromTheSongShowAsTheyAre() {
+    const std::string markup = "<h1><font color=red>HUGE</font></h1><img src=\"/etc/hostname\"> & <b>x</b>.asm";
+    tonkari::TrackDetails details;
+    details.track = "1";
+    details.name = markup;
+    details.notes = 2;
+    t_->form.trackDetails = {details};
+    t_->form.lsttracks.add("1");
+    t_->form.txtsize.warning = markup;
+    t_->form.notifyChanged();
+    const QString tip = Shown(w().lsttracks->item(0)->toolTip());
+    QVERIFY2(tip.contains(QString::fromStdString(markup)), qPrintable(tip));
+    QCOMPARE(Shown(w().txtsize->toolTip()), QString::fromStdString(markup));
   }
 
   void cancelledOpenEmptiesTheLists() {

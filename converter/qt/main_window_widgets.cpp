@@ -132,6 +132,7 @@ QGroupBox* BuildAdjustmentsFrame(const Form1& f, MainWindowWidgets& w) {
   w.Frame2 = Named(new QGroupBox(QtText(f.Frame2.caption)), "Frame2");
   const auto figure = [](const char* name) {
     auto* label = Named(new QLabel, name);
+    label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     QFont bold = label->font();
     bold.setBold(true);
@@ -257,6 +258,7 @@ MainWindowWidgets BuildMainWindowWidgets(QMainWindow* window, const Form1& form)
   auto* progress = new QHBoxLayout(w.progress);
   progress->setContentsMargins(0, 0, 0, 0);
   w.lblprogress = Named(new QLabel, "lblprogress");
+  w.lblprogress->setTextFormat(Qt::PlainText);
   w.lblprogress->setAlignment(Qt::AlignCenter);
   // A long message is cut rather than widening the window.
   w.lblprogress->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -62,6 +62,8 @@ void QtHost::registerFormView(std::string formName, FormView view) { formViews_[
 
 void QtHost::showMessage(const Message& message) {
   QMessageBox box(BoxIcon(message.icon), QtText(message.title), QtText(message.text), QMessageBox::Ok, mainWindow_);
+  // Messages name files and tracks: a name that looks like markup is shown as it is.
+  box.setTextFormat(Qt::PlainText);
   box.exec();
 }
 

@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -84,6 +85,23 @@ class QtHostTest : public QObject {
     });
     host_.messageBox("Données écrites.", tonkari::Icon(icon), title.toStdString());
     QVERIFY(checked);
+  }
+
+  // A message names files and tracks: one that looks like markup shows as it is.
+  void messageBoxShowsMarkupAsText() {
+    const QString text = "The file '<b>x</b>.asm' could not be written; nothing was saved in it.";
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    WhenModalOpens([&](QWidget* modal) {
+      if (const auto* label = modal->findChild<QLabel*>("qt_msgbox_label")) {
+        shown = label->text();
+        format = label->textFormat();
+      }
+      QTest::keyClick(modal, Qt::Key_Return);
+    });
+    host_.messageBox(text.toStdString(), tonkari::Icon::Stop);
+    QCOMPARE(shown, text);
+    QCOMPARE(format, Qt::PlainText);
   }
 
   void openDialogTakesEverySetting() {
