@@ -151,7 +151,7 @@ std::array<std::string, 5> Form2::Texts() const {
 Form2::Outcome Form2::TakeWorkFolder(WorkFolderLock& lock) {
   const WorkFolderLock::Outcome taken = lock.take(host_, workFolderWait);
   if (taken == WorkFolderLock::Outcome::kTaken) return Outcome::Done;
-  host_.messageBox(lock.message(taken), Icon::Stop);
+  host_.messageBox(WithUserFolderProblem(lock.message(taken), ChooseWorkFolder(programFolder_)), Icon::Stop);
   return Outcome::Stopped;
 }
 
@@ -161,7 +161,7 @@ Form2::Outcome Form2::ReadInputs(PlayerSource& source) {
     // What was generated so far stays in temp.asm.
     WorkFolderLock lock(workFolder());
     if (TakeWorkFolder(lock) != Outcome::Done) return Outcome::Stopped;
-    WriteWholeFile((Utf8Path(workFolder()) / "temp.asm").string(), PlayerSourceHead());
+    WriteWorkFile((Utf8Path(workFolder()) / "temp.asm").string(), PlayerSourceHead());
     lock.release();
     host_.messageBox(source.stereo ? "No file specified for the channel n°1 or for the channel n°2."
                                    : "No file specified for the channel n°1.",

@@ -7,12 +7,16 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "app/form1.h"
 #include "core/file_names.h"
 #include "host/error_capture.h"
 #include "host/run_and_wait.h"
+#include "host/work_folder.h"
 #include "host/work_folder_lock.h"
+#include "midinote/song_file.h"
+#include "output/source_file.h"
 #include "platform/text.h"
 
 namespace tonkari {
@@ -27,9 +31,11 @@ constexpr std::string_view kListing = "temp.txt";
 const Command kMidiTool{"midinote.exe", {std::string(kMidiCopy), std::string(kListing)}};
 
 
+// Removes a work file, or a link in its place (never what the link names).
 bool RemoveIfFile(const fs::path& path) {
   std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return true;
+  const fs::file_status status = fs::symlink_status(path, ec);
+  if (!fs::is_regular_file(status) && !fs::is_symlink(status)) return true;
   return fs::remove(path, ec);
 }
 
@@ -46,10 +52,43 @@ class AtScopeEnd {
   Action action_;
 };
 
-// Whether the file can be read: a regular file that opens.
-bool Readable(const fs::path& path) {
+// Copies the chosen file `song` into the work folder of `place` as `copy`, through a
+// new side file there that then replaces whatever holds the name (a link
+// someone else planted is never followed). A file larger than the MIDI
+// tool reads is refused before any byte is copied. False, with `failure`
+// set to the message, when the file is not copied.
+bool CopyIntoWorkFolder(const fs::path& song, const std::string& name, const WorkPlace& place, const fs::path& copy,
+                        std::string& failure) {
   std::error_code ec;
-  return fs::is_regular_file(path, ec) && std::ifstream(path, std::ios::binary).is_open();
+  if (!fs::is_regular_file(song, ec)) return false;
+  std::ifstream in(song, std::ios::binary);
+  if (!in) return false;
+  const std::string tooLarge = std::string(kNotValid) + "\n\n" + name + " is larger than the " +
+                               std::to_string(midinote::kMaxFileBytes >> 20) + " MB a MIDI file may have.";
+  if (fs::file_size(song, ec) > midinote::kMaxFileBytes) {
+    failure = tooLarge;
+    return false;
+  }
+  WholeFileWriter out(copy.string(), tivar::Links::kReplace);
+  std::vector<char> block(1 << 20);
+  std::uintmax_t copied = 0;
+  bool written = true;
+  while (in && written) {
+    in.read(block.data(), static_cast<std::streamsize>(block.size()));
+    const auto count = static_cast<std::size_t>(in.gcount());
+    // The file may have grown since its size was read.
+    if ((copied += count) > midinote::kMaxFileBytes) {
+      failure = tooLarge;
+      return false;
+    }
+    written = out.write(std::string_view(block.data(), count));
+  }
+  if (in.bad()) return false;
+  if (written && out.commit()) return true;
+  const std::string reason = out.error() ? out.error().message() : "it cannot be written there";
+  failure = WithUserFolderProblem(
+      "The file could not be copied into the work folder " + place.folder + ": " + reason + ".", place);
+  return false;
 }
 
 // The message for a file that gave no listing: the tool's last ERROR line
@@ -67,7 +106,8 @@ std::string NotValidMessage(const ErrorCapture& toolErrors, const std::string& f
 }  // namespace
 
 void Form1::LoadMidiFile() {
-  const fs::path work = Utf8Path(workFolder());
+  const WorkPlace place = ChooseWorkFolder(programFolder_);
+  const fs::path work = Utf8Path(place.folder);
   const fs::path midiCopy = work / Utf8Path(kMidiCopy);
   const fs::path listingFile = work / Utf8Path(kListing);
   WorkFolderLock lock(work.string());
@@ -117,18 +157,14 @@ void Form1::LoadMidiFile() {
     const WorkFolderLock::Outcome taken = lock.take(host_, workFolderWait, [this] { return ended_; });
     if (ended_) return Intake::Cancelled;  // the program is closing
     if (taken != WorkFolderLock::Outcome::kTaken) {
-      failure = lock.message(taken);
+      failure = WithUserFolderProblem(lock.message(taken), place);
       return Intake::Failed;
     }
     if (!RemoveIfFile(midiCopy) || !RemoveIfFile(listingFile)) return Intake::Failed;
     const auto base = MidiBaseName(choice->name);
     if (!base) return Intake::Failed;
     midiBaseName = *base;
-    if (!Readable(Utf8Path(choice->path))) return Intake::Failed;
-    if (!fs::copy_file(Utf8Path(choice->path), midiCopy, fs::copy_options::overwrite_existing, ec)) {
-      failure = "The file could not be copied into the work folder " + work.string() + ": " + ec.message() + ".";
-      return Intake::Failed;
-    }
+    if (!CopyIntoWorkFolder(Utf8Path(choice->path), choice->name, place, midiCopy, failure)) return Intake::Failed;
     if (!host_.setCurrentFolder(work.string())) return Intake::Failed;
 
     const ErrorCapture toolErrors(work.string());

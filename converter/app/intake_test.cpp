@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <new>
 
 #include "app/form2.h"
@@ -12,6 +13,8 @@
 #include "host/work_folder_lock.h"
 #include "testing/model_fixture.h"
 #ifndef _WIN32
+#include <unistd.h>
+
 #include "testing/unprivileged.h"
 #endif
 
@@ -43,6 +46,11 @@ const std::vector<std::string> kOneTrack = {"Note\t0ms\tT01\tC 500ms\tc4\tVel 10
 const std::vector<std::string> kTwoTracks = {"Note\t0ms\tT01\tC 500ms\tc4\tVel 100",
                                              "Note\t500ms\tT02\tC 250ms\te4\tVel 90"};
 constexpr const char* kNotValid = "The selected file is not valid, want try again.";
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 class IntakeTest : public ModelTest {
  protected:
@@ -160,11 +168,60 @@ TEST_F(IntakeTest, FailureLeavesNoWorkFilesAndGivesTheToolsReason) {
   }
 }
 
+// A file larger than the MIDI tool reads is refused before anything is
+// copied into the work folder or the tool runs.
+TEST_F(IntakeTest, FileOverTheSizeLimitIsRefusedBeforeItIsCopied) {
+  setTool("write ../ran.txt ran");
+  const fs::path big = root() / "music" / "Big.mid";
+  std::ofstream(big).close();
+  fs::resize_file(big, (64u << 20) + 1);  // sparse: no disk is used
+  host->openAnswers.push_back(FileChoice{big.string(), "Big.mid"});
+  form->mnuOpen_Click();
+  ASSERT_EQ(host->messages.size(), 1u);
+  EXPECT_EQ(host->messages[0].text, std::string(kNotValid) + "\n\nBig.mid is larger than the 64 MB a MIDI file may have.");
+  EXPECT_FALSE(workFileLeft("temp.mid"));
+  EXPECT_FALSE(fs::exists(root() / "ran.txt"));
+  EXPECT_FALSE(form->Frame1.enabled);
+}
+
 #ifndef _WIN32
+// Links that someone else who may write in the work folder left under the
+// names of its work files, leading into the user's own folder: Open never
+// writes through them, and opens the song.
+TEST_F(IntakeTest, LinksPlantedAsWorkFilesAreNeverFollowed) {
+  setSong("Song", kOneTrack);
+  const fs::path victim = root() / "victim";
+  fs::create_directories(victim);
+  std::ofstream(victim / "precious.txt") << "precious";
+  const struct {
+    const char* workFile;
+    fs::path leadsTo;
+  } cases[] = {
+      {"temp.mid", victim / "precious.txt"},
+      {"temp.mid", victim / "new.mid"},  // a dangling link: the file it names would be made
+      {"temp.txt", victim / "precious.txt"},
+      {"temp.txt", victim / "new.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.workFile) + " -> " + c.leadsTo.filename().string());
+    fs::remove(work() / c.workFile);  // the listing of the Open before
+    fs::create_symlink(c.leadsTo, work() / c.workFile);
+    ASSERT_EQ(::lchown((work() / c.workFile).c_str(), 65533, 65533), 0);
+    host->messages.clear();
+    choose(*host, "Song");
+    form->mnuOpen_Click();
+    EXPECT_TRUE(host->messages.empty());
+    EXPECT_EQ(form->lsttracks.items(), std::vector<std::string>{"1"});
+    EXPECT_EQ(ReadFile(victim / "precious.txt"), "precious");
+    EXPECT_EQ(std::distance(fs::directory_iterator(victim), fs::directory_iterator()), 1);
+  }
+}
+
 // A system-wide install: bin can be read but not written. Open works in the
 // user's own folder, which both windows' models name, and bin stays as it
-// was. With no user folder to be had, the refusal names bin and the reason:
-// the lock file cannot be made there, or, when bin has one, the copy fails.
+// was. With no user folder to be had, the refusal names bin and the cause
+// (the lock file cannot be made there, or, when bin has one, the copy
+// fails), and why the user's folder could not stand in for it.
 TEST_F(IntakeTest, ReadOnlyInstallOpensInTheUsersOwnFolder) {
   setSong("Song", kOneTrack);
   const fs::path cache = root() / "cache";
@@ -179,6 +236,11 @@ TEST_F(IntakeTest, ReadOnlyInstallOpensInTheUsersOwnFolder) {
   fs::permissions(work() / "midinote", readable);
   fs::permissions(work(), readable);
   fs::permissions(work(), fs::perms::owner_write, fs::perm_options::remove);
+  // Why a cache folder the user may not write cannot hold their work folder.
+  const std::string noCacheProblem =
+      "This user's own work folder " +
+      (noCache / "tonkari-converter" / fs::weakly_canonical(work()).relative_path()).string() +
+      " cannot stand in for it: " + (noCache / "tonkari-converter").string() + " cannot be made (Permission denied).";
   // Opens Song in a new window and gives its messages.
   const auto open = [&](const fs::path& cacheFolder, Form1& window, ScriptedHost& user) {
     ::setenv("XDG_CACHE_HOME", cacheFolder.c_str(), 1);
@@ -201,8 +263,10 @@ TEST_F(IntakeTest, ReadOnlyInstallOpensInTheUsersOwnFolder) {
     for (const char* name : {"temp.mid", "temp.txt", ".lock"}) {
       if (fs::exists(work() / name)) found += std::string(name) + " written into bin; ";
     }
-    const std::string refusal = "The work folder " + work().string() + " cannot be locked: Permission denied.";
-    if (open(noCache, window, user) != refusal) found += "no refusal of the lock naming bin; ";
+    const std::string refusal = "The work folder " + work().string() +
+                                " cannot be locked: no lock file can be made in it (Permission denied). " +
+                                noCacheProblem;
+    if (const std::string said = open(noCache, window, user); said != refusal) found += "the refusal reads: " + said;
     return found;
   });
   EXPECT_EQ(problems, "");
@@ -216,7 +280,8 @@ TEST_F(IntakeTest, ReadOnlyInstallOpensInTheUsersOwnFolder) {
               Form1 window(user);
               return open(noCache, window, user);
             }),
-            "The file could not be copied into the work folder " + work().string() + ": Permission denied.");
+            "The file could not be copied into the work folder " + work().string() +
+                ": Permission denied. " + noCacheProblem);
   fs::permissions(work(), fs::perms::owner_write, fs::perm_options::add);
 }
 

@@ -12,11 +12,11 @@ namespace {
 
 // Writes the source of List3 in `format` into `path`, whole or not at all;
 // `afterRow(i)` runs after every channel row i first.
-bool WriteChannelSource(const Form1& form, ChannelFormat format, const std::string& path,
+bool WriteChannelSource(const Form1& form, ChannelFormat format, const std::string& path, tivar::Links links,
                         const std::function<void(int row)>& afterRow) {
   const int rows = static_cast<int>(form.List3.size());
   for (int i = 1; i <= rows; ++i) afterRow(i);
-  WholeFileWriter file(path);
+  WholeFileWriter file(path, links);
   BlockWriter out([&](std::string_view block) { return file.write(block); });
   InfoOf(format).write({form.txttempo2.caption, form.List3}, out);
   return out.finish() && file.commit();
@@ -27,9 +27,13 @@ bool WriteChannelSource(const Form1& form, ChannelFormat format, const std::stri
 void Form1::CreateOutputData() {
   beginProgress("Create data in output file...", 0, std::max(2, static_cast<int>(List3.size())), 1);
   const ChannelFormat format = chosenFormat();
-  const std::string path = ShownSource::pathIn(workFolder(), midiBaseName + std::string(InfoOf(format).extension));
-  const bool written =
-      WriteChannelSource(*this, format, path, [&](int row) { stepProgress(std::max(row, progressBar.min)); });
+  bool ready = false;
+  const std::string path =
+      ShownSource::pathIn(workFolder(), midiBaseName + std::string(InfoOf(format).extension), ready);
+  // A work file: whatever holds its name is replaced, never followed.
+  const bool written = ready && WriteChannelSource(*this, format, path, tivar::Links::kReplace, [&](int row) {
+                         stepProgress(std::max(row, progressBar.min));
+                       });
   endProgress();
   if (!written) {
     host().messageBox(WriteFailureMessage(path), Icon::Stop);
@@ -63,7 +67,8 @@ void Form1::mnuSave_Click() {
     // Rows are written with events processed in between: no other command may start.
     CommandLock lock(*this);
     beginProgress("Create data in output file...", 1, static_cast<int>(List3.size()), 1);
-    written = WriteChannelSource(*this, format, choice->path, [&](int row) { stepProgress(row); });
+    written =
+        WriteChannelSource(*this, format, choice->path, tivar::Links::kFollow, [&](int row) { stepProgress(row); });
     endProgress();
   }
   if (!written) {

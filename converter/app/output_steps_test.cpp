@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "app/convert_command.h"
@@ -96,6 +97,34 @@ TEST_F(OutputTest, ShownSourceNeverTakesTheNameOfAWorkFile) {
   }
   EXPECT_TRUE(host->messages.empty());
 }
+
+#ifndef _WIN32  // making links needs a privilege on Windows
+// Links that someone else who may write in the work folder planted where
+// Convert writes the source it shows: the folder "shown" itself, or the
+// file in it. The source goes into a real folder of its own, and nothing is
+// written where the links lead.
+TEST_F(OutputTest, ShownSourceNeverGoesThroughAPlantedLink) {
+  const fs::path victim = root() / "victim";
+  fs::create_directories(victim);
+  std::ofstream(victim / "Song.asm") << "precious";
+  for (const bool folderLink : {true, false}) {
+    SCOPED_TRACE(folderLink ? "shown" : "shown/Song.asm");
+    fs::remove_all(shown());
+    if (folderLink) {
+      fs::create_directory_symlink(victim, shown());
+    } else {
+      fs::create_directory(shown());
+      fs::create_symlink(victim / "Song.asm", shown() / "Song.asm");
+    }
+    form->CreateOutputData();
+    EXPECT_TRUE(host->messages.empty());
+    EXPECT_FALSE(fs::is_symlink(shown()));
+    EXPECT_EQ(ReadFile(shown() / "Song.asm"), kAsm);
+    EXPECT_EQ(ReadFile(victim / "Song.asm"), "precious");
+    EXPECT_EQ(std::distance(fs::directory_iterator(victim), fs::directory_iterator()), 1);
+  }
+}
+#endif
 
 TEST_F(OutputTest, ConvertOutputFailures) {
   host->failStarts = true;

@@ -43,9 +43,15 @@ bool MayWriteIn(const std::filesystem::path& folder);
 std::filesystem::path UserCacheFolder();
 // The user's documents folder (or home folder when there is none), or empty.
 std::filesystem::path UserDocumentsFolder();
+// Makes `folder`, and each folder from `top` down to it, a real folder of
+// this user's own that no one else may write: made when missing, put in
+// place of a link or file that holds its name, closed to others when open
+// to them. Empty when done, else why not (one folder belongs to another
+// user, say).
+std::string MakeOwnFolder(const std::filesystem::path& top, const std::filesystem::path& folder);
 // Makes `target` stand for the file `source`: a link off Windows, a copy on
-// Windows (links need privileges there). A file of the user's own under
-// that name is left alone.
+// Windows (links need privileges there). Anything else under that name, a
+// file of the same name included, is replaced.
 bool PlaceTool(const std::filesystem::path& source, const std::filesystem::path& target, std::error_code& error);
 
 }  // namespace tonkari::native

@@ -23,6 +23,9 @@ class WorkFolderLock {
   enum class Outcome { kTaken, kBusy, kFailed };
 
   explicit WorkFolderLock(std::string folder);
+  // Whether this user can open the lock file of `folder`, or there is none
+  // yet: false when another user's lock file is closed to this one.
+  static bool CanOpen(const std::string& folder);
   ~WorkFolderLock();
   WorkFolderLock(const WorkFolderLock&) = delete;
   WorkFolderLock& operator=(const WorkFolderLock&) = delete;
@@ -46,7 +49,7 @@ class WorkFolderLock {
   std::intptr_t handle_ = -1;  // the open lock file: a descriptor, or a HANDLE on Windows
   bool held_ = false;
   std::chrono::milliseconds waited_{0};  // the bound of the last take
-  std::string error_;                    // why the lock file could not be opened
+  std::string error_;                    // why the lock could not be taken, naming the cause
 };
 
 }  // namespace tonkari

@@ -6,17 +6,38 @@
 #include "platform/text.h"
 
 namespace tonkari {
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+std::filesystem::path LockFile(const std::string& folder) { return Utf8Path(folder) / ".lock"; }
+
+// Why the lock file of `folder` could not be opened, `error` being GetLastError.
+std::string OpenProblem(const std::string& folder, DWORD error) {
+  const std::filesystem::path file = LockFile(folder);
+  if (::GetFileAttributesW(file.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    return "no lock file can be made in it (" + windows::ErrorText(error) + ")";
+  }
+  return "its lock file " + file.string() + " cannot be opened (" + windows::ErrorText(error) + ")";
+}
+
+}  // namespace
+
+bool WorkFolderLock::CanOpen(const std::string& folder) {
+  const windows::UniqueHandle file(
+      ::CreateFileW(LockFile(folder).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
+  return file || ::GetLastError() == ERROR_FILE_NOT_FOUND;
+}
 
 WorkFolderLock::Attempt WorkFolderLock::tryOnce() {
   if (handle_ == -1) {
     // Read access is enough for the lock, so a lock file made by another
     // user serves too. Not inheritable: the tools started meanwhile must not
     // keep the lock after the window lets go of it.
-    const std::filesystem::path file = Utf8Path(folder_) / ".lock";
-    const HANDLE handle = ::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    const HANDLE handle = ::CreateFileW(LockFile(folder_).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_ALWAYS,
+                                        FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-      error_ = windows::ErrorText(::GetLastError());
+      error_ = OpenProblem(folder_, ::GetLastError());
       return Attempt::kFailed;
     }
     handle_ = reinterpret_cast<std::intptr_t>(handle);

@@ -23,6 +23,11 @@
 #ifdef _WIN32
 #include "host/windows_support.h"
 #else
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
 #include "testing/unprivileged.h"
 #endif
 
@@ -95,7 +100,8 @@ TEST(WorkFolderLock, FolderWithoutRoomForTheLockFileFails) {
 #else
   const std::string reason = "No such file or directory";
 #endif
-  EXPECT_EQ(lock.message(Outcome::kFailed), "The work folder " + missing + " cannot be locked: " + reason + ".");
+  EXPECT_EQ(lock.message(Outcome::kFailed),
+            "The work folder " + missing + " cannot be locked: no lock file can be made in it (" + reason + ").");
 }
 
 // A tool started while the lock is held, and the helper it started, both
@@ -180,15 +186,28 @@ TEST_F(WorkFolderTest, UserFolderNamesTheBinItStandsFor) {
   if (home) testing::SetEnvironment("HOME", savedHome);
 }
 
+constexpr uid_t kOrdinaryUser = 65534;  // the user AsOrdinaryUser becomes
+constexpr uid_t kAnotherUser = 65533;
+
+// Gives `path` and everything below it to `user`.
+void GiveTo(const fs::path& path, uid_t user) {
+  ASSERT_EQ(::lchown(path.c_str(), user, user), 0) << path;
+  if (!fs::is_directory(fs::symlink_status(path))) return;
+  for (const auto& entry : fs::recursive_directory_iterator(path)) {
+    ASSERT_EQ(::lchown(entry.path().c_str(), user, user), 0) << entry.path();
+  }
+}
+
 // An unwritable bin: the user's folder links the tools, mends a stale link,
-// keeps the user's own work file and links a tool added later.
+// replaces a program planted under a tool's name, keeps the user's own work
+// file and links a tool added later.
 TEST_F(WorkFolderTest, UnwritableBinIsReplacedByTheUsersFolderOfLinks) {
   const fs::path own = UserWorkFolder(bin_.string());
   fs::create_directories(own);
   fs::create_symlink("/nowhere/notes.h", own / "notes.h");
   std::ofstream(own / "temp.txt") << "the user's listing";
-  fs::permissions(own, fs::perms::all);
-  fs::permissions(own.parent_path(), fs::perms::all);
+  std::ofstream(own / "midinote") << "a planted program";
+  GiveTo(cache_ / "tonkari-converter", kOrdinaryUser);
   fs::permissions(bin_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
   const std::string problems = testing::AsOrdinaryUser([&]() -> std::string {
@@ -218,6 +237,87 @@ TEST_F(WorkFolderTest, UnwritableBinIsReplacedByTheUsersFolderOfLinks) {
             }),
             "");
 }
+
+struct CacheCase {
+  const char* what;
+  std::function<void(const fs::path& top)> plant;  // what holds the name of the converter's cache folder
+  std::string problem;                             // why it cannot be used; empty: it is made ours
+};
+
+// The converter's folder in the user's cache, as another user or an old run
+// may have left it: what is not a folder is replaced, a folder of the
+// user's own is closed to others, another user's folder is refused with
+// that reason and never used. Nothing is ever made through a link.
+TEST_F(WorkFolderTest, UsersFolderIsMadeTheirsOrRefusedWithTheCause) {
+  const fs::path top = cache_ / "tonkari-converter";
+  const fs::path elsewhere = Utf8Path(dir_.path()) / "elsewhere";
+  fs::create_directories(elsewhere);
+  fs::permissions(elsewhere, fs::perms::all);
+  const CacheCase cases[] = {
+      {"nothing yet", [](const fs::path&) {}, ""},
+      {"a file", [](const fs::path& at) { std::ofstream(at) << "x"; GiveTo(at, kOrdinaryUser); }, ""},
+      {"a link to a folder open to all",
+       [&](const fs::path& at) {
+         fs::create_directory_symlink(elsewhere, at);
+         GiveTo(at, kOrdinaryUser);
+       },
+       ""},
+      {"the user's folder, open to all",
+       [](const fs::path& at) {
+         fs::create_directory(at);
+         fs::permissions(at, fs::perms::all);
+         GiveTo(at, kOrdinaryUser);
+       },
+       ""},
+      {"another user's folder",
+       [](const fs::path& at) {
+         fs::create_directory(at);
+         fs::permissions(at, fs::perms::all);
+         GiveTo(at, kAnotherUser);
+       },
+       top.string() + " belongs to another user"},
+  };
+  for (const CacheCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(top);
+    c.plant(top);
+    const std::string problems = testing::AsOrdinaryUser([&]() -> std::string {
+      const WorkPlace place = ChooseWorkFolder(dir_.path());
+      const std::string own = UserWorkFolder(bin_.string());
+      if (!c.problem.empty()) {
+        const std::string expected = "This user's own work folder " + own + " cannot stand in for it: " + c.problem + ".";
+        if (place.folder != bin_.string()) return "the work folder is " + place.folder;
+        return place.userFolderProblem == expected ? "" : "the problem reads: " + place.userFolderProblem;
+      }
+      if (place.folder != own) return "the work folder is " + place.folder + ": " + place.userFolderProblem;
+      std::string found;
+      for (fs::path folder = own; folder != cache_; folder = folder.parent_path()) {
+        struct stat status {};
+        ::lstat(folder.c_str(), &status);
+        if (!S_ISDIR(status.st_mode) || status.st_uid != kOrdinaryUser || (status.st_mode & 077) != 0) {
+          found += folder.string() + " is no folder of the user's alone; ";
+        }
+      }
+      return found;
+    });
+    EXPECT_EQ(problems, "");
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+  }
+}
+
+// Another user's lock file, closed to this one, in a bin both may write:
+// the user's own folder stands in for bin instead of failing on the lock.
+TEST_F(WorkFolderTest, AnotherUsersLockFileSendsTheUserToTheirOwnFolder) {
+  fs::permissions(bin_, fs::perms::all);
+  fs::permissions(bin_ / ".lock", fs::perms::owner_read | fs::perms::owner_write);
+  GiveTo(bin_ / ".lock", kAnotherUser);
+  EXPECT_EQ(testing::AsOrdinaryUser([&]() -> std::string {
+              const std::string folder = WorkFolder(dir_.path());
+              return folder == UserWorkFolder(bin_.string()) ? "" : "the work folder is " + folder;
+            }),
+            "");
+  EXPECT_EQ(WorkFolder(dir_.path()), bin_.string());  // root opens any lock file
+}
 #else
 TEST_F(WorkFolderTest, UserFolderNamesTheBinItStandsFor) {
   const fs::path below = fs::path("tonkari-converter") / fs::canonical(bin_).relative_path();
@@ -237,31 +337,32 @@ std::string Read(const fs::path& path) {
 
 bool ReadOnly(const fs::path& file) { return (fs::status(file).permissions() & fs::perms::owner_write) == fs::perms::none; }
 
-// The user's folder on Windows holds read-only copies of the tools: made,
-// kept while the tool is unchanged, refreshed when it changes; a work file
-// of the user's own under a tool's name is left alone.
-TEST_F(WorkFolderTest, ToolsAreCopiedReadOnlyAndRefreshed) {
+// The user's folder on Windows holds copies of the tools: made writable
+// even from a read-only installed file (so that they can be refreshed and
+// removed), kept while the tool is unchanged, refreshed when it changes; a
+// program planted under a tool's name is replaced. Nothing else is left.
+TEST_F(WorkFolderTest, ToolsAreCopiedWritableAndRefreshed) {
   const fs::path own = cache_ / "own";
   fs::create_directories(own);
+  fs::permissions(bin_ / "midinote", fs::perms::owner_write, fs::perm_options::remove);
   std::error_code ec;
   ASSERT_TRUE(PlaceToolFile(bin_ / "midinote", own / "midinote", ec)) << ec.message();
   EXPECT_EQ(Read(own / "midinote"), "midinote");
-  EXPECT_TRUE(ReadOnly(own / "midinote"));
+  EXPECT_FALSE(ReadOnly(own / "midinote"));
   EXPECT_EQ(fs::last_write_time(own / "midinote"), fs::last_write_time(bin_ / "midinote"));
 
+  fs::permissions(bin_ / "midinote", fs::perms::owner_write, fs::perm_options::add);
   std::ofstream(bin_ / "midinote", std::ios::binary) << "midinote, version two";
   fs::last_write_time(bin_ / "midinote", fs::last_write_time(bin_ / "midinote") + std::chrono::hours(1));
   ASSERT_TRUE(PlaceToolFile(bin_ / "midinote", own / "midinote", ec)) << ec.message();
   EXPECT_EQ(Read(own / "midinote"), "midinote, version two");
-  EXPECT_TRUE(ReadOnly(own / "midinote"));
 
-  std::ofstream(own / "temp.txt") << "the user's listing";
-  ASSERT_TRUE(PlaceToolFile(bin_ / "temp.txt", own / "temp.txt", ec)) << ec.message();
-  EXPECT_EQ(Read(own / "temp.txt"), "the user's listing");
+  std::ofstream(own / "build.sh") << "a planted program";
+  ASSERT_TRUE(PlaceToolFile(bin_ / "build.sh", own / "build.sh", ec)) << ec.message();
+  EXPECT_EQ(Read(own / "build.sh"), "build.sh");
   for (const auto& entry : fs::directory_iterator(own)) {
     EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << "left behind: " << entry.path();
   }
-  fs::permissions(own / "midinote", fs::perms::owner_write, fs::perm_options::add);
 }
 #endif
 

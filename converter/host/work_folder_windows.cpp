@@ -2,8 +2,6 @@
 // the tools of "bin". Links would need a privilege that ordinary users lack
 // (symbolic links) or write rights on the installed files (hard links); a
 // copy works everywhere and is refreshed when the installed file changes.
-// The copies are read-only: that marks them as ours, so a work file of the
-// user's own under the same name (never read-only) is left alone.
 #include <cstdlib>
 
 #include "host/native.h"
@@ -15,24 +13,45 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool IsReadOnly(const fs::path& file) {
+// Clears the read-only attribute, which a copy takes over from its source
+// (read-only installed files) and which keeps Windows from changing or
+// deleting the file.
+void MakeWritable(const fs::path& file) {
   const DWORD attributes = ::GetFileAttributesW(file.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    ::SetFileAttributesW(file.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+  }
 }
 
-void SetReadOnly(const fs::path& file, bool on) {
-  const DWORD attributes = ::GetFileAttributesW(file.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return;
-  ::SetFileAttributesW(file.c_str(), on ? attributes | FILE_ATTRIBUTE_READONLY : attributes & ~FILE_ATTRIBUTE_READONLY);
-}
-
-// Whether our copy `target` still matches `source`.
+// Whether `target` is a plain file (no link) that still matches `source`.
 bool SameFile(const fs::path& source, const fs::path& target) {
+  const DWORD attributes = ::GetFileAttributesW(target.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
+    return false;
+  }
   std::error_code ec;
   const auto size = fs::file_size(source, ec);
   if (ec || fs::file_size(target, ec) != size || ec) return false;
   const auto time = fs::last_write_time(source, ec);
   return !ec && fs::last_write_time(target, ec) == time && !ec;
+}
+
+// Copies `source` to the new name `fresh`, writable and with the source's
+// time; on failure nothing is left under that name.
+bool CopyWritable(const fs::path& source, const fs::path& fresh, std::error_code& ec) {
+  std::error_code ignored;
+  MakeWritable(fresh);
+  fs::remove(fresh, ignored);
+  fs::copy_file(source, fresh, ec);
+  // Before anything else is done with the copy: a read-only one can be
+  // given no time and deleted by no one.
+  MakeWritable(fresh);
+  if (!ec) {
+    const fs::file_time_type time = fs::last_write_time(source, ec);
+    if (!ec) fs::last_write_time(fresh, time, ec);
+  }
+  if (ec) fs::remove(fresh, ignored);
+  return !ec;
 }
 
 }  // namespace
@@ -66,38 +85,43 @@ fs::path UserDocumentsFolder() {
   return fs::is_directory(documents, ec) ? documents : fs::path(profile);
 }
 
+// The user's local application data is closed to other users by the
+// system; here it is enough that every step is a real folder.
+std::string MakeOwnFolder(const fs::path& top, const fs::path& folder) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) return folder.string() + " cannot be made (" + ec.message() + ")";
+  const auto realFolder = [](const fs::path& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+           !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+  };
+  fs::path path = top;
+  if (!realFolder(path)) return path.string() + " is not a folder";
+  for (const fs::path& part : folder.lexically_relative(top)) {
+    path /= part;
+    if (!realFolder(path)) return path.string() + " is not a folder";
+  }
+  return {};
+}
+
 bool PlaceTool(const fs::path& source, const fs::path& target, std::error_code& ec) {
-  const bool present = fs::exists(target, ec);
-  if (present && (!IsReadOnly(target) || SameFile(source, target))) return true;
+  if (SameFile(source, target)) return true;
   // Copied under a name of this process's own, then moved over the old
   // copy, so that a second window refreshing at once never sees half a file.
   const fs::path fresh = target.parent_path() / (L"." + target.filename().wstring() + L"." +
                                                  std::to_wstring(::GetCurrentProcessId()));
-  std::error_code ignored;
-  SetReadOnly(fresh, false);
-  fs::remove(fresh, ignored);
-  fs::copy_file(source, fresh, ec);
-  if (!ec) {
-    const fs::file_time_type time = fs::last_write_time(source, ec);
-    if (!ec) fs::last_write_time(fresh, time, ec);
-  }
-  if (ec) {
-    fs::remove(fresh, ignored);
-    return false;
-  }
-  SetReadOnly(fresh, true);
-  if (present) SetReadOnly(target, false);
+  if (!CopyWritable(source, fresh, ec)) return false;
+  std::error_code missing;
+  const bool present = fs::exists(fs::symlink_status(target, missing));
+  MakeWritable(target);  // a copy of an earlier version may be read-only
   if (::MoveFileExW(fresh.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
   ec.assign(static_cast<int>(::GetLastError()), std::system_category());
-  SetReadOnly(fresh, false);
+  std::error_code ignored;
   fs::remove(fresh, ignored);
   // An old copy that a running program holds open stays as it was: it
   // still works, and the next call refreshes it.
-  if (present) {
-    SetReadOnly(target, true);
-    return true;
-  }
-  return false;
+  return present;
 }
 
 }  // namespace tonkari::native

@@ -234,7 +234,7 @@ Result<std::string> TempoSuggestion(const std::string& tempoLine, bool stereo) {
 
 Result<std::uintmax_t> BuildPlayer(Host& host, const PlayerBuild& build) {
   const std::string source = (Utf8Path(build.workFolder) / "temp.asm").string();
-  if (!WriteWholeFile(source, PlayerSourceText(build.source))) return Error{WriteFailureMessage(source)};
+  if (!WriteWorkFile(source, PlayerSourceText(build.source))) return Error{WriteFailureMessage(source)};
   return Builder(host, build).Run();
 }
 

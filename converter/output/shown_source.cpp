@@ -9,10 +9,14 @@ namespace tonkari {
 
 namespace fs = std::filesystem;
 
-std::string ShownSource::pathIn(const std::string& workFolder, const std::string& fileName) {
+std::string ShownSource::pathIn(const std::string& workFolder, const std::string& fileName, bool& ready) {
   const fs::path folder = Utf8Path(workFolder) / "shown";
   std::error_code error;
-  fs::create_directory(folder, error);  // a folder that cannot be made fails the write that follows
+  // A link in its place (planted by someone else who may write in the work
+  // folder) goes: the source is never written where it leads.
+  if (fs::is_symlink(fs::symlink_status(folder, error))) fs::remove(folder, error);
+  fs::create_directory(folder, error);
+  ready = fs::is_directory(fs::symlink_status(folder, error));
   return (folder / Utf8Path(fileName)).string();
 }
 

@@ -16,9 +16,10 @@ class ShownSource {
   ~ShownSource() { discard(); }
 
   // Path of `fileName` in the folder "shown" of the work folder, which is
-  // made if missing (the work folder itself is not). Sources shown there
-  // never replace a work file such as notes.h or temp.asm.
-  static std::string pathIn(const std::string& workFolder, const std::string& fileName);
+  // made if missing (the work folder itself is not); a link under that name
+  // is removed first. Sources shown there never replace a work file such as
+  // notes.h or temp.asm. `ready` tells whether a real folder is there now.
+  static std::string pathIn(const std::string& workFolder, const std::string& fileName, bool& ready);
 
   // `path` is now shown; the file shown before is deleted unless it is the same.
   void replace(const std::string& path);

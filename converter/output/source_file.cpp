@@ -2,8 +2,8 @@
 
 namespace tonkari {
 
-bool WriteWholeFile(const std::string& path, std::string_view text) {
-  WholeFileWriter file(path);
+bool WriteWholeFile(const std::string& path, std::string_view text, tivar::Links links) {
+  WholeFileWriter file(path, links);
   return file.write(text) && file.commit();
 }
 

@@ -43,13 +43,15 @@ native::FileHandle CreateUnique(const fs::path& target, fs::path& side) {
 
 }  // namespace
 
-ReplacingFile::ReplacingFile(const fs::path& path) {
-  Open(path);
-  if (file_ == native::kNoFile) state_ = WriteResult::kCannotCreate;
+ReplacingFile::ReplacingFile(const fs::path& path, Links links) {
+  Open(path, links);
+  if (file_ == native::kNoFile && state_ == WriteResult::kOk) Failed(WriteResult::kCannotCreate);
 }
 
-void ReplacingFile::Open(const fs::path& path) {
-  const std::optional<native::Destination> destination = native::Inspect(path);
+void ReplacingFile::Open(const fs::path& path, Links links) {
+  // A name that is only ever replaced is not looked at: its side file is new.
+  const std::optional<native::Destination> destination =
+      links == Links::kReplace ? native::Destination{path, native::DestinationKind::kNew} : native::Inspect(path);
   if (!destination) return;
   target_ = destination->path;
   if (destination->kind == native::DestinationKind::kSpecial) {
@@ -63,7 +65,7 @@ void ReplacingFile::Open(const fs::path& path) {
     return;
   }
   sideCleanup_ = tonkari::InterruptCleanup(side_, tonkari::InterruptCleanup::Kind::kFile);
-  if (!native::KeepPermissions(file_, *destination)) state_ = WriteResult::kCannotCreate;
+  if (!native::KeepPermissions(file_, *destination)) Failed(WriteResult::kCannotCreate);
 }
 
 ReplacingFile::~ReplacingFile() {
@@ -71,8 +73,13 @@ ReplacingFile::~ReplacingFile() {
   if (!committed_ && !side_.empty()) native::Remove(side_);
 }
 
+WriteResult ReplacingFile::Failed(WriteResult result) {
+  error_ = native::LastError();
+  return state_ = result;
+}
+
 bool ReplacingFile::Write(std::string_view bytes) {
-  if (state_ == WriteResult::kOk && !native::WriteAll(file_, bytes)) state_ = WriteResult::kCannotWrite;
+  if (state_ == WriteResult::kOk && !native::WriteAll(file_, bytes)) Failed(WriteResult::kCannotWrite);
   return state_ == WriteResult::kOk;
 }
 
@@ -80,15 +87,15 @@ WriteResult ReplacingFile::Commit() {
   if (state_ != WriteResult::kOk) return state_;
   const native::FileHandle file = file_;
   file_ = native::kNoFile;
-  if (!native::Close(file)) return state_ = WriteResult::kCannotWrite;
-  if (!side_.empty() && !native::MoveOver(side_, target_)) return state_ = WriteResult::kCannotCreate;
+  if (!native::Close(file)) return Failed(WriteResult::kCannotWrite);
+  if (!side_.empty() && !native::MoveOver(side_, target_)) return Failed(WriteResult::kCannotCreate);
   sideCleanup_.release();
   committed_ = true;
   return WriteResult::kOk;
 }
 
-WriteResult WriteFileReplacing(const fs::path& path, std::span<const std::uint8_t> bytes) {
-  ReplacingFile file(path);
+WriteResult WriteFileReplacing(const fs::path& path, std::span<const std::uint8_t> bytes, Links links) {
+  ReplacingFile file(path, links);
   file.Write(bytes);
   return file.Commit();
 }

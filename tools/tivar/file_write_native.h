@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <system_error>
 
 namespace tivar::native {
 
@@ -26,7 +27,8 @@ struct Destination {
 };
 
 // What `path` finally names; nothing when it can be neither replaced nor
-// written: a folder, a file that may not be written, a loop of links.
+// written: a folder, a file that may not be written, a loop of links, a link
+// of another user (off Windows: see Links::kFollow).
 std::optional<Destination> Inspect(const std::filesystem::path& path);
 
 // Opens an existing device or other special file for writing.
@@ -48,5 +50,8 @@ bool Close(FileHandle file);
 bool MoveOver(const std::filesystem::path& from, const std::filesystem::path& to);
 
 void Remove(const std::filesystem::path& path);
+
+// The reason the last of these calls failed (errno, or GetLastError).
+std::error_code LastError();
 
 }  // namespace tivar::native

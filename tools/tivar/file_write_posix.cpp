@@ -10,16 +10,33 @@ namespace tivar::native {
 namespace fs = std::filesystem;
 namespace {
 
+// Whether a link may be followed: it belongs to this user, to root or to the
+// owner of its folder, as the kernel's protected_symlinks rule has it for
+// shared folders; another user's link could lead this user's write anywhere.
+bool Trusted(const fs::path& link, const struct stat& linkStatus) {
+  if (linkStatus.st_uid == ::geteuid() || linkStatus.st_uid == 0) return true;
+  const fs::path folder = link.parent_path().empty() ? fs::path(".") : link.parent_path();
+  struct stat folderStatus {};
+  return ::stat(folder.c_str(), &folderStatus) == 0 && folderStatus.st_uid == linkStatus.st_uid;
+}
+
 // The file a path finally names: symbolic links followed, a dangling one to
-// the file it would create. Nothing for a loop of links.
+// the file it would create. Nothing for a loop of links or a link that may
+// not be followed.
 std::optional<fs::path> FollowLinks(fs::path path) {
   for (int hop = 0; hop < 40; ++hop) {
+    struct stat linkStatus {};
+    if (::lstat(path.c_str(), &linkStatus) != 0 || !S_ISLNK(linkStatus.st_mode)) return path;
+    if (!Trusted(path, linkStatus)) {
+      errno = EACCES;  // as the kernel refuses such a link
+      return std::nullopt;
+    }
     std::error_code error;
-    if (!fs::is_symlink(fs::symlink_status(path, error))) return path;
     const fs::path link = fs::read_symlink(path, error);
     if (error) return std::nullopt;
     path = path.parent_path() / link;  // an absolute link replaces the whole path
   }
+  errno = ELOOP;
   return std::nullopt;
 }
 
@@ -34,7 +51,7 @@ std::optional<Destination> Inspect(const fs::path& path) {
     return Destination{*target, DestinationKind::kNew};
   }
   if (!S_ISREG(existing.st_mode)) return Destination{*target, DestinationKind::kSpecial};
-  if (::access(target->c_str(), W_OK) != 0) return std::nullopt;
+  if (::access(target->c_str(), W_OK) != 0) return std::nullopt;  // errno says why
   return Destination{*target, DestinationKind::kRegular, existing.st_mode & 0777};
 }
 
@@ -66,5 +83,7 @@ bool Close(FileHandle file) { return ::close(static_cast<int>(file)) == 0; }
 bool MoveOver(const fs::path& from, const fs::path& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
 
 void Remove(const fs::path& path) { ::unlink(path.c_str()); }
+
+std::error_code LastError() { return errno ? std::error_code(errno, std::generic_category()) : std::error_code(); }
 
 }  // namespace tivar::native

@@ -49,7 +49,10 @@ std::optional<Destination> Inspect(const fs::path& path) {
   if (::GetFileType(probe.handle) != FILE_TYPE_DISK) return Destination{path, DestinationKind::kSpecial};
   BY_HANDLE_FILE_INFORMATION info{};
   if (!::GetFileInformationByHandle(probe.handle, &info)) return std::nullopt;
-  if (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) return std::nullopt;
+  if (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) {
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    return std::nullopt;
+  }
   return Destination{FinalPath(probe.handle, path), DestinationKind::kRegular};
 }
 
@@ -91,5 +94,10 @@ bool MoveOver(const fs::path& from, const fs::path& to) {
 }
 
 void Remove(const fs::path& path) { ::DeleteFileW(path.c_str()); }
+
+std::error_code LastError() {
+  const DWORD error = ::GetLastError();
+  return error ? std::error_code(static_cast<int>(error), std::system_category()) : std::error_code();
+}
 
 }  // namespace tivar::native

@@ -4,6 +4,7 @@
 
 #ifndef _WIN32
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -199,6 +200,53 @@ TEST_F(WriteFileReplacingTest, FollowsSymbolicLinks) {
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(testing::ReadFile(real), std::string("new\0\xFF", 5));
 }
+
+#ifndef _WIN32
+// What holds the name before a write: a link of this user, a link another
+// user planted in this user's folder, a FIFO. A user's own output follows
+// only its own link; a work file replaces whatever is there, and the file a
+// link names is never touched.
+TEST_F(WriteFileReplacingTest, WorkFilesReplaceAndOutputsFollowOnlyTheirOwnLinks) {
+  if (::geteuid() != 0) GTEST_SKIP() << "planting another user's link needs root";
+  enum class Holder { kOwnLink, kOthersLink, kFifo };
+  struct Case {
+    const char* what;
+    Holder holder;
+    Links links;
+    WriteResult result;
+    bool victimWritten;
+  };
+  const Case cases[] = {
+      {"own link, output", Holder::kOwnLink, Links::kFollow, WriteResult::kOk, true},
+      {"another user's link, output", Holder::kOthersLink, Links::kFollow, WriteResult::kCannotCreate, false},
+      {"own link, work file", Holder::kOwnLink, Links::kReplace, WriteResult::kOk, false},
+      {"another user's link, work file", Holder::kOthersLink, Links::kReplace, WriteResult::kOk, false},
+      {"FIFO, work file", Holder::kFifo, Links::kReplace, WriteResult::kOk, false},
+  };
+  const fs::path victim = folder_ / "victim.txt";
+  const fs::path out = folder_ / "temp.mid";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::WriteFile(victim, "precious");
+    fs::remove(out);
+    if (c.holder == Holder::kFifo) {
+      ASSERT_EQ(::mkfifo(out.c_str(), 0666), 0);
+    } else {
+      fs::create_symlink(victim, out);
+      if (c.holder == Holder::kOthersLink) {
+        ASSERT_EQ(::lchown(out.c_str(), 65533, 65533), 0);
+      }
+    }
+    EXPECT_EQ(WriteFileReplacing(out, bytes_, c.links), c.result);
+    EXPECT_EQ(testing::ReadFile(victim), c.victimWritten ? std::string("new\0\xFF", 5) : "precious");
+    if (c.links == Links::kReplace) {
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(out)));
+      EXPECT_EQ(testing::ReadFile(out), std::string("new\0\xFF", 5));
+    }
+    EXPECT_EQ(EntryCount(), 2u);
+  }
+}
+#endif
 
 TEST_F(WriteFileReplacingTest, FailuresLeaveNothingBehind) {
   EXPECT_EQ(WriteFileReplacing(folder_ / "missing" / "a.89y", bytes_), WriteResult::kCannotCreate);
