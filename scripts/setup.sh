@@ -31,9 +31,34 @@ done
 
 sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+
+# apt-get with these arguments. While another process (an update running
+# in the background, another setup) holds the package manager's lock, apt
+# fails at once: wait for the lock instead, saying so, for at most
+# lock_wait seconds.
+lock_wait=300
+apt_errors=$(mktemp)
+trap 'rm -f "$apt_errors"' EXIT
+apt_get() {
+  local waited=0 status
+  while :; do
+    status=0
+    "${sudo_cmd[@]}" apt-get "$@" 2>"$apt_errors" || status=$?
+    if [ "$status" -eq 0 ] || ! grep -q 'Could not get lock' "$apt_errors" || [ "$waited" -ge "$lock_wait" ]; then
+      cat "$apt_errors" >&2
+      return "$status"
+    fi
+    if [ "$waited" -eq 0 ]; then
+      echo "setup: another process holds the package manager's lock; waiting for it (at most $((lock_wait / 60)) minutes)" >&2
+    fi
+    sleep 2
+    waited=$((waited + 2))
+  done
+}
+
 echo "setup: installing ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
-if ! "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"; then
-  "${sudo_cmd[@]}" apt-get update
-  "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+if ! apt_get install -y --no-install-recommends "${missing[@]}"; then
+  apt_get update
+  apt_get install -y --no-install-recommends "${missing[@]}"
 fi
