@@ -9,6 +9,8 @@
 #   4. the window program of the unpacked zip: opens a song, converts it to
 #      the Linux program's bytes, and leaves a picture in build-win/smoke/;
 #   5. the installer: installs for the user, converts, uninstalls.
+#   6. the manifests of the seven programs (long paths), and the program
+#      folder made read-only, used by another user than root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -50,3 +52,9 @@ tests/windows/smoke_window.sh "$unpacked/tonkari-converter" "$song" build-win/sm
 echo "== the installer"
 tests/windows/installer.sh build-win/tonkari-converter-windows-setup.exe build-win/tonkari-converter-windows.zip \
   build/dist/tonkari-convert "$song" build-win/installer
+
+echo "== the programs' manifests"
+tests/windows/check_manifests.sh "$unpacked/tonkari-converter"
+
+echo "== a read-only program folder, used by a user who is not root"
+tests/windows/read_only_folder.sh "$unpacked/tonkari-converter" "$song" build-win/read-only

@@ -4,8 +4,9 @@
 
 #include "host/native.h"
 #include "host/windows_support.h"
-#include "platform/unique_suffix.h"
+#include "platform/files.h"
 #include "platform/text.h"
+#include "platform/unique_suffix.h"
 
 namespace tonkari::native {
 
@@ -14,7 +15,7 @@ FileHandle UnnamedFile(const std::string& folder) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::filesystem::path name = base / (L".errors-" + windows::UniqueSuffix());
     // Not inheritable: the host hands a copy of it to the programs it runs.
-    const HANDLE file = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE,
+    const HANDLE file = ::CreateFileW(SystemPath(name).c_str(), GENERIC_READ | GENERIC_WRITE,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                       FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE,
                                       nullptr);

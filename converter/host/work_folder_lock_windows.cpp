@@ -3,6 +3,7 @@
 
 #include "host/windows_support.h"
 #include "host/work_folder_lock.h"
+#include "platform/files.h"
 #include "platform/text.h"
 
 namespace tonkari {
@@ -10,7 +11,8 @@ namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-std::filesystem::path LockFile(const std::string& folder) { return Utf8Path(folder) / ".lock"; }
+// The lock file's name as the system takes it.
+std::filesystem::path LockFile(const std::string& folder) { return SystemPath(Utf8Path(folder) / ".lock"); }
 
 // Why the lock file of `folder` could not be opened, `error` being GetLastError.
 std::string OpenProblem(const std::string& folder, DWORD error) {
@@ -18,7 +20,7 @@ std::string OpenProblem(const std::string& folder, DWORD error) {
   if (::GetFileAttributesW(file.c_str()) == INVALID_FILE_ATTRIBUTES) {
     return "no lock file can be made in it (" + windows::ErrorText(error) + ")";
   }
-  return "its lock file " + file.string() + " cannot be opened (" + windows::ErrorText(error) + ")";
+  return "its lock file " + (Utf8Path(folder) / ".lock").string() + " cannot be opened (" + windows::ErrorText(error) + ")";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "host/native.h"
 #include "host/windows_support.h"
+#include "platform/files.h"
 #include "platform/unique_suffix.h"
 
 namespace tonkari::native {
@@ -17,23 +18,24 @@ namespace fs = std::filesystem;
 // (read-only installed files) and which keeps Windows from changing or
 // deleting the file.
 void MakeWritable(const fs::path& file) {
-  const DWORD attributes = ::GetFileAttributesW(file.c_str());
+  const fs::path name = SystemPath(file);
+  const DWORD attributes = ::GetFileAttributesW(name.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
-    ::SetFileAttributesW(file.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+    ::SetFileAttributesW(name.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
   }
 }
 
 // Whether `target` is a plain file (no link) that still matches `source`.
 bool SameFile(const fs::path& source, const fs::path& target) {
-  const DWORD attributes = ::GetFileAttributesW(target.c_str());
+  const DWORD attributes = ::GetFileAttributesW(SystemPath(target).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
     return false;
   }
   std::error_code ec;
-  const auto size = fs::file_size(source, ec);
-  if (ec || fs::file_size(target, ec) != size || ec) return false;
-  const auto time = fs::last_write_time(source, ec);
-  return !ec && fs::last_write_time(target, ec) == time && !ec;
+  const auto size = fs::file_size(SystemPath(source), ec);
+  if (ec || fs::file_size(SystemPath(target), ec) != size || ec) return false;
+  const auto time = fs::last_write_time(SystemPath(source), ec);
+  return !ec && fs::last_write_time(SystemPath(target), ec) == time && !ec;
 }
 
 // Copies `source` to the new name `fresh`, writable and with the source's
@@ -41,16 +43,16 @@ bool SameFile(const fs::path& source, const fs::path& target) {
 bool CopyWritable(const fs::path& source, const fs::path& fresh, std::error_code& ec) {
   std::error_code ignored;
   MakeWritable(fresh);
-  fs::remove(fresh, ignored);
-  fs::copy_file(source, fresh, ec);
+  fs::remove(SystemPath(fresh), ignored);
+  fs::copy_file(SystemPath(source), SystemPath(fresh), ec);
   // Before anything else is done with the copy: a read-only one can be
   // given no time and deleted by no one.
   MakeWritable(fresh);
   if (!ec) {
-    const fs::file_time_type time = fs::last_write_time(source, ec);
-    if (!ec) fs::last_write_time(fresh, time, ec);
+    const fs::file_time_type time = fs::last_write_time(SystemPath(source), ec);
+    if (!ec) fs::last_write_time(SystemPath(fresh), time, ec);
   }
-  if (ec) fs::remove(fresh, ignored);
+  if (ec) fs::remove(SystemPath(fresh), ignored);
   return !ec;
 }
 
@@ -59,7 +61,7 @@ bool CopyWritable(const fs::path& source, const fs::path& fresh, std::error_code
 bool MayWriteIn(const fs::path& folder) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     const fs::path probe = folder / (L".probe-" + windows::UniqueSuffix());
-    const HANDLE file = ::CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    const HANDLE file = ::CreateFileW(SystemPath(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                       FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       ::CloseHandle(file);
@@ -89,10 +91,10 @@ fs::path UserDocumentsFolder() {
 // system; here it is enough that every step is a real folder.
 std::string MakeOwnFolder(const fs::path& top, const fs::path& folder) {
   std::error_code ec;
-  fs::create_directories(folder, ec);
+  fs::create_directories(SystemPath(folder), ec);
   if (ec) return folder.string() + " cannot be made (" + ec.message() + ")";
   const auto realFolder = [](const fs::path& path) {
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    const DWORD attributes = ::GetFileAttributesW(SystemPath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
            !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
   };
@@ -113,12 +115,12 @@ bool PlaceTool(const fs::path& source, const fs::path& target, std::error_code& 
                                                  std::to_wstring(::GetCurrentProcessId()));
   if (!CopyWritable(source, fresh, ec)) return false;
   std::error_code missing;
-  const bool present = fs::exists(fs::symlink_status(target, missing));
+  const bool present = fs::exists(fs::symlink_status(SystemPath(target), missing));
   MakeWritable(target);  // a copy of an earlier version may be read-only
-  if (::MoveFileExW(fresh.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+  if (::MoveFileExW(SystemPath(fresh).c_str(), SystemPath(target).c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
   ec.assign(static_cast<int>(::GetLastError()), std::system_category());
   std::error_code ignored;
-  fs::remove(fresh, ignored);
+  fs::remove(SystemPath(fresh), ignored);
   // An old copy that a running program holds open stays as it was: it
   // still works, and the next call refreshes it.
   return present;

@@ -7,6 +7,14 @@
 
 namespace tonkari {
 
+// The spelling of `path` to hand to the system's file functions. On Windows
+// an absolute path too long for the classic limit (MAX_PATH, less room for
+// a file name in a folder) becomes an extended-length path ("\\?\C:\...",
+// "\\?\UNC\server\share\..."), normalised first since the system then
+// takes it literally: it works whether or not long paths are enabled on the
+// machine. Any other path, and every path elsewhere, stays as it is.
+std::filesystem::path SystemPath(const std::filesystem::path& path);
+
 // std::fopen for any file name, also one outside the ANSI code page on Windows.
 std::FILE* OpenFile(const std::filesystem::path& path, const char* mode);
 

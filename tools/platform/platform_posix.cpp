@@ -13,6 +13,8 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv) {
 
 std::filesystem::path Utf8Path(std::string_view text) { return std::string(text); }
 
+std::filesystem::path SystemPath(const std::filesystem::path& path) { return path; }
+
 std::FILE* OpenFile(const std::filesystem::path& path, const char* mode) { return std::fopen(path.c_str(), mode); }
 
 int Seek(std::FILE* file, std::int64_t offset, int origin) { return ::fseeko(file, offset, origin); }

@@ -96,6 +96,44 @@ TEST(CommandLine, EveryArgumentComesBackAsItWas) {
   };
   for (const std::vector<std::string>& args : cases) EXPECT_EQ(ParsedBack(args), args);
 }
+
+// Long absolute paths become extended-length paths, normalised since the
+// system takes those literally; every other path stays as it is.
+TEST(SystemPath, MakesLongAbsolutePathsExtendedLength) {
+  const std::wstring deep(250, L'd');  // one folder name that makes any path long
+  struct Case {
+    const char* what;
+    std::wstring path;
+    std::wstring system;
+  };
+  const Case cases[] = {
+      {"short absolute", L"C:\\music\\song.mid", L"C:\\music\\song.mid"},
+      {"long absolute", L"C:\\" + deep + L"\\song.mid", L"\\\\?\\C:\\" + deep + L"\\song.mid"},
+      {"long, with forward slashes and dots", L"C:/" + deep + L"/./x/../song.mid",
+       L"\\\\?\\C:\\" + deep + L"\\song.mid"},
+      {"long on a share", L"\\\\server\\share\\" + deep, L"\\\\?\\UNC\\server\\share\\" + deep},
+      {"long, already extended", L"\\\\?\\C:\\" + deep, L"\\\\?\\C:\\" + deep},
+      {"long device path", L"\\\\.\\" + deep, L"\\\\.\\" + deep},
+      {"long relative", deep + L"\\song.mid", deep + L"\\song.mid"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SystemPath(c.path).native(), c.system) << c.what;
+}
+
+// A file in a folder whose path is over MAX_PATH characters: made, written
+// and read back through the system's own calls.
+TEST(SystemPath, ReachesFilesBeyondMaxPath) {
+  tivar::testing::TempFolder folder;
+  fs::path deep = folder.path();
+  while (deep.native().size() <= MAX_PATH) deep /= std::wstring(60, L'f');
+  ASSERT_TRUE(fs::create_directories(SystemPath(deep)));
+  const fs::path file = deep / "song.mid";
+  File out(OpenFile(file, "wb"));
+  ASSERT_TRUE(out);
+  ASSERT_EQ(std::fputs("MThd", out.get()), 0);
+  out.reset();
+  EXPECT_NE(::GetFileAttributesW(SystemPath(file).c_str()), INVALID_FILE_ATTRIBUTES);
+  fs::remove_all(SystemPath(folder.path() / std::wstring(60, L'f')));
+}
 #endif
 
 }  // namespace

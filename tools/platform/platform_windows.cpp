@@ -87,8 +87,21 @@ std::wstring CommandLine(const std::filesystem::path& program, const std::vector
   return line;
 }
 
+std::filesystem::path SystemPath(const std::filesystem::path& path) {
+  // CreateDirectoryW takes at most MAX_PATH less 12 characters (an 8.3 name).
+  constexpr std::size_t kClassicLimit = MAX_PATH - 12;
+  const std::wstring& text = path.native();
+  if (text.size() < kClassicLimit || !path.is_absolute() || text.starts_with(L"\\\\?\\") ||
+      text.starts_with(L"\\\\.\\")) {
+    return path;
+  }
+  const std::wstring normal = path.lexically_normal().make_preferred().native();
+  if (normal.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + normal.substr(2);
+  return L"\\\\?\\" + normal;
+}
+
 std::FILE* OpenFile(const std::filesystem::path& path, const char* mode) {
-  return ::_wfopen(path.c_str(), Utf16(mode).c_str());
+  return ::_wfopen(SystemPath(path).c_str(), Utf16(mode).c_str());
 }
 
 int Seek(std::FILE* file, std::int64_t offset, int origin) { return ::_fseeki64(file, offset, origin); }

@@ -2,6 +2,7 @@
 // temporary files (GetTempPathW), whose rights the new folder inherits.
 #include <windows.h>
 
+#include "platform/files.h"
 #include "platform/temporary_folder.h"
 #include "platform/text.h"
 #include "platform/unique_suffix.h"
@@ -11,7 +12,7 @@ namespace tonkari {
 std::string TemporaryFolder::MakeUnique(const std::filesystem::path& base, const std::string& prefix) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::filesystem::path folder = base / (Utf8Path(prefix).wstring() + windows::UniqueSuffix());
-    if (::CreateDirectoryW(folder.c_str(), nullptr)) return folder.string();
+    if (::CreateDirectoryW(SystemPath(folder).c_str(), nullptr)) return folder.string();
     if (::GetLastError() != ERROR_ALREADY_EXISTS) return {};
   }
   return {};

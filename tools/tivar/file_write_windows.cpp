@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/files.h"
 #include "tivar/file_write_native.h"
 
 namespace tivar::native {
@@ -41,7 +42,7 @@ fs::path FinalPath(HANDLE file, const fs::path& fallback) {
 std::optional<Destination> Inspect(const fs::path& path) {
   // No access asked for: this only looks at what is there, following links.
   const ScopedHandle probe{
-      ::CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)};
+      ::CreateFileW(tonkari::SystemPath(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)};
   if (probe.handle == INVALID_HANDLE_VALUE) {
     if (::GetLastError() != ERROR_FILE_NOT_FOUND) return std::nullopt;
     return Destination{path, DestinationKind::kNew};
@@ -57,13 +58,13 @@ std::optional<Destination> Inspect(const fs::path& path) {
 }
 
 FileHandle OpenInPlace(const fs::path& path) {
-  return FromHandle(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+  return FromHandle(::CreateFileW(tonkari::SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 FileHandle CreateNew(const fs::path& path, bool& taken) {
   const HANDLE file =
-      ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+      ::CreateFileW(tonkari::SystemPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   const DWORD error = ::GetLastError();
   taken = file == INVALID_HANDLE_VALUE && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS);
   return FromHandle(file);
@@ -90,10 +91,10 @@ bool Close(FileHandle file) {
 }
 
 bool MoveOver(const fs::path& from, const fs::path& to) {
-  return ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  return ::MoveFileExW(tonkari::SystemPath(from).c_str(), tonkari::SystemPath(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }
 
-void Remove(const fs::path& path) { ::DeleteFileW(path.c_str()); }
+void Remove(const fs::path& path) { ::DeleteFileW(tonkari::SystemPath(path).c_str()); }
 
 std::error_code LastError() {
   const DWORD error = ::GetLastError();
