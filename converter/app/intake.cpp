@@ -12,6 +12,7 @@
 #include "app/form1.h"
 #include "core/file_names.h"
 #include "host/error_capture.h"
+#include "host/native.h"
 #include "host/run_and_wait.h"
 #include "host/work_folder.h"
 #include "host/work_folder_lock.h"
@@ -55,20 +56,26 @@ class AtScopeEnd {
 // Copies the chosen file `song` into the work folder of `place` as `copy`, through a
 // new side file there that then replaces whatever holds the name (a link
 // someone else planted is never followed). A file larger than the MIDI
-// tool reads is refused before any byte is copied. False, with `failure`
-// set to the message, when the file is not copied.
+// tool reads is refused before any byte is copied, and a file that cannot
+// be read is refused with the system's reason. False, with `failure` set to
+// the message, when the file is not copied.
 bool CopyIntoWorkFolder(const fs::path& song, const std::string& name, const WorkPlace& place, const fs::path& copy,
                         std::string& failure) {
+  // What keeps the file from being read goes under the message.
+  const auto refuse = [&](const std::string& reason) {
+    failure = std::string(kNotValidMessage) + "\n\n" + name + " " + reason;
+    return false;
+  };
+  if (const std::string problem = native::ReadProblem(song); !problem.empty()) {
+    return refuse("cannot be read: " + problem + ".");
+  }
   std::error_code ec;
-  if (!fs::is_regular_file(song, ec)) return false;
+  if (!fs::is_regular_file(song, ec)) return refuse("is not a file.");
   std::ifstream in(song, std::ios::binary);
   if (!in) return false;
-  const std::string tooLarge = std::string(kNotValid) + "\n\n" + name + " is larger than the " +
-                               std::to_string(midinote::kMaxFileBytes >> 20) + " MB a MIDI file may have.";
-  if (fs::file_size(song, ec) > midinote::kMaxFileBytes) {
-    failure = tooLarge;
-    return false;
-  }
+  const std::string tooLarge =
+      "is larger than the " + std::to_string(midinote::kMaxFileBytes >> 20) + " MB a MIDI file may have.";
+  if (fs::file_size(song, ec) > midinote::kMaxFileBytes) return refuse(tooLarge);
   WholeFileWriter out(copy.string(), tivar::Links::kReplace);
   std::vector<char> block(1 << 20);
   std::uintmax_t copied = 0;
@@ -77,13 +84,10 @@ bool CopyIntoWorkFolder(const fs::path& song, const std::string& name, const Wor
     in.read(block.data(), static_cast<std::streamsize>(block.size()));
     const auto count = static_cast<std::size_t>(in.gcount());
     // The file may have grown since its size was read.
-    if ((copied += count) > midinote::kMaxFileBytes) {
-      failure = tooLarge;
-      return false;
-    }
+    if ((copied += count) > midinote::kMaxFileBytes) return refuse(tooLarge);
     written = out.write(std::string_view(block.data(), count));
   }
-  if (in.bad()) return false;
+  if (in.bad()) return refuse("cannot be read to its end.");
   if (written && out.commit()) return true;
   const std::string reason = out.error() ? out.error().message() : "it cannot be written there";
   failure = WithUserFolderProblem(

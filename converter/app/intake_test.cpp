@@ -12,7 +12,9 @@
 #include "host/work_folder.h"
 #include "host/work_folder_lock.h"
 #include "testing/model_fixture.h"
-#ifndef _WIN32
+#ifdef _WIN32
+#include "host/windows_support.h"
+#else
 #include <unistd.h>
 
 #include "testing/unprivileged.h"
@@ -182,6 +184,63 @@ TEST_F(IntakeTest, FileOverTheSizeLimitIsRefusedBeforeItIsCopied) {
   EXPECT_FALSE(workFileLeft("temp.mid"));
   EXPECT_FALSE(fs::exists(root() / "ran.txt"));
   EXPECT_FALSE(form->Frame1.enabled);
+}
+
+// A file that cannot be read at all: the message says why below it.
+TEST_F(IntakeTest, UnreadableFileGivesTheReasonBelowTheMessage) {
+  setSong("Song", kOneTrack);
+  const fs::path song = root() / "music" / "Song.mid";
+  const fs::path folder = root() / "music" / "Folder.mid";
+  fs::create_directory(folder);
+  struct Case {
+    const char* what;
+    fs::path path;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"a folder", folder, "Folder.mid is not a file."},
+#ifdef _WIN32
+      {"missing", root() / "music" / "Gone.mid", "Gone.mid cannot be read: " + windows::ErrorText(ERROR_FILE_NOT_FOUND) + "."},
+#else
+      {"missing", root() / "music" / "Gone.mid", "Gone.mid cannot be read: No such file or directory."},
+#endif
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host->messages.clear();
+    host->openAnswers.push_back(FileChoice{c.path.string(), c.path.filename().string()});
+    form->mnuOpen_Click();
+    ASSERT_EQ(host->messages.size(), 1u);
+    EXPECT_EQ(host->messages[0].text, std::string(kNotValid) + "\n\n" + c.reason);
+    EXPECT_FALSE(workFileLeft("temp.mid"));
+  }
+#ifdef _WIN32
+  // Another program holds the file open and shares nothing.
+  const windows::UniqueHandle held(::CreateFileW(song.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(held);
+  const std::string expected = std::string(kNotValid) + "\n\nSong.mid cannot be read: it is in use by another program.";
+#else
+  fs::permissions(song, fs::perms::none);
+  fs::permissions(root(), fs::perms::others_exec, fs::perm_options::add);
+  fs::permissions(root() / "music", fs::perms::others_exec, fs::perm_options::add);
+  const std::string expected = std::string(kNotValid) + "\n\nSong.mid cannot be read: Permission denied.";
+#endif
+  const auto openSong = [&]() -> std::string {
+    ScriptedHost user(root().string());
+    Form1 window(user);
+    choose(user, "Song");
+    window.mnuOpen_Click();
+    return user.messages.size() == 1 ? user.messages[0].text : "messages: " + std::to_string(user.messages.size());
+  };
+#ifdef _WIN32
+  EXPECT_EQ(openSong(), expected);
+#else
+  EXPECT_EQ(AsOrdinaryUser([&] {
+              const std::string said = openSong();
+              return said == expected ? "" : said;
+            }),
+            "");
+#endif
 }
 
 #ifndef _WIN32

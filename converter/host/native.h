@@ -35,6 +35,12 @@ std::int64_t FileSize(FileHandle file);
 // Up to `length` bytes from `offset`, leaving the file's position alone.
 std::string ReadAt(FileHandle file, std::int64_t offset, std::size_t length);
 
+// --- reading (file_access_*.cpp) ---
+// Why this user cannot open `file` for reading: the system's reason, in
+// words ("Permission denied", "it is in use by another program"); empty
+// when it opens.
+std::string ReadProblem(const std::filesystem::path& file);
+
 // --- folders (work_folder_*.cpp) ---
 // Whether this user can make and remove files in `folder`, which exists;
 // true too when the reason is not a lack of rights.
