@@ -25,6 +25,7 @@ Form1::Form1(Host& host)
   opt_asm.checked = true;
   lblprogress.visible = false;
   lblsettings.visible = false;
+  lblwarnings.visible = false;
   txtarpeggio.enabled = false;
   txtarpeggio.help = "Milliseconds each note of a chord plays in its turn in the Arpeggio mode (1 to 1000; chip "
                      "music plays 16 to 20).";
@@ -38,6 +39,18 @@ Form1::Form1(Host& host)
   txtto.help = "Converts the song up to this time, in seconds (empty: to the end).";
   txttempo2.help = "The tempo to give the player: the MIDI tempo times 3 over the division. On the calculator a step "
                    "lasts 360 / this tempo milliseconds.";
+  txttempo1.help = "The song's tempo at its start, in beats per minute.";
+  txtlose.help =
+      "Notes shorter than one step of the division: they are dropped before the channel is made, so no step can "
+      "play them. They are among the notes not heard.";
+  txtheard.help =
+      "Notes of the chosen tracks that at least one step of the channel plays, of all their notes. A note is not "
+      "heard when it was lost (shorter than a step) or when the PolyNotes mode let the notes sounding with it take "
+      "every one of its steps.";
+  txtrepeats.help =
+      "Steps where a note starts right after another note of the same name: merged into one sound, or separated by "
+      "a short silence with Separate repeated notes.";
+  txtsize.help = "Bytes of the channel data: 2 for each note with its duration, and 1 for the end mark.";
 }
 
 std::vector<Control> Form1::ModeOptions() {
@@ -161,6 +174,13 @@ void Form1::mnuOpen_Click() {
     trackDetails.clear();
     roll = {};
     ++rollRevision;
+    // The figures beside the specified ones belong to the song before.
+    txtheard.caption = HeardText(conversion.heard);
+    txtrepeats.caption = RepeatsText(conversion);
+    txtsize.warning.clear();
+    lblwarnings.caption.clear();
+    lblwarnings.warning.clear();
+    lblwarnings.visible = false;
   };
   emptyTables();
   cmdAdd.enabled = false;

@@ -149,6 +149,10 @@ class Form1 {
   std::vector<Control> formatOptions = FormatOptions();
   Control &opt_asm = formatOptions[0], &opt_c = formatOptions[1];
   Control txtsize{"0 octet", "Data Size:"};
+  // Under the track lists: what the MIDI-to-text tool found wrong with the
+  // file in view, the first finding in the caption and all of them as the
+  // warning; hidden when it found nothing.
+  Control lblwarnings{""};
   Control cmdplayer{"Made file for Tonkari Player"};
   Control lblprogress{""};
   // Shown while the settings differ from those of the conversion shown.

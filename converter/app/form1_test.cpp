@@ -115,6 +115,59 @@ TEST_F(Form1Test, CancelAfterASuccessfulOpenLeavesNoFileLoaded) {
   EXPECT_TRUE(host->messages.empty());
 }
 
+// What the MIDI-to-text tool found wrong with the file shows in one line in
+// view (the first finding and how many more), all of it as the line's
+// warning, also when the file gives no tracks; the next file's Open, and any
+// Open, takes it away with the figures of the song before.
+TEST_F(Form1Test, OpenShowsTheToolsWarningsAndClearsTheFiguresOfTheSongBefore) {
+  const std::string warnings =
+      "WARNING: chunk length 8672 runs past the end of the file (MTrk chunk, track 2, byte offset 767)\\n"
+      "reading on\\nWARNING: track data ends inside an event\\nWARNING: header announces 6 tracks\\n";
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+  };
+  for (const Case& c : {Case{"tracks", kTwoTracks}, Case{"no events", {}}}) {
+    SCOPED_TRACE(c.what);
+    setListing(c.lines);
+    setTool("write stderr \"" + warnings + "\"\ncopy ../listing.txt $2");
+    form->txtheard.caption = "789 of 1387";  // figures a conversion left
+    form->conversion.heard.notes = 1387;
+    form->txtrepeats.caption = "Repeated notes merged: 12";
+    form->txtsize.warning = "The channel takes 70000 bytes";
+    chooseFile("Damaged.mid");
+    form->mnuOpen_Click();
+    EXPECT_TRUE(host->messages.empty());
+    EXPECT_TRUE(form->lblwarnings.visible);
+    EXPECT_EQ(form->lblwarnings.caption,
+              "This file is damaged: chunk length 8672 runs past the end of the file (MTrk chunk, track 2, byte "
+              "offset 767) (and 2 more)");
+    EXPECT_EQ(form->lblwarnings.warning,
+              "chunk length 8672 runs past the end of the file (MTrk chunk, track 2, byte offset 767)\n"
+              "track data ends inside an event\nheader announces 6 tracks");
+    EXPECT_EQ(form->lsttracks.count(), static_cast<int>(c.lines.size() > 0 ? 2 : 0));
+    EXPECT_EQ(form->txtheard.caption, "0 of 0");
+    EXPECT_EQ(form->conversion.heard.notes, 0u);
+    EXPECT_EQ(form->txtrepeats.caption, "Repeated notes merged: 0");
+    EXPECT_TRUE(form->txtsize.warning.empty());
+
+    openListing(kTwoTracks, "Sound.mid");
+    EXPECT_FALSE(form->lblwarnings.visible);
+    EXPECT_TRUE(form->lblwarnings.caption.empty() && form->lblwarnings.warning.empty());
+  }
+  form->txtheard.caption = "789 of 1387";
+  form->mnuOpen_Click();  // cancelled
+  EXPECT_EQ(form->txtheard.caption, "0 of 0");
+}
+
+// Every figure says in its tooltip what it counts.
+TEST_F(Form1Test, EveryFigureHasHelp) {
+  for (const Control* figure : {&form->txttempo1, &form->txttempo2, &form->txtlose, &form->txtheard, &form->txtrepeats,
+                                &form->txtsize}) {
+    EXPECT_FALSE(figure->help.empty()) << figure->label;
+  }
+}
+
 struct FailureCase {
   const char* what;
   const char* tool;  // script of the stand-in tool; nullptr: no tool at all

@@ -107,6 +107,21 @@ std::string NotValidMessage(const ErrorCapture& toolErrors, const std::string& f
   return message + "\n\n" + error;
 }
 
+// Shows on `line` what the MIDI-to-text tool found wrong with the file, from
+// its WARNING lines: the first in the caption with how many more there are,
+// all of them as the warning (the line's tooltip, in the warning colours).
+void ShowFileWarnings(Control& line, const std::vector<std::string>& warnings) {
+  constexpr std::string_view kPrefix = "WARNING: ";
+  line.visible = !warnings.empty();
+  if (warnings.empty()) return;
+  line.caption = "This file is damaged: " + warnings.front().substr(kPrefix.size());
+  if (warnings.size() > 1) line.caption += " (and " + std::to_string(warnings.size() - 1) + " more)";
+  line.warning.clear();
+  for (const std::string& warning : warnings) {
+    line.warning += (line.warning.empty() ? "" : "\n") + warning.substr(kPrefix.size());
+  }
+}
+
 }  // namespace
 
 void Form1::LoadMidiFile() {
@@ -187,6 +202,7 @@ void Form1::LoadMidiFile() {
       return Intake::Failed;
     }
     list1 = std::move(*lines);
+    ShowFileWarnings(lblwarnings, toolErrors.linesStartingWith("WARNING: "));
     listing.close();
     setBusyPointer(pointerSet = false);
     if (!RemoveIfFile(midiCopy)) return Intake::Failed;

@@ -49,10 +49,12 @@ const std::vector<std::string> kTwoTracks = {"Note\t0ms\tT01\tC 500ms\tc4\tVel 1
                                              "Note\t500ms\tT02\tC 250ms\te4\tVel 90"};
 constexpr const char* kNotValid = "The selected file is not valid, want try again.";
 
+#ifndef _WIN32
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
+#endif
 
 class IntakeTest : public ModelTest {
  protected:

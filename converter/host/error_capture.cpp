@@ -77,6 +77,19 @@ std::string ErrorCapture::lastLineStartingWith(std::string_view prefix) const {
   return std::string(found);
 }
 
+std::vector<std::string> ErrorCapture::linesStartingWith(std::string_view prefix) const {
+  const std::string head = ReadPart(fd_, 0);
+  std::string_view text = head;
+  // A head that ends inside a line ends before it.
+  if (native::FileSize(fd_) > kSearchedBytes) text = text.substr(0, text.rfind('\n') + 1);
+  std::vector<std::string> found;
+  EachLine(text, [&](std::string_view line) {
+    if (line.starts_with(prefix)) found.emplace_back(line);
+    return true;
+  });
+  return found;
+}
+
 std::string ErrorCapture::firstErrorLine() const { return FirstLine(fd_); }
 std::string ErrorCapture::firstOutputLine() const { return FirstLine(outputFd_); }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tonkari {
 
@@ -28,6 +29,11 @@ class ErrorCapture {
   // `prefix`, without its line end; empty when there is none. Only the end
   // of a long text is read.
   std::string lastLineStartingWith(std::string_view prefix) const;
+
+  // Every line captured so far on standard error that starts with
+  // `prefix`, in order, without its line end. Only the start of a long text
+  // is read.
+  std::vector<std::string> linesStartingWith(std::string_view prefix) const;
 
   // The first line that is not blank captured on standard error, or on
   // standard output; without its line end and its leading and trailing

@@ -322,6 +322,8 @@ void MainWindow::refresh() {
   ShowList(w_.lsttracks2, f.lsttracks2, f);
   Show(w_.cmdAdd, f.cmdAdd);
   Show(w_.cmddel, f.cmddel);
+  Show(w_.lblwarnings, f.lblwarnings);
+  w_.lblwarnings->setText(QtText(f.lblwarnings.caption));
 
   Show(w_.Frame3, f.Frame3);
   for (size_t i = 0; i < w_.modeOptions.size(); ++i) ShowOption(w_.modeOptions[i], f.modeOptions[i]);

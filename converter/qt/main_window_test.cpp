@@ -21,6 +21,7 @@
 #include <QtTest>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "qt_preferences.h"
@@ -209,7 +210,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(w().txtlose->text(), QString::fromStdString(t_->form.txtlose.caption));
     QVERIFY(t_->form.txtheard.caption != "0 of 0");
     QCOMPARE(w().txtheard->text(), QString::fromStdString(t_->form.txtheard.caption));
-    QVERIFY(w().txtsize->toolTip().isEmpty());
+    QCOMPARE(Shown(w().txtsize->toolTip()), QString::fromStdString(t_->form.txtsize.help));  // no warning
     QVERIFY(!t_->form.List3.empty());
     QCOMPARE(w().txtsize->text(), QString("%1 octets").arg(2 * t_->form.List3.size() + 1));
     QVERIFY(w().ProgressBar->isHidden() && w().lblprogress->isHidden());
@@ -481,7 +482,8 @@ class MainWindowTest : public QObject {
     QVERIFY(!w().txtsize->styleSheet().isEmpty());
     t_->form.txtsize.warning.clear();
     t_->form.notifyChanged();
-    QVERIFY(w().txtsize->toolTip().isEmpty() && w().txtsize->styleSheet().isEmpty());
+    QCOMPARE(Shown(w().txtsize->toolTip()), QString::fromStdString(t_->form.txtsize.help));
+    QVERIFY(w().txtsize->styleSheet().isEmpty());
     // A field with help shows it again once its warning is gone.
     t_->form.txtoct.warning = "no such octave";
     t_->form.notifyChanged();
@@ -507,6 +509,37 @@ class MainWindowTest : public QObject {
     const QString tip = Shown(w().lsttracks->item(0)->toolTip());
     QVERIFY2(tip.contains(QString::fromStdString(markup)), qPrintable(tip));
     QCOMPARE(Shown(w().txtsize->toolTip()), QString::fromStdString(markup));
+  }
+
+  // A song cut short opens with a line in view that says what midinote
+  // found wrong, the whole of it in the tooltip; a sound song's Open takes
+  // the line away.
+  void aDamagedSongShowsWhatIsWrongInView() {
+    std::ifstream whole(TONKARI_MIDI_DIR "/music21-k525MIDIMvt1.mid", std::ios::binary);
+    std::string bytes(5000, '\0');
+    whole.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const std::string cut = (fs::path(folder_->path().toStdString()) / "cut.mid").string();
+    std::ofstream(cut, std::ios::binary) << bytes;
+    t_->open(cut);
+    QVERIFY(w().lsttracks->count() > 0);
+    QVERIFY(w().lblwarnings->isVisibleTo(&t_->window));
+    QVERIFY2(w().lblwarnings->text().startsWith("This file is damaged: "), qPrintable(w().lblwarnings->text()));
+    QCOMPARE(Shown(w().lblwarnings->toolTip()), QString::fromStdString(t_->form.lblwarnings.warning));
+    QVERIFY(t_->host.messages.empty());
+    t_->open(TONKARI_MIDI_DIR "/test-c-major-scale.mid");
+    QVERIFY(!w().lblwarnings->isVisibleTo(&t_->window));
+  }
+
+  // Every figure's tooltip says what it counts.
+  void everyFigureHasItsHelpAsTooltip() {
+    const tonkari::Form1& f = t_->form;
+    const std::pair<const QWidget*, const tonkari::Control*> figures[] = {
+        {w().txttempo1, &f.txttempo1}, {w().txttempo2, &f.txttempo2}, {w().txtlose, &f.txtlose},
+        {w().txtheard, &f.txtheard},   {w().txtrepeats, &f.txtrepeats}, {w().txtsize, &f.txtsize}};
+    for (const auto& [widget, control] : figures) {
+      QVERIFY2(!control->help.empty(), qPrintable(widget->objectName()));
+      QCOMPARE(Shown(widget->toolTip()), QString::fromStdString(control->help));
+    }
   }
 
   void cancelledOpenEmptiesTheLists() {

@@ -89,10 +89,19 @@ QGroupBox* BuildTracksFrame(const Form1& f, MainWindowWidgets& w) {
   buttons->addWidget(w.cmddel);
   buttons->addStretch();
 
-  auto* row = new QHBoxLayout(w.Frame4);
+  auto* row = new QHBoxLayout;
   row->addLayout(CaptionedList(QtText(Form1::kTracksLabel), w.lsttracks), 1);
   row->addLayout(buttons);
   row->addLayout(CaptionedList(QtText(Form1::kConvertTracksLabel), w.lsttracks2), 1);
+  // The file's warnings: one line (its whole text in the tooltip), kept
+  // plain since it quotes the file.
+  w.lblwarnings = Named(new QLabel, "lblwarnings");
+  w.lblwarnings->setTextFormat(Qt::PlainText);
+  w.lblwarnings->setStyleSheet(QStringLiteral("QLabel { background: #fff3cd; color: #664d03; padding: 2px; }"));
+  w.lblwarnings->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // cut, never widening the window
+  auto* column = new QVBoxLayout(w.Frame4);
+  column->addLayout(row, 1);
+  column->addWidget(w.lblwarnings);
   return w.Frame4;
 }
 

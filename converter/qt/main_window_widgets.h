@@ -72,6 +72,7 @@ struct MainWindowWidgets {
   QWidget* progress;  // holds lblprogress and ProgressBar, in the place of the two buttons above
   QLabel* lblprogress;
   QLabel* lblsettings;
+  QLabel* lblwarnings;
   QProgressBar* ProgressBar;
 };
 

@@ -36,6 +36,7 @@ enum MainControl : int {
   kCmdAdd,
   kCmddel,
   kLsttracks2,
+  kLblwarnings,
   kOpt1,  // one option button per PolyNotes mode, in table order
   kOpt2,
   kOpt3,

@@ -211,6 +211,7 @@ void MainWindow::createControls() {
   add(L"BUTTON", f.cmddel.caption, kButton, kCmddel);
   add(L"STATIC", Form1::kConvertTracksLabel, kLabel, kConvertTracksLabel);
   lsttracks2_ = TrackList(list(kLsttracks2));
+  add(L"STATIC", "", kLabel | SS_ENDELLIPSIS | SS_NOTIFY, kLblwarnings);
 
   add(L"BUTTON", f.Frame3.caption, kFrame, kFrame3);
   for (int i = 0; i < kModeOptions; ++i) option(f.modeOptions[i], kOpt1 + i, i == 0);
@@ -234,10 +235,11 @@ void MainWindow::createControls() {
   add(L"BUTTON", f.chkseparate.caption, BS_CHECKBOX | WS_TABSTOP | WS_GROUP, kChkseparate);
   add(L"BUTTON", f.Frame2.caption, kFrame, kFrame2);
   add(L"STATIC", f.txtlose.label, kLabel, kLoseLabel);
-  add(L"STATIC", "", kLabel | SS_CENTER, kTxtlose);
+  // SS_NOTIFY: a static control shows its tooltip only when it takes the pointer.
+  add(L"STATIC", "", kLabel | SS_CENTER | SS_NOTIFY, kTxtlose);
   add(L"STATIC", f.txtheard.label, kLabel, kHeardLabel);
-  add(L"STATIC", "", kLabel | SS_CENTER, kTxtheard);
-  add(L"STATIC", "", kLabel, kTxtrepeats);
+  add(L"STATIC", "", kLabel | SS_CENTER | SS_NOTIFY, kTxtheard);
+  add(L"STATIC", "", kLabel | SS_NOTIFY, kTxtrepeats);
 
   add(L"BUTTON", f.Frame5.caption, kFrame, kFrame5);
   add(L"STATIC", f.Frame5.label, kLabel, kDataTypeLabel);

@@ -47,10 +47,11 @@ class Layout {
   std::map<int, Box>& boxes_;
 };
 
-// The height of the tracks' row for the entries the lists should show.
+// The height of the tracks' row for the entries the lists should show, with
+// the warnings' line under them.
 double WantedTracks(const LayoutTexts& texts) {
   const double lists = Form1::kTrackListRows * texts.trackRow + kListEdges;
-  return std::max(kLeastTracks, kCaption + kLabel + 2 + lists + kPadding);
+  return std::max(kLeastTracks, kCaption + kLabel + 2 + lists + 4 + kLabel + kPadding);
 }
 
 // The tracks' row when it and the roll share `rest`: the lists' wanted rows
@@ -74,14 +75,17 @@ double ModeColumn(const LayoutTexts& texts, int column) {
 
 double PolyNotesWidth(const LayoutTexts& texts) { return 12 + ModeColumn(texts, 0) + 12 + ModeColumn(texts, 1) + kPadding; }
 
-// The two track lists with ">" and "Delete" between them, filling the frame.
+// The two track lists with ">" and "Delete" between them, and the line of
+// the file's warnings under them.
 void TracksFrame(Layout& at, const Box& frame) {
   at.put(kFrame4, frame.x, frame.y, frame.width, frame.height);
   const double buttons = 80, inner = frame.width - 2 * kPadding;
   const double list = (inner - buttons - 2 * 8) / 2;
   const double left = frame.x + kPadding, right = left + list + 8 + buttons + 8;
   const double labelTop = frame.y + kCaption, listTop = labelTop + kLabel + 2;
-  const double listHeight = frame.y + frame.height - kPadding - listTop;
+  const double warningsTop = frame.y + frame.height - kPadding - kLabel;
+  const double listHeight = warningsTop - 4 - listTop;
+  at.put(kLblwarnings, left, warningsTop, inner, kLabel);
   at.put(kTracksLabel, left, labelTop, list, kLabel);
   at.put(kLsttracks, left, listTop, list, listHeight);
   at.put(kConvertTracksLabel, right, labelTop, list, kLabel);

@@ -49,6 +49,7 @@ std::vector<MainBinding> MakeBindings() {
     {kCmddel, &Form1::cmddel, {&Form1::Frame4}},
     {kConvertTracksLabel, nullptr, {&Form1::Frame4}},
     {kLsttracks2, nullptr, {&Form1::Frame4}},
+    {kLblwarnings, &Form1::lblwarnings, {}, Shows::Text},
     {kFrame3, &Form1::Frame3, {}},
   };
   options(bindings, kOpt1, kModeOptions, &Form1::modeOptions, &Form1::Frame3);

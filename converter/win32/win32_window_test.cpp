@@ -10,8 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "dpi.h"
 #include "host/windows_preferences.h"
@@ -367,7 +370,7 @@ TEST_F(WindowTest, AWarningShowsInItsColoursAndAsTheTooltip) {
   EXPECT_EQ(background(), RGB(0xff, 0xf3, 0xcd));
   t_->form.txtsize.warning.clear();
   t_->form.notifyChanged();
-  EXPECT_TRUE(t_->window.tipOf(at(kTxtsize)).empty());
+  EXPECT_EQ(t_->window.tipOf(at(kTxtsize)), t_->form.txtsize.help);
   EXPECT_EQ(background(), usual);
   // A field with help shows it again once its warning is gone.
   t_->form.txtoct.warning = "no such octave";
@@ -377,6 +380,36 @@ TEST_F(WindowTest, AWarningShowsInItsColoursAndAsTheTooltip) {
   t_->form.notifyChanged();
   EXPECT_EQ(t_->window.tipOf(at(kTxtoct)), t_->form.txtoct.help);
   DeleteDC(dc);
+}
+
+// A song cut short opens with a line in view, in the warning colours, that
+// says what midinote found wrong, the whole of it in the tooltip; a sound
+// song's Open takes the line away. Every figure's tooltip says what it counts.
+TEST_F(WindowTest, ADamagedSongShowsWhatIsWrongInViewAndFiguresExplainThemselves) {
+  std::ifstream whole(Utf8Path(kMidiFolder + "/music21-k525MIDIMvt1.mid"), std::ios::binary);
+  std::string bytes(5000, '\0');
+  whole.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  const fs::path cut = Utf8Path(folder_.text()) / "cut.mid";
+  std::ofstream(cut, std::ios::binary) << bytes;
+  t_->open(cut.string());
+  EXPECT_TRUE(t_->host.messages.empty());
+  EXPECT_TRUE(shown(kLblwarnings));
+  EXPECT_EQ(text(kLblwarnings).rfind("This file is damaged: ", 0), 0u) << text(kLblwarnings);
+  EXPECT_FALSE(t_->form.lblwarnings.warning.empty());
+  EXPECT_EQ(t_->window.tipOf(at(kLblwarnings)), t_->form.lblwarnings.warning);
+  t_->open(kScale);
+  EXPECT_FALSE(shown(kLblwarnings));
+
+  const std::pair<int, const Control*> figures[] = {{kTxttempo1, &t_->form.txttempo1},
+                                                    {kTxttempo2, &t_->form.txttempo2},
+                                                    {kTxtlose, &t_->form.txtlose},
+                                                    {kTxtheard, &t_->form.txtheard},
+                                                    {kTxtrepeats, &t_->form.txtrepeats},
+                                                    {kTxtsize, &t_->form.txtsize}};
+  for (const auto& [id, control] : figures) {
+    EXPECT_FALSE(control->help.empty()) << id;
+    EXPECT_EQ(t_->window.tipOf(at(id)), control->help) << id;
+  }
 }
 
 TEST_F(WindowTest, TwiceTheDpiLaysOutTwiceAsLarge) {
