@@ -8,7 +8,7 @@
 #      asm.exe and vpack.exe) against the Linux build's, from the unpacked zip;
 #   4. the window program of the unpacked zip: opens a song, converts it to
 #      the Linux program's bytes, and leaves a picture in build-win/smoke/;
-#   5. the installer: installs for the user, converts, uninstalls.
+#   5. the installer: installs for the user, converts, uninstalls;
 #   6. the manifests of the seven programs (long paths), and the program
 #      folder made read-only, used by another user than root.
 set -euo pipefail
