@@ -24,6 +24,7 @@
 #include "engine/audio.h"
 #include "engine/conversion.h"
 #include "engine/roll.h"
+#include "engine/section.h"
 #include "engine/track_details.h"
 #include "host/host.h"
 #include "output/channel_emitter.h"
@@ -118,9 +119,27 @@ std::string AlignedTable(const std::vector<TableRow>& rows) {
   return table;
 }
 
+// The notes no step plays, in ms of the real song (as From and To count
+// time), each with its track's name.
+void PrintUnheard(const Conversion& conversion, SongImport& song) {
+  const double perSecond = conversion.notes.empty() ? 0 : ListingMsPerSecond(conversion.notes);
+  if (!(perSecond > 0)) {
+    std::cerr << "The notes not heard cannot be placed in the song's time: the song gives no opening tempo.\n";
+    return;
+  }
+  std::unordered_map<std::string, std::string> names;
+  for (const TrackDetails& track : song.details()) names[track.track] = track.name;
+  for (uint32_t row : conversion.heard.unheard) {
+    const std::string track = conversion.notes.track(conversion.notes.rows[row]);
+    std::cerr << UnheardLine(conversion.notes, row, conversion.settings.addOctaves, 1000 / perSecond, names[track],
+                             conversion.sectionStartMs)
+              << '\n';
+  }
+}
+
 // The window's figures, then what keeps the channel from a player file and,
 // if asked for, the notes no step plays.
-void PrintFigures(const Conversion& conversion, const ConvertOptions& options) {
+void PrintFigures(const Conversion& conversion, const ConvertOptions& options, SongImport& song) {
   ProgressLine::Clear();
   std::cerr << "MIDI tempo: " << PlainDecimal(conversion.midiTempo) << '\n'
             << "Tonkari tempo: " << PlainDecimal(conversion.tonkariTempo) << '\n'
@@ -135,10 +154,7 @@ void PrintFigures(const Conversion& conversion, const ConvertOptions& options) {
   }
   std::cerr << "Data size: " << (conversion.channel.empty() ? "0 octet" : DataSizeText(conversion.channel)) << '\n';
   for (const std::string& warning : ChannelWarnings(conversion.channel)) std::cerr << "WARNING: " << warning << '\n';
-  if (!options.unheard) return;
-  for (uint32_t row : conversion.heard.unheard) {
-    std::cerr << UnheardLine(conversion.notes, row, conversion.settings.addOctaves, conversion.sectionStartMs) << '\n';
-  }
+  if (options.unheard) PrintUnheard(conversion, song);
 }
 
 // The files of a run, each written to a side file first; they take their
@@ -294,8 +310,9 @@ int RunConvertCommandLine(const std::vector<std::string>& args) {
   clock.showOn(progressLine);
   try {
     clock.begin("open");
-    // The tracks' details are shown without --tracks, and a role word needs them.
-    const bool withDetails = !options->converts() || NamesARole(*options->tracks);
+    // The tracks' details are shown without --tracks; a role word and the
+    // track names of --unheard need them.
+    const bool withDetails = !options->converts() || NamesARole(*options->tracks) || options->unheard;
     std::optional<SongImport> song = ReadSong(options->song, withDetails);
     if (!song) {
       Fail(std::string(kNotValidMessage));
@@ -327,19 +344,19 @@ int RunConvertCommandLine(const std::vector<std::string>& args) {
     // before the stop, but a file or a pipe must not take it for a channel.
     if (conversion->stop) {
       Fail(conversion->stop->message);
-      PrintFigures(*conversion, *options);
+      PrintFigures(*conversion, *options, *song);
       return 1;
     }
     RunFiles files;
     if (options->previews() && !WritePreviews(*conversion, *options, files, clock)) {
-      PrintFigures(*conversion, *options);
+      PrintFigures(*conversion, *options, *song);
       return 1;
     }
     clock.begin("output");
     const bool written = WriteFiles(*conversion, *options, files);
     const bool printed = !written || options->output || PrintSource(*conversion);
     clock.end();
-    PrintFigures(*conversion, *options);
+    PrintFigures(*conversion, *options, *song);
     if (options->times) clock.print();
     if (!written) return 1;
     if (!printed) return Fail("could not write the channel source to standard output");

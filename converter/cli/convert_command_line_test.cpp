@@ -249,9 +249,13 @@ TEST_F(ConvertCommandLineTest, FiguresTellWhatTheChannelKeeps) {
   EXPECT_EQ(reduced.status, 0) << reduced.err;
   EXPECT_NE(reduced.err.find("Notes lost: 0\nNotes heard: 3 of 593\nData size: 19 octets\n"), std::string::npos)
       << reduced.err;
-  EXPECT_NE(reduced.err.find("\n0 ms, track 2, _g4, 125 ms\n125 ms, track 2, _d5, 125 ms\n"), std::string::npos);
+  // In the song's real time (at its 80 bpm a listing ms lasts 120 / 80 ms), with the track's name.
+  EXPECT_NE(reduced.err.find("\n0 ms, track 2 (Solo Cello), _g4, 188 ms\n188 ms, track 2 (Solo Cello), _d5, 188 ms\n"),
+            std::string::npos)
+      << reduced.err;
   size_t unheardLines = 0;
-  for (size_t at = reduced.err.find(", track 2, "); at != std::string::npos; at = reduced.err.find(", track 2, ", at + 1))
+  const std::string track = ", track 2 (Solo Cello), ";
+  for (size_t at = reduced.err.find(track); at != std::string::npos; at = reduced.err.find(track, at + 1))
     ++unheardLines;
   EXPECT_EQ(unheardLines, 590u);
 
@@ -282,7 +286,7 @@ TEST_F(ConvertCommandLineTest, ASectionOfTheSong) {
             std::string::npos)
       << section.out;
   EXPECT_NE(section.err.find("Notes heard: 1 of 2\n"), std::string::npos) << section.err;
-  EXPECT_NE(section.err.find("\n1250 ms, track 1, _e6, 250 ms\n"), std::string::npos) << section.err;
+  EXPECT_NE(section.err.find("\n1250 ms, track 1 (C Major Scale Test), _e6, 250 ms\n"), std::string::npos) << section.err;
 
   const fs::path kept = dir() / "kept.asm";
   std::ofstream(kept) << "an earlier channel";

@@ -1,6 +1,7 @@
 #include "engine/figures.h"
 
 #include <array>
+#include <cmath>
 
 #include "core/numbers.h"
 
@@ -26,10 +27,14 @@ std::string HeardText(const HeardNotes& heard) {
   return std::to_string(heard.heard) + " of " + std::to_string(heard.notes);
 }
 
-std::string UnheardLine(const NoteTable& before, uint32_t row, double addOctaves, double startMs) {
+std::string UnheardLine(const NoteTable& before, uint32_t row, double addOctaves, double songMsPerListingMs,
+                        std::string_view trackName, double startMs) {
   const NoteRow& note = before.rows[row];
-  return PlainDecimal(note.start + startMs) + " ms, track " + before.track(note) + ", " + std::string(before.action(note)) +
-         PlainDecimal(note.octave + addOctaves) + ", " + PlainDecimal(note.length) + " ms";
+  const auto songMs = [&](double listingMs) { return PlainDecimal(std::round(listingMs * songMsPerListingMs)); };
+  std::string track = "track " + before.track(note);
+  if (!trackName.empty()) track += " (" + std::string(trackName) + ")";
+  return songMs(note.start + startMs) + " ms, " + track + ", " + std::string(before.action(note)) +
+         PlainDecimal(note.octave + addOctaves) + ", " + songMs(note.length) + " ms";
 }
 
 bool IsPlayerNoteName(std::string_view name) {

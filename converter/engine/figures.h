@@ -28,10 +28,13 @@ HeardNotes CountHeard(const NoteTable& before, const NoteTable& prepared, const 
 // "N of M".
 std::string HeardText(const HeardNotes& heard);
 
-// One unheard note of `before`: start in ms of the song (`startMs`, where
-// the table's time 0 lies in it, added), track, name (with the octave shift
-// the channel's names carry), length in ms: "1500 ms, track 2, _cd5, 250 ms".
-std::string UnheardLine(const NoteTable& before, uint32_t row, double addOctaves, double startMs = 0);
+// One unheard note of `before`: start and length in whole ms of the real
+// song (listing ms times `songMsPerListingMs`; `startMs`, where the table's
+// time 0 lies in the listing, added to the start), track
+// with its name when it has one, and note name (with the octave shift the
+// channel's names carry): "1042 ms, track 2 (Violin), _cd5, 250 ms".
+std::string UnheardLine(const NoteTable& before, uint32_t row, double addOctaves, double songMsPerListingMs,
+                        std::string_view trackName, double startMs = 0);
 
 // The most bytes of data a player file holds.
 inline constexpr size_t kPlayerDataBytes = 65512;

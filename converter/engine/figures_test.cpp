@@ -23,8 +23,29 @@ TEST(HeardNotes, CountsTheNotesBeforeTheTimelineAndMapsTheWalkBack) {
   EXPECT_EQ(heard.heard, 1u);
   EXPECT_EQ(heard.unheard, (std::vector<uint32_t>{1, 2}));
   EXPECT_EQ(HeardText(heard), "1 of 3");
-  EXPECT_EQ(UnheardLine(before, 2, 2), "0 ms, track 2, _d5, 2 ms");
   EXPECT_EQ(HeardText(CountHeard(before, prepared, {})), "0 of 3");
+}
+
+// An unheard note in the song's real time (listing ms, from where a
+// section starts, times the song's ms per listing ms, to whole ms), with its track's name when
+// it has one.
+TEST(HeardNotes, UnheardLinesGiveSongTimeAndTheTracksName) {
+  NoteTable before = MakeNoteTable({TempoRow(0, 72), NoteRow(625, 300, "_c"), NoteRow(0, 2, "_d")});
+  before.tracks = {"2"};
+  struct Case {
+    uint32_t row;
+    double scale;
+    const char* name;
+    double startMs;
+    const char* line;
+  };
+  const Case cases[] = {
+      {1, 120.0 / 72, "Violin", 0, "1042 ms, track 2 (Violin), _c5, 500 ms"},
+      {1, 1, "", 0, "625 ms, track 2, _c5, 300 ms"},
+      {2, 1.5, "<b>", 0, "0 ms, track 2 (<b>), _d5, 3 ms"},
+      {1, 120.0 / 72, "", 1000, "2708 ms, track 2, _c5, 500 ms"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(UnheardLine(before, c.row, 2, c.scale, c.name, c.startMs), c.line);
 }
 
 TEST(PlayerNoteNames, AreThoseOfTheNoteHeader) {

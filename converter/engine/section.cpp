@@ -33,15 +33,13 @@ Result<std::optional<double>> Bound(std::string_view name, std::string_view text
   return std::optional<double>(*seconds == 0 ? 0.0 : *seconds);  // no "-0"
 }
 
-// Listing ms per real second: the listing counts time at 120 beats per
-// minute of the opening tempo.
-double ListingMsPerSecond(const NoteTable& table) { return 1000 * ReferenceTempo(table) / 120; }
-
 double ListingMs(const NoteTable& table, double seconds) { return std::round(seconds * ListingMsPerSecond(table)); }
 
 std::string SecondsText(double seconds) { return PlainDecimal(std::floor(seconds * 10) / 10); }
 
 }  // namespace
+
+double ListingMsPerSecond(const NoteTable& table) { return 1000 * ReferenceTempo(table) / 120; }
 
 Result<Section> ReadSection(std::string_view from, std::string_view to) {
   const Result<std::optional<double>> start = Bound("From", from);

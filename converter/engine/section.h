@@ -23,6 +23,10 @@ struct Section {
 // for a text that is not such a number, and for To not after From.
 Result<Section> ReadSection(std::string_view from, std::string_view to);
 
+// Listing ms per second of real time: the listing counts time at 120 beats
+// per minute of the opening tempo (row 1's, which must not be empty).
+double ListingMsPerSecond(const NoteTable& table);
+
 // How long the song of this note table lasts: the end of its last note, in
 // seconds of real time. The table is in the listing's ms, which count time
 // at 120 beats per minute of the opening tempo (row 1's).

@@ -143,7 +143,7 @@ TEST(ConvertSection, TheChannelStartsAtFrom) {
   }
   EXPECT_EQ(pairs, (std::vector<std::pair<std::string, int>>{{"_e6", 2}, {"pause", 3}, {"_c7", 2}, {"pause", 3}}));
   ASSERT_EQ(conversion->heard.unheard.size(), 1u);
-  EXPECT_EQ(UnheardLine(conversion->notes, conversion->heard.unheard[0], 2, conversion->sectionStartMs),
+  EXPECT_EQ(UnheardLine(conversion->notes, conversion->heard.unheard[0], 2, 1, "", conversion->sectionStartMs),
             "1000 ms, track 1, _g6, 300 ms");
 
   settings.section = {3, std::nullopt};
