@@ -66,11 +66,12 @@ bool CopyIntoWorkFolder(const fs::path& song, const std::string& name, const Wor
     failure = std::string(kNotValidMessage) + "\n\n" + name + " " + reason;
     return false;
   };
+  std::error_code ec;
+  if (fs::exists(song, ec) && !fs::is_regular_file(song, ec)) return refuse("is not a file.");
   if (const std::string problem = native::ReadProblem(song); !problem.empty()) {
     return refuse("cannot be read: " + problem + ".");
   }
-  std::error_code ec;
-  if (!fs::is_regular_file(song, ec)) return refuse("is not a file.");
+  if (!fs::is_regular_file(song, ec)) return false;
   std::ifstream in(song, std::ios::binary);
   if (!in) return false;
   const std::string tooLarge =

@@ -90,9 +90,17 @@ fs::path UserDocumentsFolder() {
 // The user's local application data is closed to other users by the
 // system; here it is enough that every step is a real folder.
 std::string MakeOwnFolder(const fs::path& top, const fs::path& folder) {
-  std::error_code ec;
-  fs::create_directories(SystemPath(folder), ec);
-  if (ec) return folder.string() + " cannot be made (" + ec.message() + ")";
+  // One folder at a time: std::filesystem takes "\\\\?\\C:" for no folder.
+  const auto make = [](const fs::path& path) {
+    if (::CreateDirectoryW(SystemPath(path).c_str(), nullptr)) return std::string();
+    const DWORD error = ::GetLastError();
+    return error == ERROR_ALREADY_EXISTS ? std::string() : path.string() + " cannot be made (" + windows::ErrorText(error) + ")";
+  };
+  if (std::string problem = make(top); !problem.empty()) return problem;
+  for (fs::path made = top; made != folder;) {
+    made /= *folder.lexically_relative(made).begin();
+    if (std::string problem = make(made); !problem.empty()) return problem;
+  }
   const auto realFolder = [](const fs::path& path) {
     const DWORD attributes = ::GetFileAttributesW(SystemPath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&

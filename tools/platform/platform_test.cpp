@@ -125,14 +125,19 @@ TEST(SystemPath, ReachesFilesBeyondMaxPath) {
   tivar::testing::TempFolder folder;
   fs::path deep = folder.path();
   while (deep.native().size() <= MAX_PATH) deep /= std::wstring(60, L'f');
-  ASSERT_TRUE(fs::create_directories(SystemPath(deep)));
+  // One folder at a time: std::filesystem takes "\\\\?\\C:" for no folder.
+  for (fs::path made = folder.path(); made != deep;) {
+    made /= deep.lexically_relative(made).begin()->native();
+    ASSERT_TRUE(::CreateDirectoryW(SystemPath(made).c_str(), nullptr)) << made.string();
+  }
   const fs::path file = deep / "song.mid";
   File out(OpenFile(file, "wb"));
   ASSERT_TRUE(out);
   ASSERT_EQ(std::fputs("MThd", out.get()), 0);
   out.reset();
   EXPECT_NE(::GetFileAttributesW(SystemPath(file).c_str()), INVALID_FILE_ATTRIBUTES);
-  fs::remove_all(SystemPath(folder.path() / std::wstring(60, L'f')));
+  ::DeleteFileW(SystemPath(file).c_str());
+  for (fs::path gone = deep; gone != folder.path(); gone = gone.parent_path()) ::RemoveDirectoryW(SystemPath(gone).c_str());
 }
 #endif
 

@@ -91,7 +91,8 @@ std::filesystem::path SystemPath(const std::filesystem::path& path) {
   // CreateDirectoryW takes at most MAX_PATH less 12 characters (an 8.3 name).
   constexpr std::size_t kClassicLimit = MAX_PATH - 12;
   const std::wstring& text = path.native();
-  if (text.size() < kClassicLimit || !path.is_absolute() || text.starts_with(L"\\\\?\\") ||
+  const bool share = text.starts_with(L"\\\\");  // \\server\share\..., which this library calls relative
+  if (text.size() < kClassicLimit || !(path.is_absolute() || share) || text.starts_with(L"\\\\?\\") ||
       text.starts_with(L"\\\\.\\")) {
     return path;
   }
