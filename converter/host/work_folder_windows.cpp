@@ -97,8 +97,9 @@ std::string MakeOwnFolder(const fs::path& top, const fs::path& folder) {
     return error == ERROR_ALREADY_EXISTS ? std::string() : path.string() + " cannot be made (" + windows::ErrorText(error) + ")";
   };
   if (std::string problem = make(top); !problem.empty()) return problem;
-  for (fs::path made = top; made != folder;) {
-    made /= *folder.lexically_relative(made).begin();
+  fs::path made = top;
+  for (const fs::path& part : folder.lexically_relative(top)) {
+    made /= part;
     if (std::string problem = make(made); !problem.empty()) return problem;
   }
   const auto realFolder = [](const fs::path& path) {

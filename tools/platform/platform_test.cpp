@@ -126,8 +126,9 @@ TEST(SystemPath, ReachesFilesBeyondMaxPath) {
   fs::path deep = folder.path();
   while (deep.native().size() <= MAX_PATH) deep /= std::wstring(60, L'f');
   // One folder at a time: std::filesystem takes "\\\\?\\C:" for no folder.
-  for (fs::path made = folder.path(); made != deep;) {
-    made /= deep.lexically_relative(made).begin()->native();
+  fs::path made = folder.path();
+  for (const fs::path& part : deep.lexically_relative(made)) {
+    made /= part;
     ASSERT_TRUE(::CreateDirectoryW(SystemPath(made).c_str(), nullptr)) << made.string();
   }
   const fs::path file = deep / "song.mid";
