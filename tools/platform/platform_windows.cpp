@@ -96,9 +96,9 @@ std::filesystem::path SystemPath(const std::filesystem::path& path) {
       text.starts_with(L"\\\\.\\")) {
     return path;
   }
-  const std::wstring normal = path.lexically_normal().make_preferred().native();
-  if (normal.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + normal.substr(2);
-  return L"\\\\?\\" + normal;
+  // Normalising would take the share's leading separators for one.
+  if (share) return L"\\\\?\\UNC\\" + std::filesystem::path(text.substr(2)).lexically_normal().make_preferred().native();
+  return L"\\\\?\\" + path.lexically_normal().make_preferred().native();
 }
 
 std::FILE* OpenFile(const std::filesystem::path& path, const char* mode) {
