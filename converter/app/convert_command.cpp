@@ -49,8 +49,8 @@ class ConversionSetAside {
 };
 
 // Builds the note table of the chosen tracks with these settings, cut to
-// their section; the new tables replace the previous ones only when the song
-// can be converted.
+// their section, and sets its tempos; the new tables replace the previous
+// ones only when the song can be converted.
 bool ImportChosenTracks(Form1& form, const ConversionSettings& settings) {
   ConversionSetAside previous(form);
   form.conversion.settings = settings;
@@ -62,6 +62,8 @@ bool ImportChosenTracks(Form1& form, const ConversionSettings& settings) {
   if (Refuse(form, CheckNotes(form.conversion))) return false;
   if (Refuse(form, CheckSection(form.list2, settings.section))) return false;
   TakeSection(form.conversion);
+  SetTempos(form.conversion);
+  if (Refuse(form, CheckSteps(form.conversion))) return false;
   previous.keepNew();
   return true;
 }
@@ -101,7 +103,6 @@ bool ConvertChosenTracks(Form1& form) {
   if (!ImportChosenTracks(form, settings)) return false;
 
   UnfinishedChannel channel(form);
-  SetTempos(form.conversion);
   form.txttempo1.caption = PlainDecimal(form.conversion.midiTempo);
   form.txttempo2.caption = PlainDecimal(form.conversion.tonkariTempo);
   form.PrepareTimeline();

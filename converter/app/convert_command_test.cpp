@@ -212,6 +212,12 @@ TEST_F(ConvertCommandTest, RefusesWhatCannotBeConverted) {
       {"more steps than a counter holds", song, "0.0000001", tooLong},
       {"one step more than a channel holds", stepTooLong, "3.0", tooLong},
       {"a silence of sixteen days", {song[0], song[1], Note("1398101828", "01", "500", "d4")}, "3.0", tooLong},
+      {"a Tonkari tempo of 0", song, "100000",
+       "The Tonkari tempo would be 0: a division of duration of 100000 is too large for the 120 bpm of the song. "
+       "Choose a smaller division."},
+      {"every note shorter than a step", {song[0], Note("0", "01", "100", "c4")}, "200",
+       "Every note of the chosen tracks is shorter than one step at a division of duration of 200: no note would be "
+       "heard. Choose a smaller division."},
   };
   // Track 2 converts: each refusal of track 1 must leave that conversion as it was.
   const Strings converted = {Tempo("0", "02", "100.0")[0], Note("0", "02", "900", "e4")};

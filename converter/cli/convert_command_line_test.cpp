@@ -413,7 +413,7 @@ TEST_F(ConvertCommandLineTest, PreviewFilesAreWrittenAllOrNone) {
       {"an octave shift that leaves no pitch", {"--octaves", "1e9", "--wav-original", kept.string()},
        "ERROR: the previews would hold no note: at --octaves 1000000000 no note has a pitch"},
       {"steps without length", {"--division", "1e9", "--wav", kept.string(), "--roll", fresh.string(), "-o", source.string()},
-       "ERROR: The Tonkari tempo is 0: a step lasts 360 / tempo ms"},
+       "ERROR: The Tonkari tempo would be 0: a division of duration of 1000000000 is too large"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = plain;

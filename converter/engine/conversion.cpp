@@ -83,6 +83,19 @@ void SetTempos(Conversion& conversion) {
   conversion.stepMs = stepMs ? *stepMs : 0;
 }
 
+std::optional<Error> CheckSteps(const Conversion& conversion) {
+  const std::string division = PlainDecimal(conversion.settings.division);
+  if (conversion.tonkariTempo == 0) {
+    return Error{"The Tonkari tempo would be 0: a division of duration of " + division + " is too large for the " +
+                 PlainDecimal(conversion.midiTempo) + " bpm of the song. Choose a smaller division."};
+  }
+  if (conversion.table.noteCount() > 0 && !AnyNoteAfterTimeline(conversion.table, conversion.settings.division)) {
+    return Error{"Every note of the chosen tracks is shorter than one step at a division of duration of " + division +
+                 ": no note would be heard. Choose a smaller division."};
+  }
+  return std::nullopt;
+}
+
 void PrepareSteps(Conversion& conversion) {
   conversion.notes = std::move(conversion.table);
   conversion.table = PreparedTimeline(conversion.notes, conversion.settings.division, conversion.lost);
@@ -124,6 +137,7 @@ Result<Conversion> ConvertRows(NoteTable rows, const ConversionSettings& setting
   if (std::optional<Error> refusal = CheckSection(conversion.table, settings.section)) return *refusal;
   TakeSection(conversion);
   SetTempos(conversion);
+  if (std::optional<Error> refusal = CheckSteps(conversion)) return *refusal;
   progress.stage("PrepareTimeline");
   PrepareSteps(conversion);
   if (whole) {

@@ -97,6 +97,10 @@ std::optional<Error> CheckNotes(const Conversion& conversion);
 void TakeSection(Conversion& conversion);
 // The MIDI tempo, the Tonkari tempo and the step length.
 void SetTempos(Conversion& conversion);
+// Why the section's rows give no channel worth the name, once the tempos are
+// set: a Tonkari tempo of 0 (a step would last forever), or notes that are
+// all shorter than one step (none would be heard).
+std::optional<Error> CheckSteps(const Conversion& conversion);
 // Keeps the table as it is in `notes`, turns it into steps and counts the lost notes.
 void PrepareSteps(Conversion& conversion);
 // The walk: one name per step, the notes sounding at its end, the notes heard.
@@ -105,7 +109,8 @@ void ReduceSteps(Conversion& conversion, Progress& progress = Unwatched());
 void MergeSteps(Conversion& conversion, Progress& progress = Unwatched());
 
 // Every stage, with the checks between them. A refusal (the division, the
-// tempos, the section, the song's length) is an error.
+// tempos, the section, the song's length, a channel without steps) is an
+// error.
 Result<Conversion> Convert(const Listing& listing, const ConversionSettings& settings, ConversionProgress& progress);
 Result<Conversion> Convert(const Listing& listing, const ConversionSettings& settings);
 

@@ -174,6 +174,54 @@ TEST(Convert, RefusesASongLongerThanAChannelWholeOrInASection) {
   EXPECT_EQ(fits->steps.size(), 8352525u);
 }
 
+// A division that leaves no channel worth the name is refused, whatever the
+// mode: a Tonkari tempo of 0 (a step would last forever), or every note of
+// the section shorter than one step. A single note that keeps two steps
+// (the specified modes let a note of one step go unheard), or a Tonkari
+// tempo of 1, is converted.
+TEST(ConvertRefuses, ADivisionThatLeavesNoStep) {
+  const std::string tooSlow = "The Tonkari tempo would be 0: a division of duration of ";
+  const std::string allLost = "Every note of the chosen tracks is shorter than one step at a division of duration of ";
+  struct DivisionCase {
+    const char* what;
+    const char* tempo;  // as the listing writes it: 5 characters before " bpm"
+    std::vector<std::string> notes;
+    double division;
+    Section section;
+    std::string refusal;  // empty: converted
+  };
+  const std::string smaller = "Choose a smaller division.";
+  const std::vector<DivisionCase> cases = {
+      {"3 bpm at division 10", "  3.0", {Note(0, 1000, "c4")}, 10, {},
+       tooSlow + "10 is too large for the 3 bpm of the song. " + smaller},
+      {"a division of 1e9", "120.0", {Note(0, 1000, "c4")}, 1e9, {},
+       tooSlow + "1000000000 is too large for the 120 bpm of the song. " + smaller},
+      {"every note shorter than a step", "120.0", {Note(0, 100, "c4"), Note(100, 150, "e4")}, 200, {},
+       allLost + "200: no note would be heard. " + smaller},
+      {"a section of short notes in a song of long ones", "120.0", {Note(0, 100, "c4"), Note(1000, 2000, "e4")}, 200,
+       {0, 0.5}, allLost + "200: no note would be heard. " + smaller},
+      {"one note keeps two steps", "120.0", {Note(0, 100, "c4"), Note(100, 400, "e4")}, 200, {}, ""},
+      {"a Tonkari tempo of 1", "  3.0", {Note(0, 1000, "c4")}, 9, {}, ""},
+  };
+  for (PolyMode mode : {kAlternation, kAverage, kHighest}) {
+    for (const DivisionCase& c : cases) {
+      Listing listing;
+      listing.append(std::string("Tempo\t0ms\tT01\t") + c.tempo + " bpm");
+      for (const std::string& note : c.notes) listing.append(note);
+      ConversionSettings settings{{"1"}, c.division, 2, mode, c.section};
+      const Result<Conversion> conversion = Convert(listing, settings);
+      if (c.refusal.empty()) {
+        ASSERT_TRUE(conversion) << c.what << ": " << conversion.error().message;
+        EXPECT_GE(conversion->tonkariTempo, 1) << c.what;
+        EXPECT_GE(conversion->heard.heard, 1u) << c.what;
+      } else {
+        ASSERT_FALSE(conversion) << c.what;
+        EXPECT_EQ(conversion.error().message, c.refusal) << c.what;
+      }
+    }
+  }
+}
+
 TEST(ConversionSettings, TheArpeggioTimeIsAWholeNumberOfMsFrom1To1000) {
   for (const auto& [text, ms] : std::vector<std::pair<const char*, int>>{{"20", 20}, {" 1 ", 1}, {"1000", 1000}}) {
     EXPECT_EQ(ArpeggioMs(text), ms) << text;

@@ -60,6 +60,22 @@ std::optional<double> CrowdedTime(const NoteTable& table) {
   return std::nullopt;
 }
 
+// Visits, in order, every row that survives the lost-note removal with this
+// divisor, with its values once the timeline is prepared (row 1's as they
+// are), without changing the table, until `visit` returns false.
+template <typename Visit>
+void VisitKeptRows(const NoteTable& table, double divisor, Visit visit) {
+  if (table.empty()) return;
+  TimelineScale scale(divisor, ReferenceTempo(table));
+  const NoteRow& first = table.rows.front();
+  if (!IsLost(first, first.length) && !visit(first, Values{first.length, first.start, first.end})) return;
+  for (size_t i = 1; i < table.rows.size(); ++i) {
+    const NoteRow& row = table.rows[i];
+    const Values values = PreparedValues(row, scale);
+    if (!IsLost(row, values.length) && !visit(row, values)) return;
+  }
+}
+
 }  // namespace
 
 void TimelineScale::tempoRow(double tempo) { current_ = RoundHalfEven(tempo); }
@@ -103,17 +119,20 @@ int PrepareTimeline(NoteTable& table, double divisor) {
 }
 
 double LastStepAfterTimeline(const NoteTable& table, double divisor) {
-  if (table.empty()) return 0;
-  TimelineScale scale(divisor, ReferenceTempo(table));
-  const NoteRow& first = table.rows.front();
   double last = 0;
-  if (!IsLost(first, first.length)) last = first.isTempo() ? first.start : first.end;
-  for (size_t i = 1; i < table.rows.size(); ++i) {
-    const NoteRow& row = table.rows[i];
-    const Values values = PreparedValues(row, scale);
-    if (!IsLost(row, values.length)) last = row.isTempo() ? values.start : values.end;
-  }
+  VisitKeptRows(table, divisor, [&](const NoteRow& row, const Values& values) {
+    last = row.isTempo() ? values.start : values.end;
+    return true;
+  });
   return RoundHalfEven(last);
+}
+
+bool AnyNoteAfterTimeline(const NoteTable& table, double divisor) {
+  bool kept = false;
+  // The first note kept ends the search: in a song that converts, it is
+  // among the first rows.
+  VisitKeptRows(table, divisor, [&](const NoteRow& row, const Values&) { return !(kept = row.isNote()); });
+  return kept;
 }
 
 double LastStep(const NoteTable& table) {

@@ -50,6 +50,10 @@ NoteTable PreparedTimeline(const NoteTable& table, double divisor, int& lost);
 // to the nearest whole number; 0 when none survives.
 double LastStepAfterTimeline(const NoteTable& table, double divisor);
 
+// Whether a note survives the lost-note removal once the timeline is
+// prepared with this divisor, worked out without changing the table.
+bool AnyNoteAfterTimeline(const NoteTable& table, double divisor);
+
 // The last step of a prepared table: the end of its last row, or the
 // position of a tempo row, rounded to the nearest whole number.
 double LastStep(const NoteTable& table);
