@@ -119,27 +119,28 @@ std::string AlignedTable(const std::vector<TableRow>& rows) {
   return table;
 }
 
+// The name of each track, by its text.
+using TrackNames = std::unordered_map<std::string, std::string>;
+
 // The notes no step plays, in ms of the real song (as From and To count
 // time), each with its track's name.
-void PrintUnheard(const Conversion& conversion, SongImport& song) {
+void PrintUnheard(const Conversion& conversion, const TrackNames& names) {
   const double perSecond = conversion.notes.empty() ? 0 : ListingMsPerSecond(conversion.notes);
   if (!(perSecond > 0)) {
     std::cerr << "The notes not heard cannot be placed in the song's time: the song gives no opening tempo.\n";
     return;
   }
-  std::unordered_map<std::string, std::string> names;
-  for (const TrackDetails& track : song.details()) names[track.track] = track.name;
   for (uint32_t row : conversion.heard.unheard) {
-    const std::string track = conversion.notes.track(conversion.notes.rows[row]);
-    std::cerr << UnheardLine(conversion.notes, row, conversion.settings.addOctaves, 1000 / perSecond, names[track],
-                             conversion.sectionStartMs)
+    const auto name = names.find(conversion.notes.track(conversion.notes.rows[row]));
+    std::cerr << UnheardLine(conversion.notes, row, conversion.settings.addOctaves, 1000 / perSecond,
+                             name == names.end() ? "" : name->second, conversion.sectionStartMs)
               << '\n';
   }
 }
 
 // The window's figures, then what keeps the channel from a player file and,
 // if asked for, the notes no step plays.
-void PrintFigures(const Conversion& conversion, const ConvertOptions& options, SongImport& song) {
+void PrintFigures(const Conversion& conversion, const ConvertOptions& options, const TrackNames& names) {
   ProgressLine::Clear();
   std::cerr << "MIDI tempo: " << PlainDecimal(conversion.midiTempo) << '\n'
             << "Tonkari tempo: " << PlainDecimal(conversion.tonkariTempo) << '\n'
@@ -154,7 +155,7 @@ void PrintFigures(const Conversion& conversion, const ConvertOptions& options, S
   }
   std::cerr << "Data size: " << (conversion.channel.empty() ? "0 octet" : DataSizeText(conversion.channel)) << '\n';
   for (const std::string& warning : ChannelWarnings(conversion.channel)) std::cerr << "WARNING: " << warning << '\n';
-  if (options.unheard) PrintUnheard(conversion, song);
+  if (options.unheard) PrintUnheard(conversion, names);
 }
 
 // The files of a run, each written to a side file first; they take their
@@ -336,6 +337,10 @@ int RunConvertCommandLine(const std::vector<std::string>& args) {
     ConversionSettings settings = options->settings;
     settings.tracks = InListOrder(*tracks);
     settings.section = *section;
+    TrackNames names;  // for the notes not heard
+    if (options->unheard) {
+      for (const TrackDetails& track : song->details()) names[track.track] = track.name;
+    }
     StageProgress progress(clock);
     progress.stage("import");
     const Result<Conversion> conversion = ConvertRows(song->takeRows(settings.tracks), settings, progress);
@@ -344,19 +349,19 @@ int RunConvertCommandLine(const std::vector<std::string>& args) {
     // before the stop, but a file or a pipe must not take it for a channel.
     if (conversion->stop) {
       Fail(conversion->stop->message);
-      PrintFigures(*conversion, *options, *song);
+      PrintFigures(*conversion, *options, names);
       return 1;
     }
     RunFiles files;
     if (options->previews() && !WritePreviews(*conversion, *options, files, clock)) {
-      PrintFigures(*conversion, *options, *song);
+      PrintFigures(*conversion, *options, names);
       return 1;
     }
     clock.begin("output");
     const bool written = WriteFiles(*conversion, *options, files);
     const bool printed = !written || options->output || PrintSource(*conversion);
     clock.end();
-    PrintFigures(*conversion, *options, *song);
+    PrintFigures(*conversion, *options, names);
     if (options->times) clock.print();
     if (!written) return 1;
     if (!printed) return Fail("could not write the channel source to standard output");
