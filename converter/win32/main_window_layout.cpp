@@ -47,11 +47,14 @@ class Layout {
   std::map<int, Box>& boxes_;
 };
 
+// The height of the file's warnings line under the track lists, with its gap.
+double WarningsLine(const LayoutTexts& texts) { return texts.fileWarnings ? 4 + kLabel : 0; }
+
 // The height of the tracks' row for the entries the lists should show, with
-// the warnings' line under them.
+// the warnings' line under them when it is shown.
 double WantedTracks(const LayoutTexts& texts) {
   const double lists = Form1::kTrackListRows * texts.trackRow + kListEdges;
-  return std::max(kLeastTracks, kCaption + kLabel + 2 + lists + 4 + kLabel + kPadding);
+  return std::max(kLeastTracks, kCaption + kLabel + 2 + lists + WarningsLine(texts) + kPadding);
 }
 
 // The tracks' row when it and the roll share `rest`: the lists' wanted rows
@@ -76,16 +79,17 @@ double ModeColumn(const LayoutTexts& texts, int column) {
 double PolyNotesWidth(const LayoutTexts& texts) { return 12 + ModeColumn(texts, 0) + 12 + ModeColumn(texts, 1) + kPadding; }
 
 // The two track lists with ">" and "Delete" between them, and the line of
-// the file's warnings under them.
-void TracksFrame(Layout& at, const Box& frame) {
+// the file's warnings under them while it is shown.
+void TracksFrame(Layout& at, const Box& frame, const LayoutTexts& texts) {
   at.put(kFrame4, frame.x, frame.y, frame.width, frame.height);
   const double buttons = 80, inner = frame.width - 2 * kPadding;
   const double list = (inner - buttons - 2 * 8) / 2;
   const double left = frame.x + kPadding, right = left + list + 8 + buttons + 8;
   const double labelTop = frame.y + kCaption, listTop = labelTop + kLabel + 2;
-  const double warningsTop = frame.y + frame.height - kPadding - kLabel;
-  const double listHeight = warningsTop - 4 - listTop;
-  at.put(kLblwarnings, left, warningsTop, inner, kLabel);
+  const double listBottom = frame.y + frame.height - kPadding - WarningsLine(texts);
+  const double listHeight = listBottom - listTop;
+  const double warningsTop = listBottom + 4;
+  at.put(kLblwarnings, left, warningsTop, inner, texts.fileWarnings ? kLabel : 0);
   at.put(kTracksLabel, left, labelTop, list, kLabel);
   at.put(kLsttracks, left, listTop, list, listHeight);
   at.put(kConvertTracksLabel, right, labelTop, list, kLabel);
@@ -218,7 +222,7 @@ std::map<int, Box> LayOutMainWindow(double width, double height, const LayoutTex
   const double tracks = TracksHeight(bottom + kMargin - kFixedHeight, texts);
 
   double y = kMargin;
-  TracksFrame(at, Box{kMargin, y, tracksWidth, tracks});
+  TracksFrame(at, Box{kMargin, y, tracksWidth, tracks}, texts);
   PolyNotesFrame(at, Box{kMargin + tracksWidth + kGap, y, modes, tracks}, texts);
   y += tracks + kGap;
   AdjustmentsFrame(at, Box{kMargin, y, content, kFrame1Height}, texts);

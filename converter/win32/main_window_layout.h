@@ -22,6 +22,9 @@ struct LayoutTexts {
   std::vector<double> formatOptions;  // the caption of each data type option
   double settingsHint = 0;
   double trackRow = 16;  // the height of a track list's entry
+  // Whether the line of the file's warnings is shown under the track lists;
+  // the lists take its room while it is not.
+  bool fileWarnings = false;
 };
 
 // The client size the window opens with, and the least it can be made (or

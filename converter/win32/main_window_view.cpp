@@ -158,6 +158,12 @@ void MainWindow::refresh() {
   }
   showMenus();
   showBindings();
+  // The track lists give the file's warnings a line only while it is shown.
+  const bool fileWarnings = form_.lblwarnings.visible && !form_.lblwarnings.caption.empty();
+  if (texts_.fileWarnings != fileWarnings) {
+    texts_.fileWarnings = fileWarnings;
+    layOut();
+  }
   lsttracks_.show(form_.lsttracks, form_);
   lsttracks2_.show(form_.lsttracks2, form_);
   showProgress();

@@ -455,6 +455,18 @@ LayoutTexts SomeTexts() {
   return texts;
 }
 
+TEST(MainWindowLayout, TheFileWarningsTakeALineUnderTheListsOnlyWhileShown) {
+  LayoutTexts texts = SomeTexts();
+  texts.fileWarnings = true;
+  const auto boxes = LayOutMainWindow(kOpeningWidth, kOpeningHeight, texts);
+  const Box list = boxes.at(kLsttracks), warnings = boxes.at(kLblwarnings), frame = boxes.at(kFrame4);
+  EXPECT_DOUBLE_EQ(warnings.y + warnings.height, frame.y + frame.height - 10);
+  EXPECT_DOUBLE_EQ(list.y + list.height + 4, warnings.y);
+  // The lists keep their wanted rows when the window has room.
+  texts.fileWarnings = false;
+  EXPECT_DOUBLE_EQ(LayOutMainWindow(kOpeningWidth, kOpeningHeight, texts).at(kLsttracks).height, list.height);
+}
+
 TEST(MainWindowLayout, TheRollGivesWayFirstThenTheTrackLists) {
   const LayoutTexts texts = SomeTexts();
   const auto box = [&](double width, double client, int id) { return LayOutMainWindow(width, client, texts).at(id); };
