@@ -563,11 +563,12 @@ TEST_F(ConvertCommandLineTest, AnInterruptedRunLeavesNothingBehind) {
 }
 
 // Runs `program` with standard error on a new terminal and standard output
-// on a pipe that is read only after `holdOutput`, so that a run that writes
-// more than a pipe holds waits that long in its output stage; what the
-// terminal showed.
+// on a pipe that is read only once the terminal has shown `releaseAfter` (or
+// after a minute), so that a run that writes more than a pipe holds waits in
+// its output stage until then, however slow the machine; what the terminal
+// showed.
 std::string RunOnATerminal(const fs::path& program, const std::vector<std::string>& args, const fs::path& folder,
-                           std::chrono::milliseconds holdOutput) {
+                           const std::string& releaseAfter) {
   const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
   if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return "no terminal";
   const std::string terminal = ::ptsname(master);
@@ -586,12 +587,14 @@ std::string RunOnATerminal(const fs::path& program, const std::vector<std::strin
     ::_exit(127);
   }
   ::close(output[1]);
-  const auto release = std::chrono::steady_clock::now() + holdOutput;
+  const auto latest = std::chrono::steady_clock::now() + std::chrono::minutes(1);
   std::string shown;
   char buffer[4096];
   pollfd open[2] = {{master, POLLIN, 0}, {output[0], 0, 0}};
   while (open[0].fd >= 0 || open[1].fd >= 0) {
-    if (std::chrono::steady_clock::now() >= release) open[1].events = POLLIN;
+    if (shown.find(releaseAfter) != std::string::npos || std::chrono::steady_clock::now() >= latest) {
+      open[1].events = POLLIN;
+    }
     ::poll(open, 2, 50);
     for (int i = 0; i < 2; ++i) {
       if (open[i].fd < 0 || open[i].revents == 0) continue;
@@ -612,7 +615,7 @@ std::string RunOnATerminal(const fs::path& program, const std::vector<std::strin
 // holds the figures alone.
 TEST_F(ConvertCommandLineTest, ALongRunShowsItsStageOnATerminalOnly) {
   const std::vector<std::string> args = {Song("music21-k525MIDIMvt1.mid"), "--tracks", "all"};
-  const std::string shown = RunOnATerminal(TONKARI_CONVERT, args, dir(), std::chrono::milliseconds(2600));
+  const std::string shown = RunOnATerminal(TONKARI_CONVERT, args, dir(), "\rtonkari-convert: output, 2 s");
   EXPECT_NE(shown.find("\rtonkari-convert: output, 1 s"), std::string::npos) << shown;
   EXPECT_NE(shown.find("\rtonkari-convert: output, 2 s"), std::string::npos) << shown;
   size_t updates = 0;
