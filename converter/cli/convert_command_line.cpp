@@ -23,6 +23,7 @@
 #include "core/text_list.h"
 #include "engine/audio.h"
 #include "engine/conversion.h"
+#include "engine/fit.h"
 #include "engine/roll.h"
 #include "engine/section.h"
 #include "engine/track_details.h"
@@ -312,8 +313,9 @@ int RunConvertCommandLine(const std::vector<std::string>& args) {
   try {
     clock.begin("open");
     // The tracks' details are shown without --tracks; a role word and the
-    // track names of --unheard need them.
-    const bool withDetails = !options->converts() || NamesARole(*options->tracks) || options->unheard;
+    // track names of --unheard need them. Fit without --tracks starts from the melody.
+    const std::string tracksText = options->tracks.value_or(options->fit ? "melody" : "");
+    const bool withDetails = !options->converts() || NamesARole(tracksText) || options->unheard;
     std::optional<SongImport> song = ReadSong(options->song, withDetails);
     if (!song) {
       Fail(std::string(kNotValidMessage));
@@ -329,7 +331,7 @@ int RunConvertCommandLine(const std::vector<std::string>& args) {
       for (const std::string& track : available) numbers += track + '\n';
       return PrintOut(numbers);
     }
-    const auto tracks = ChosenTracks(*options->tracks, available, song->details(), error);
+    const auto tracks = ChosenTracks(tracksText, available, song->details(), error);
     if (!tracks) return Fail(error);
 
     const Result<Section> section = ReadSection(options->from, options->to);
@@ -341,10 +343,21 @@ int RunConvertCommandLine(const std::vector<std::string>& args) {
     if (options->unheard) {
       for (const TrackDetails& track : song->details()) names[track.track] = track.name;
     }
+    NoteTable rows = song->takeRows(settings.tracks);
+    std::optional<FitChoice> fit;
+    if (options->fit) {
+      clock.begin("fit");
+      Result<FitChoice> chosen = Fit(rows, settings);
+      if (!chosen) return Fail(chosen.error().message);
+      fit = std::move(*chosen);
+      settings = fit->settings;
+    }
     StageProgress progress(clock);
     progress.stage("import");
-    const Result<Conversion> conversion = ConvertRows(song->takeRows(settings.tracks), settings, progress);
+    const Result<Conversion> conversion = ConvertRows(std::move(rows), settings, progress);
     if (!conversion) return Fail(conversion.error().message);
+    // What Fit chose, and the options that convert the same channel without it.
+    if (fit) std::cerr << FitLine(*conversion, fit->shortened) << '\n' << "Options: " << OptionsOf(settings) << '\n';
     // A run that fails writes nothing: the window shows what was converted
     // before the stop, but a file or a pipe must not take it for a channel.
     if (conversion->stop) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #ifndef _WIN32
@@ -349,6 +350,39 @@ TEST_F(ConvertCommandLineTest, TheAddedModesTellTheirRepeatsAndHighestHearsAtLea
   EXPECT_NE(refused.err.find("--arpeggio takes a whole number of milliseconds from 1 to 1000, not 0"),
             std::string::npos)
       << refused.err;
+}
+
+// --fit says on standard error what it chose, then the options that convert
+// the same channel; without --tracks it starts from the melody track (the
+// top voice of the chords), and it keeps --to and --format.
+TEST_F(ConvertCommandLineTest, FitSaysWhatItChoseAndItsOptionsGiveTheSameChannel) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string chosen;  // the Fit and Options lines
+  };
+  const std::vector<Case> cases = {
+      {{"--fit"},
+       "Fit: Highest note, division 1, octaves 2: 33 bytes, 8 of 8 notes heard\n"
+       "Options: --tracks 3 --mode highest --division 1 --octaves 2\n"},
+      {{"--fit", "--tracks", "all", "--format", "c", "--to", "1.5"},
+       "Fit: Arpeggio 20 ms, division 1, octaves 2, to 1.5 s: 151 bytes, 9 of 9 notes heard\n"
+       "Options: --tracks 1,2,3 --mode arpeggio --division 1 --octaves 2 --arpeggio 20 --to 1.5 --format c\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {Song(kChords)};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome fit = run(args);
+    EXPECT_EQ(fit.status, 0) << fit.err;
+    ASSERT_TRUE(fit.err.starts_with(c.chosen)) << fit.err;
+    std::vector<std::string> again = {Song(kChords)};
+    std::istringstream options(c.chosen.substr(c.chosen.find("Options: ") + 9));
+    for (std::string word; options >> word;) again.push_back(word);
+    const Outcome plain = run(again);
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(plain.out, fit.out);
+    EXPECT_EQ(plain.err, fit.err.substr(c.chosen.size()));
+  }
+  EXPECT_EQ(run({Song("test-all-gm-percussion.mid"), "--fit"}).err, "ERROR: no melody track in this file\n");
 }
 
 // The previews of a run are the bytes the engine makes of the same listing.

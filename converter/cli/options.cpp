@@ -101,6 +101,7 @@ std::string ConvertUsage() {
   return std::string(
     "Usage: tonkari-convert SONG.mid\n"
     "       tonkari-convert SONG.mid --tracks LIST [options]\n"
+    "       tonkari-convert SONG.mid --fit [--tracks LIST] [options]\n"
     "       tonkari-convert player ...   (build a player file: player --help)\n"
     "\n"
     "Converts tracks of a MIDI file into one Tonkari channel, as the Convert\n"
@@ -129,6 +130,13 @@ std::string ConvertUsage() {
          "  --from S, --to S   convert the section of the song from S to S seconds\n"
          "                     (its real time, decimals allowed; default: from the\n"
          "                     start, to the end): the channel starts at --from\n"
+         "  --fit              choose the mode, division, arpeggio time, separated\n"
+         "                     repeats and octaves (and, when the song does not fit\n"
+         "                     whole, --to) so that a player file takes the channel,\n"
+         "                     keeping the most of the top line, then of all notes,\n"
+         "                     then the finest division; without --tracks, from the\n"
+         "                     melody track. Prints what it chose and an Options:\n"
+         "                     line that converts the same channel\n"
          "  --format FORMAT    " + ChannelFormatWords() + " (default " +
          std::string(kChannelFormats.front().word) + ")\n" +
          std::string(
@@ -200,6 +208,10 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
       options.roles = true;
       continue;
     }
+    if (arg == "--fit") {
+      options.fit = true;
+      continue;
+    }
     if (arg == "--unheard") {
       options.unheard = true;
       settings = arg;
@@ -244,7 +256,7 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
     }
   }
   if (!options.converts() && !settings.empty()) {
-    error = settings + " needs --tracks (the tracks to convert)";
+    error = settings + " needs --tracks (the tracks to convert) or --fit";
     return std::nullopt;
   }
   return options;
@@ -278,6 +290,21 @@ std::optional<std::vector<std::string>> ChosenTracks(const std::string& tracks,
     return std::nullopt;
   }
   return chosen;
+}
+
+std::string OptionsOf(const ConversionSettings& settings) {
+  std::string tracks;
+  for (const std::string& track : settings.tracks) tracks += (tracks.empty() ? "" : ",") + track;
+  std::string options = "--tracks " + tracks + " --mode " + std::string(InfoOf(settings.mode).word) + " --division " +
+                        PlainDecimal(settings.division) + " --octaves " + PlainDecimal(settings.addOctaves);
+  if (settings.mode == PolyMode::kArpeggio) options += " --arpeggio " + std::to_string(settings.arpeggioMs);
+  if (settings.separateRepeats) options += " --separate-repeats";
+  if (settings.section.fromSeconds > 0) options += " --from " + PlainDecimal(settings.section.fromSeconds);
+  if (settings.section.toSeconds) options += " --to " + PlainDecimal(*settings.section.toSeconds);
+  if (settings.format != kChannelFormats.front().format) {
+    options += " --format " + std::string(InfoOf(settings.format).word);
+  }
+  return options;
 }
 
 }  // namespace tonkari

@@ -19,6 +19,7 @@ struct ConvertOptions {
   bool unheard = false;                  // --unheard: list the notes no step plays
   bool tracksOnly = false;               // --tracks-only: list the track numbers alone
   bool roles = false;                    // --roles: the track table has a Role column
+  bool fit = false;                      // --fit: choose the settings that fit a player file
   std::optional<std::string> tracks;     // "all", "1,2", "melody", "bass" or "nodrums"
   // --division, --octaves, --mode and --format, read once; the window's
   // initial settings when not given. The tracks are chosen from the song,
@@ -32,7 +33,7 @@ struct ConvertOptions {
   std::optional<std::string> roll;       // --roll: the piano roll picture
 
   // Whether a conversion was asked for (otherwise the tracks are listed).
-  bool converts() const { return tracks.has_value(); }
+  bool converts() const { return tracks.has_value() || fit; }
   // Whether a preview file was asked for.
   bool previews() const { return wav || wavOriginal || roll; }
 };
@@ -51,6 +52,11 @@ std::optional<std::vector<std::string>> ChosenTracks(const std::string& tracks,
 // Whether a --tracks text names the tracks of a role ("melody", "bass",
 // "nodrums"), which only the tracks' details tell.
 bool NamesARole(std::string_view tracks);
+
+// The options that give these settings: "--tracks 1,3 --mode highest
+// --division 6 --octaves 1 --separate-repeats --to 95.5", with --arpeggio in
+// the Arpeggio mode and --format for another format than the first.
+std::string OptionsOf(const ConversionSettings& settings);
 
 // The --help text.
 std::string ConvertUsage();

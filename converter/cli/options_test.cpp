@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <tuple>
+
 #include "output/channel_emitter.h"
 
 namespace tonkari {
@@ -64,6 +67,38 @@ TEST(ConvertOptions, ReadsEverySetting) {
   EXPECT_TRUE(numbers->tracksOnly);
 }
 
+// The options of settings read back as those settings (the tracks as the
+// text of --tracks, the section as the texts of --from and --to).
+TEST(ConvertOptions, OptionsOfSettingsReadBackAsThem) {
+  ConversionSettings arpeggio{{"1", "3"}, 6, 1, PolyMode::kArpeggio, {0, 95.5}};
+  arpeggio.arpeggioMs = 30;
+  arpeggio.separateRepeats = true;
+  ConversionSettings average{{"2"}, 1.5, 0, PolyMode::kAverageFrequency, {10, std::nullopt}};
+  average.format = ChannelFormat::kC;
+  const std::vector<std::tuple<ConversionSettings, std::string, std::string>> cases = {
+      {arpeggio, "1,3", "--tracks 1,3 --mode arpeggio --division 6 --octaves 1 --arpeggio 30 --separate-repeats --to 95.5"},
+      {average, "2", "--tracks 2 --mode average --division 1.5 --octaves 0 --from 10 --format c"},
+      {{{"4"}, 3, 2, PolyMode::kHighestNote}, "4", "--tracks 4 --mode highest --division 3 --octaves 2"},
+  };
+  for (const auto& [settings, tracks, text] : cases) {
+    EXPECT_EQ(OptionsOf(settings), text);
+    Strings args = {"song.mid"};
+    std::istringstream words(text);
+    for (std::string word; words >> word;) args.push_back(word);
+    std::string error;
+    const auto options = ParseConvertOptions(args, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->tracks, tracks);
+    ConversionSettings read = options->settings;
+    read.tracks = settings.tracks;
+    const Result<Section> section = ReadSection(options->from, options->to);
+    ASSERT_TRUE(section);
+    read.section = *section;
+    EXPECT_TRUE(read.sameChannel(settings)) << text;
+    EXPECT_EQ(read.format, settings.format) << text;
+  }
+}
+
 TEST(ConvertOptions, UsageErrors) {
   const std::vector<std::pair<Strings, std::string>> cases = {
       {{}, "no MIDI file given"},
@@ -79,15 +114,15 @@ TEST(ConvertOptions, UsageErrors) {
       {{"a.mid", "--tracks", "1", "--arpeggio", "12.5"},
        "--arpeggio takes a whole number of milliseconds from 1 to 1000, not 12.5"},
       {{"a.mid", "--tracks", "1", "--arpeggio"}, "--arpeggio needs a value"},
-      {{"a.mid", "--separate-repeats"}, "--separate-repeats needs --tracks (the tracks to convert)"},
-      {{"a.mid", "--arpeggio", "20"}, "--arpeggio needs --tracks (the tracks to convert)"},
+      {{"a.mid", "--separate-repeats"}, "--separate-repeats needs --tracks (the tracks to convert) or --fit"},
+      {{"a.mid", "--arpeggio", "20"}, "--arpeggio needs --tracks (the tracks to convert) or --fit"},
       {{"a.mid", "--tracks", "1", "--format", "bin"}, "unknown format bin (asm or c)"},
-      {{"a.mid", "--mode", "first"}, "--mode needs --tracks (the tracks to convert)"},
-      {{"a.mid", "-o", "x.asm"}, "-o needs --tracks (the tracks to convert)"},
-      {{"a.mid", "--wav", "x.wav"}, "--wav needs --tracks (the tracks to convert)"},
-      {{"a.mid", "--wav-original", "x.wav"}, "--wav-original needs --tracks (the tracks to convert)"},
-      {{"a.mid", "--roll", "x.svg"}, "--roll needs --tracks (the tracks to convert)"},
-      {{"a.mid", "--from", "1"}, "--from needs --tracks (the tracks to convert)"},
+      {{"a.mid", "--mode", "first"}, "--mode needs --tracks (the tracks to convert) or --fit"},
+      {{"a.mid", "-o", "x.asm"}, "-o needs --tracks (the tracks to convert) or --fit"},
+      {{"a.mid", "--wav", "x.wav"}, "--wav needs --tracks (the tracks to convert) or --fit"},
+      {{"a.mid", "--wav-original", "x.wav"}, "--wav-original needs --tracks (the tracks to convert) or --fit"},
+      {{"a.mid", "--roll", "x.svg"}, "--roll needs --tracks (the tracks to convert) or --fit"},
+      {{"a.mid", "--from", "1"}, "--from needs --tracks (the tracks to convert) or --fit"},
       {{"a.mid", "--tracks", "1", "--to"}, "--to needs a value"},
       {{"a.mid", "--tracks", "1", "--roll"}, "--roll needs a value"},
       {{"a.mid", "--tracks-only", "--tracks", "1"}, "--tracks-only lists the tracks: it takes no --tracks"},

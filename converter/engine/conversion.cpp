@@ -15,6 +15,24 @@ namespace {
 // The silence before a separated repeated note.
 constexpr double kRepeatGapMs = 15;
 
+WalkOptions WalkOptionsOf(const Conversion& conversion) {
+  const ConversionSettings& settings = conversion.settings;
+  WalkOptions options;
+  options.addOctaves = settings.addOctaves;
+  options.arpeggioSteps = StepsOfMs(settings.arpeggioMs, conversion.tonkariTempo);
+  options.separateRepeats = settings.separateRepeats;
+  options.repeatGapSteps = StepsOfMs(kRepeatGapMs, conversion.tonkariTempo);
+  return options;
+}
+
+void TakeWalk(Conversion& conversion, WalkResult walk) {
+  conversion.repeats = walk.repeats;
+  conversion.steps = std::move(walk.steps);
+  conversion.sounding = std::move(walk.sounding);
+  conversion.heard = CountHeard(conversion.notes, conversion.table, walk.heard);
+  conversion.stop = std::move(walk.stop);
+}
+
 // Progress of a conversion that nobody watches.
 class UnwatchedConversion final : public ConversionProgress {
  public:
@@ -102,18 +120,19 @@ void PrepareSteps(Conversion& conversion) {
 }
 
 void ReduceSteps(Conversion& conversion, Progress& progress) {
-  const ConversionSettings& settings = conversion.settings;
-  WalkOptions options;
-  options.addOctaves = settings.addOctaves;
-  options.arpeggioSteps = StepsOfMs(settings.arpeggioMs, conversion.tonkariTempo);
-  options.separateRepeats = settings.separateRepeats;
-  options.repeatGapSteps = StepsOfMs(kRepeatGapMs, conversion.tonkariTempo);
-  WalkResult walk = Walk(conversion.table, settings.mode, options, progress);
-  conversion.repeats = walk.repeats;
-  conversion.steps = std::move(walk.steps);
-  conversion.sounding = std::move(walk.sounding);
-  conversion.heard = CountHeard(conversion.notes, conversion.table, walk.heard);
-  conversion.stop = std::move(walk.stop);
+  TakeWalk(conversion, Walk(conversion.table, conversion.settings.mode, WalkOptionsOf(conversion), progress));
+}
+
+bool ReduceStepsWithin(Conversion& conversion, const WalkLimits& limits) {
+  WalkOptions options = WalkOptionsOf(conversion);
+  options.mostRuns = limits.mostPairs;
+  if (limits.goOnAfterUnheard) {
+    options.unheardEnd = [&](size_t row) { return limits.goOnAfterUnheard(conversion.table.rows[row].origin); };
+  }
+  WalkResult walk = Walk(conversion.table, conversion.settings.mode, options);
+  const bool whole = !walk.stoppedEarly;
+  TakeWalk(conversion, std::move(walk));
+  return whole;
 }
 
 void MergeSteps(Conversion& conversion, Progress& progress) { conversion.channel = MergeRuns(conversion.steps, progress); }

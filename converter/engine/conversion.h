@@ -3,6 +3,8 @@
 // that the window's steps and the command line both run.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -105,6 +107,16 @@ std::optional<Error> CheckSteps(const Conversion& conversion);
 void PrepareSteps(Conversion& conversion);
 // The walk: one name per step, the notes sounding at its end, the notes heard.
 void ReduceSteps(Conversion& conversion, Progress& progress = Unwatched());
+// What a caller that weighs many settings needs no more of.
+struct WalkLimits {
+  size_t mostPairs = 0;  // the most pairs of a channel it takes
+  // Whether to go on after a note ended unheard, with its row of `notes`.
+  std::function<bool(uint32_t noteRow)> goOnAfterUnheard;
+};
+// ReduceSteps within the limits: false as soon as the channel would take
+// more pairs or goOnAfterUnheard answers false; the steps are then left
+// unfinished.
+bool ReduceStepsWithin(Conversion& conversion, const WalkLimits& limits);
 // The channel: the steps merged into pairs.
 void MergeSteps(Conversion& conversion, Progress& progress = Unwatched());
 

@@ -71,6 +71,7 @@ class NoteWalk {
         addOctaves_(options.addOctaves),
         arpeggioSteps_(std::max(1, options.arpeggioSteps)),
         onePerStep_(InfoOf(mode).ageing == Ageing::kOnePerStep),
+        unheardEnd_(options.unheardEnd),
         names_(steps),
         rowName_(table.size(), kNoName),
         average_(options.addOctaves) {}
@@ -79,14 +80,16 @@ class NoteWalk {
   // in the modes that play notes whole, and a note whose length is below its
   // counter ends. A counter is worked out once per group, and the notes are
   // looked at only in a step where some group's soonest end is passed.
-  void ageAndEnd() {
+  // False when the options' unheardEnd asks to stop for a note that ended
+  // unheard.
+  bool ageAndEnd() {
     const int sounding = static_cast<int>(active_.size());
     bool ends = false;
     for (Group& group : groups_) {
       group.counter = onePerStep_ ? group.counter + 1 : AgeCounter(group.counter, sounding);
       ends = ends || group.soonestEnd < group.counter;
     }
-    if (ends) removeEnded();
+    return !ends || removeEnded();
   }
 
   // The name the channel plays for this step; nothing when the Average
@@ -134,8 +137,10 @@ class NoteWalk {
 
  private:
   // Removes the notes whose length is below their counter, keeping the
-  // order of the others, and the groups left without a note.
-  void removeEnded() {
+  // order of the others, and the groups left without a note; false when
+  // unheardEnd asks to stop.
+  bool removeEnded() {
+    bool goOn = true;
     size_t kept = 0;
     size_t keptGroups = 0;
     size_t at = 0;
@@ -144,6 +149,7 @@ class NoteWalk {
       for (size_t end = at + group.count; at < end; ++at) {
         const Active& note = active_[at];
         if (note.lengthFloor < group.counter) {
+          if (unheardEnd_ && !heard_[note.row] && !unheardEnd_(note.row)) goOn = false;
           count(note, -1);
           continue;
         }
@@ -156,6 +162,7 @@ class NoteWalk {
     active_.resize(kept);
     groups_.resize(keptGroups);
     changed_ = true;
+    return goOn;
   }
 
   static bool Lower(const Active& a, const Active& b) { return a.pitch < b.pitch; }
@@ -272,6 +279,7 @@ class NoteWalk {
   double addOctaves_;
   int arpeggioSteps_;
   bool onePerStep_;  // notes age 1 per step and their pitches are compared
+  const std::function<bool(size_t row)>& unheardEnd_;
   NameIndex names_;
   std::vector<uint32_t> rowName_;  // name of each row, once emitted
   AverageFrequency average_;
@@ -342,8 +350,12 @@ WalkResult Walk(const NoteTable& table, PolyMode mode, const WalkOptions& option
   std::vector<size_t> rowOfStep;
   Played previous;
   uint32_t previousName = StepTable::kPause;
+  size_t runs = 0;  // before separation, which only splits runs
   for (int t = 0; t <= last; ++t) {
-    walk.ageAndEnd();
+    if (!walk.ageAndEnd()) {
+      result.stoppedEarly = true;
+      break;
+    }
     if (t != 0) {
       const std::optional<uint32_t> name = walk.emission(t);
       if (!name) {
@@ -357,10 +369,15 @@ WalkResult Walk(const NoteTable& table, PolyMode mode, const WalkOptions& option
         ++result.repeats;
         if (separate) SeparateRun(steps, *name, options.repeatGapSteps);
       }
+      if (steps.empty() || steps.back() != *name) ++runs;
       previous = played;
       previousName = *name;
       steps.push_back(*name);
       if (separate) rowOfStep.push_back(played.row);
+      if (runs > options.mostRuns) {
+        result.stoppedEarly = true;
+        break;
+      }
     }
     walk.enterStartingNotes(t);
     progress.advance(t);

@@ -2,7 +2,10 @@
 // each step, reduced to one name per step by the PolyNotes mode.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +45,13 @@ struct WalkOptions {
   // run become a pause, its first step always staying.
   bool separateRepeats = false;
   int repeatGapSteps = 1;
+  // For a caller that weighs settings and needs no more: the walk stops as
+  // soon as its steps hold more runs of one name than `mostRuns` (their
+  // channel would take more pairs), or when `unheardEnd`, called with the row
+  // of each note that ends before any step played it, answers false. (With
+  // separated repeats a note played may still end up unheard.)
+  size_t mostRuns = std::numeric_limits<size_t>::max();
+  std::function<bool(size_t row)> unheardEnd;
 };
 
 struct WalkResult {
@@ -57,6 +67,8 @@ struct WalkResult {
   // The Average frequency mode met a note outside its table: the walk
   // stopped there, and `steps` holds the steps before it.
   std::optional<Error> stop;
+  // The walk stopped early, as its options' mostRuns or unheardEnd asked.
+  bool stoppedEarly = false;
 };
 
 // The message of the Average frequency mode's stop.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -71,6 +72,33 @@ TEST(Walk, HeardNotesByMode) {
        {false, true, true, true, true}},
   };
   for (const auto& c : cases) EXPECT_EQ(WalkOver({kOpening, A, B, C, D}, c.mode).heard, c.heard) << c.what;
+}
+
+// A caller that needs no more stops the walk early: past a number of runs
+// of one name, or when a note ends unheard and it asks to stop.
+TEST(Walk, StopsEarlyWhenTheCallerNeedsNoMore) {
+  // Alternation: C (row 3, steps 1..3) ends before its turn comes.
+  const NoteTable table = MakeNoteTable({kOpening, A, B, NoteRow(1, 2, "_g")});
+  WalkOptions options;
+  const WalkResult whole = Walk(table, PolyMode::kAlternation, options);
+  EXPECT_FALSE(whole.stoppedEarly);
+  EXPECT_EQ(Names(whole.steps), (Strings{"_c5", "_e5", "_c5"}));
+
+  options.mostRuns = 1;
+  const WalkResult runs = Walk(table, PolyMode::kAlternation, options);
+  EXPECT_TRUE(runs.stoppedEarly);
+  EXPECT_EQ(Names(runs.steps), (Strings{"_c5", "_e5"}));  // the second run stops it
+
+  options.mostRuns = std::numeric_limits<size_t>::max();
+  std::vector<size_t> ended;
+  options.unheardEnd = [&](size_t row) {
+    ended.push_back(row);
+    return false;
+  };
+  const WalkResult unheard = Walk(table, PolyMode::kAlternation, options);
+  EXPECT_TRUE(unheard.stoppedEarly);
+  EXPECT_EQ(ended, std::vector<size_t>{3});
+  EXPECT_EQ(Names(unheard.steps), (Strings{"_c5", "_e5"}));
 }
 
 TEST(Walk, LoneNotesAndTheAgeingRule) {
