@@ -7,6 +7,7 @@
 #   SCALE=2 scripts/screenshot.sh ...     the window at 200 %
 #   SCROLL=N scripts/screenshot.sh ...    the roll scrolled by N notches of the wheel
 #   SCREEN=WxH scripts/screenshot.sh ...  on a screen of W x H pixels (default 1280x1024)
+#   FIT=1 scripts/screenshot.sh ...       Fit pressed instead of Convert (the Qt window)
 #   BUILD=build-x scripts/screenshot.sh   another build folder (default: build, build-win)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,7 +28,7 @@ if [ -z "$windows" ]; then
   printf '{"screens": [{"name": "screen", "x": 0, "y": 0, "width": %d, "height": %d}]}\n' \
     "${screen%x*}" "${screen#*x}" >"$config"
   QT_QPA_PLATFORM="offscreen:configfile=$config" QT_SCALE_FACTOR=${SCALE:-1} \
-    "$build/converter/qt/tonkari-window-driver" "$build/dist" "$song" --png "$out" --scroll "${SCROLL:-0}" >/dev/null
+    "$build/converter/qt/tonkari-window-driver" "$build/dist" "$song" ${FIT:+--fit} --png "$out" --scroll "${SCROLL:-0}" >/dev/null
   rm -f "$config"
 else
   build=${BUILD:-build-win}

@@ -80,6 +80,7 @@ class UnfinishedChannel {
     form_.List3 = {};
     form_.txtsize.caption = "0 octet";
     form_.txtsize.warning.clear();
+    form_.lbllimit.caption.clear();
   }
   UnfinishedChannel(const UnfinishedChannel&) = delete;
   UnfinishedChannel& operator=(const UnfinishedChannel&) = delete;
@@ -115,9 +116,9 @@ bool ConvertChosenTracks(Form1& form) {
 
 }  // namespace
 
-std::array<Control*, 9> WindowCommands(Form1& form) {
-  return {&form.Frame3, &form.Frame1, &form.Frame4,   &form.cmdconvert, &form.cmdplayer,
-          &form.Frame5, &form.mnuSave, &form.mnu_file, &form.mnuAbout};
+std::array<Control*, 10> WindowCommands(Form1& form) {
+  return {&form.Frame3,  &form.Frame1,  &form.Frame4,   &form.cmdconvert, &form.cmdplayer,
+          &form.Frame5,  &form.mnuSave, &form.mnu_file, &form.mnuAbout,   &form.cmdfit};
 }
 
 CommandLock::CommandLock(Form1& form) : form_(form) {
@@ -149,6 +150,7 @@ bool RunConversion(Form1& form, const std::function<void()>& output) {
 }
 
 void Form1::cmdconvert_Click() {
+  lblfit.caption.clear();  // what Fit chose, which a new conversion may no longer be
   const auto commands = WindowCommands(*this);
   for (Control* command : commands) command->enabled = false;
   notifyChanged();

@@ -10,7 +10,7 @@
 namespace tonkari {
 
 // The window's commands in the order Convert disables and enables them.
-std::array<Control*, 9> WindowCommands(Form1& form);
+std::array<Control*, 10> WindowCommands(Form1& form);
 
 // Disables the window's commands for its lifetime, then gives each back the
 // state it had.
@@ -23,7 +23,7 @@ class CommandLock {
 
  private:
   Form1& form_;
-  std::array<bool, 9> enabled_{};
+  std::array<bool, 10> enabled_{};
 };
 
 // Convert's work between disabling and enabling the window: the settings

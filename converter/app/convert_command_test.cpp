@@ -6,6 +6,7 @@
 #include <new>
 #include <tuple>
 
+#include "engine/fit.h"
 #include "testing/model_fixture.h"
 
 namespace tonkari::testing {
@@ -365,6 +366,54 @@ TEST_F(ConvertCommandTest, ShowsTheNotesHeardAndWarnsOfWhatAPlayerCannotTake) {
   form->cmdconvert_Click();
   EXPECT_NE(form->txtsize.warning.find("notes.h does not define, the first _a12"), std::string::npos)
       << form->txtsize.warning;
+  // In sight, not only as the tooltip, with the way out.
+  EXPECT_EQ(form->lbllimit.caption, form->txtsize.warning + "\nPress Fit to choose settings that fit.");
+
+  // Fit: the settings that fit, set into the fields, converted, and said in one line.
+  const Result<ConversionSettings> start = form->ReadSettings();
+  ASSERT_TRUE(start);
+  const Result<FitChoice> chosen = Fit(form->list1, *start);
+  ASSERT_TRUE(chosen) << chosen.error().message;
+  host->messages.clear();
+  bool progressShown = false;
+  host->onYield = [&] {
+    progressShown = progressShown || (form->progressBar.visible && form->lblprogress.caption.starts_with("Fit:"));
+    for (Control* command : WindowCommands(*form)) EXPECT_FALSE(command->enabled) << command->caption;
+  };
+  form->cmdfit_Click();
+  host->onYield = nullptr;
+  EXPECT_TRUE(progressShown);
+  EXPECT_TRUE(host->messages.empty());
+  EXPECT_EQ(form->txtoct.caption, "2");
+  EXPECT_TRUE(form->lbllimit.caption.empty());
+  EXPECT_TRUE(form->lblfit.caption.starts_with("Fit: ")) << form->lblfit.caption;
+  EXPECT_NE(form->lblfit.caption.find("division " + form->txtduree.caption + ", octaves 2: "), std::string::npos)
+      << form->lblfit.caption;
+  EXPECT_NE(form->lblfit.caption.find(form->txtheard.caption + " notes heard"), std::string::npos);
+  EXPECT_TRUE(form->ReadSettings()->sameChannel(chosen->settings));
+  EXPECT_EQ(form->lblfit.caption, FitLine(form->conversion, false));
+  for (Control* command : WindowCommands(*form)) EXPECT_TRUE(command->enabled) << command->caption;
+  // Another conversion may no longer be what Fit chose.
+  form->cmdconvert_Click();
+  EXPECT_TRUE(form->lblfit.caption.empty());
+}
+
+// Fit with no track chosen moves the melody track into "Convert tracks"
+// first; a song without one says so and changes nothing.
+TEST_F(ConvertCommandTest, FitStartsFromTheMelodyTrack) {
+  openListing(kTwoTracks);
+  form->cmdfit_Click();
+  EXPECT_EQ(form->lsttracks2.items(), Strings{"1"});
+  EXPECT_FALSE(form->List3.empty());
+  EXPECT_TRUE(form->lblfit.caption.starts_with("Fit: ")) << form->lblfit.caption;
+
+  openListing({"Info\t0ms\tT01\tChannel\tchannel 10", Note("0", "01", "600", "c4")});
+  EXPECT_TRUE(form->cmdfit.enabled);
+  form->cmdfit_Click();
+  ASSERT_EQ(host->messages.size(), 1u);
+  EXPECT_EQ(host->messages[0].text, "This song has no melody track: move the tracks to fit into \"Convert tracks\".");
+  EXPECT_TRUE(form->lsttracks2.empty());
+  EXPECT_TRUE(form->List3.empty());
 }
 
 }  // namespace

@@ -37,6 +37,8 @@ void Form1::OptimizeData() {
   for (const std::string& warning : ChannelWarnings(List3)) {
     txtsize.warning += (txtsize.warning.empty() ? "" : "\n") + warning;
   }
+  // The same in sight, with the way out.
+  lbllimit.caption = txtsize.warning.empty() ? "" : txtsize.warning + "\nPress Fit to choose settings that fit.";
   endProgress();
 }
 

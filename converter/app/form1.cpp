@@ -20,6 +20,7 @@ Form1::Form1(Host& host)
   cmddel.enabled = false;
   cmdconvert.enabled = false;
   Frame1.enabled = false;
+  cmdfit.enabled = false;
   mnuSave.enabled = false;
   opt1.checked = true;
   opt_asm.checked = true;
@@ -37,6 +38,9 @@ Form1::Form1(Host& host)
   txtoct.help = "Octaves added to every note. A player file knows the octaves 0 to 10.";
   txtfrom.help = "Converts the song from this time on, in seconds (empty: from the start); the channel starts there.";
   txtto.help = "Converts the song up to this time, in seconds (empty: to the end).";
+  cmdfit.help = "Chooses the mode, division, arpeggio time, separated repeats and octaves (and To, when the whole "
+                "song cannot fit) so that a player file takes the channel, keeping the most of the melody; then "
+                "converts.";
   txttempo2.help = "The tempo to give the player: the MIDI tempo times 3 over the division. On the calculator a step "
                    "lasts 360 / this tempo milliseconds.";
   txttempo1.help = "The song's tempo at its start, in beats per minute.";
@@ -190,6 +194,7 @@ void Form1::mnuOpen_Click() {
     if (!list1.empty() && !ended_) {
       // Track listing.
       Frame1.enabled = true;
+      cmdfit.enabled = true;
       SeekTracks();
       cmddel.enabled = false;
       for (const auto& track : Combo1.items()) lsttracks.add(track);
@@ -203,7 +208,7 @@ void Form1::mnuOpen_Click() {
     emptyTables();
     endProgress();
     host_.messageBox("There is not enough memory to open this file.", Icon::Stop);
-    cmdconvert.enabled = mnuSave.enabled = cmddel.enabled = cmdAdd.enabled = Frame1.enabled = false;
+    cmdconvert.enabled = mnuSave.enabled = cmddel.enabled = cmdAdd.enabled = Frame1.enabled = cmdfit.enabled = false;
   }
   notifyChanged();
 }

@@ -46,6 +46,7 @@ class Form1 {
   void mnuQuit_Click();
   void mnuAbout_Click();
   void cmdconvert_Click();
+  void cmdfit_Click();
   void cmdplayer_Click();
   void cmdAdd_Click();
   void cmddel_Click();
@@ -129,6 +130,7 @@ class Form1 {
   Control mnuAbout{"&About"};
   Control Frame4{"Convert tracks"};
   Control cmdAdd{">"}, cmddel{"Delete"}, cmdconvert{"Convert"};
+  Control cmdfit{"Fit"};  // beside Convert: chooses the settings that fit a player file, then converts
   Control Frame3{"Management of PolyNotes"};
   // One option button per PolyNotes mode, in the order of kPolyModes.
   std::vector<Control> modeOptions = ModeOptions();
@@ -153,6 +155,8 @@ class Form1 {
   // file in view, the first finding in the caption and all of them as the
   // warning; hidden when it found nothing.
   Control lblwarnings{""};
+  Control lbllimit{""};  // what keeps the channel from a player file, as text; empty when nothing
+  Control lblfit{""};    // what the last Fit chose, one line
   Control cmdplayer{"Made file for Tonkari Player"};
   Control lblprogress{""};
   // Shown while the settings differ from those of the conversion shown.

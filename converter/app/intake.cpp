@@ -164,7 +164,7 @@ void Form1::LoadMidiFile() {
     // the window stays usable: commands that would read half-filled tables
     // or leave stale results are held off meanwhile.
     const bool saveEnabled = mnuSave.enabled;
-    cmdconvert.enabled = mnuSave.enabled = cmdAdd.enabled = cmddel.enabled = false;
+    cmdconvert.enabled = cmdfit.enabled = mnuSave.enabled = cmdAdd.enabled = cmddel.enabled = false;
     notifyChanged();
     intakeRunning_ = true;
     const AtScopeEnd waited([&] {
@@ -210,6 +210,8 @@ void Form1::LoadMidiFile() {
     cmdconvert.enabled = false;
     txtsize.caption = "0 octet";
     txtsize.warning.clear();
+    lbllimit.caption.clear();
+    lblfit.caption.clear();
     return Intake::Done;
   };
 
@@ -226,6 +228,7 @@ void Form1::LoadMidiFile() {
   cmddel.enabled = false;
   cmdAdd.enabled = false;
   Frame1.enabled = false;
+  cmdfit.enabled = false;
 }
 
 }  // namespace tonkari

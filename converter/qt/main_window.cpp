@@ -59,7 +59,7 @@ void ShowText(QLineEdit* field, const Control& control) {
   // Only a real change is written, so the cursor of a field being edited stays put.
   if (field->text() != QtText(control.caption)) field->setText(QtText(control.caption));
   const QString style =
-      control.warning.empty() ? QString() : QStringLiteral("QLineEdit { background: #fff3cd; color: #664d03; }");
+      control.warning.empty() ? QString() : WarningStyle(QStringLiteral("QLineEdit"));
   if (field->styleSheet() != style) field->setStyleSheet(style);
 }
 
@@ -134,6 +134,7 @@ void MainWindow::connectCommands() {
   connect(w_.cmdAdd, &QPushButton::clicked, this, [&f] { f.cmdAdd_Click(); });
   connect(w_.cmddel, &QPushButton::clicked, this, [&f] { f.cmddel_Click(); });
   connect(w_.cmdconvert, &QPushButton::clicked, this, [&f] { f.cmdconvert_Click(); });
+  connect(w_.cmdfit, &QPushButton::clicked, this, [&f] { f.cmdfit_Click(); });
   connect(w_.cmdplayer, &QPushButton::clicked, this, [&f] { f.cmdplayer_Click(); });
 }
 
@@ -351,14 +352,18 @@ void MainWindow::refresh() {
   ShowText(w_.txtsize, f.txtsize);
 
   Show(w_.cmdconvert, f.cmdconvert);
+  Show(w_.cmdfit, f.cmdfit);
+  for (const auto& [label, control] : {std::pair{w_.lblfit, &f.lblfit}, std::pair{w_.lbllimit, &f.lbllimit}}) {
+    label->setText(QtText(control->caption));
+    label->setVisible(!control->caption.empty());
+  }
   Show(w_.cmdplayer, f.cmdplayer);
-  // While a step shows its progress, it stands in the place of Convert and
-  // the player button.
+  // While a step shows its progress, it stands in the place of Convert, Fit
+  // and the player button.
   const bool busy = f.lblprogress.visible || f.progressBar.visible;
   w_.progress->setVisible(busy);
   if (busy) {
-    w_.cmdconvert->hide();
-    w_.cmdplayer->hide();
+    for (QWidget* button : {w_.cmdconvert, w_.cmdfit, w_.cmdplayer}) button->hide();
   }
   Show(w_.lblprogress, f.lblprogress);
   w_.lblprogress->setText(QtText(f.lblprogress.caption));

@@ -219,6 +219,22 @@ class MainWindowTest : public QObject {
     QCOMPARE(t_->host.started.size(), size_t(1));
     QVERIFY(QString::fromStdString(t_->host.started[0]).startsWith("notepad.exe "));
     QVERIFY(QString::fromStdString(t_->host.started[0]).endsWith("/bin/shown/test-2-tracks-type-1.asm"));
+    QVERIFY(w().lbllimit->isHidden() && w().lblfit->isHidden());
+
+    // Names beyond the player's octaves: the warning stands in the window,
+    // with the advice; Fit takes it away and says what it chose.
+    w().txtoct->selectAll();
+    QTest::keyClicks(w().txtoct, "8");
+    QTest::mouseClick(w().cmdconvert, Qt::LeftButton);
+    QVERIFY(w().lbllimit->isVisible());
+    QVERIFY(w().lbllimit->text().contains("notes.h does not define"));
+    QVERIFY(w().lbllimit->text().endsWith("Press Fit to choose settings that fit."));
+    QTest::mouseClick(w().cmdfit, Qt::LeftButton);
+    QVERIFY(w().lbllimit->isHidden());
+    QVERIFY(w().lblfit->isVisible());
+    QVERIFY(w().lblfit->text().startsWith("Fit: "));
+    // The shift nearest to 8 that names every note (the highest is c#5).
+    QCOMPARE(w().txtoct->text(), QString("5"));
   }
 
   void theRollShowsTheChannelAndThePreviewPlays() {

@@ -97,7 +97,7 @@ QGroupBox* BuildTracksFrame(const Form1& f, MainWindowWidgets& w) {
   // plain since it quotes the file.
   w.lblwarnings = Named(new QLabel, "lblwarnings");
   w.lblwarnings->setTextFormat(Qt::PlainText);
-  w.lblwarnings->setStyleSheet(QStringLiteral("QLabel { background: #fff3cd; color: #664d03; padding: 2px; }"));
+  w.lblwarnings->setStyleSheet(WarningStyle(QStringLiteral("QLabel"), QStringLiteral("padding: 2px; ")));
   w.lblwarnings->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // cut, never widening the window
   auto* column = new QVBoxLayout(w.Frame4);
   column->addLayout(row, 1);
@@ -258,9 +258,27 @@ MainWindowWidgets BuildMainWindowWidgets(QMainWindow* window, const Form1& form)
   page->addLayout(size, 2, 1);
 
   w.cmdconvert = Named(new QPushButton(QtText(form.cmdconvert.caption)), "cmdconvert");
+  w.cmdfit = Named(new QPushButton(QtText(form.cmdfit.caption)), "cmdfit");
   w.cmdplayer = Named(new QPushButton(QtText(form.cmdplayer.caption)), "cmdplayer");
-  page->addWidget(w.cmdconvert, 3, 0);
+  auto* convert = new QHBoxLayout;
+  convert->addWidget(w.cmdconvert, 1);
+  convert->addWidget(w.cmdfit);
+  page->addLayout(convert, 3, 0);
   page->addWidget(w.cmdplayer, 3, 1);
+
+  // What Fit chose, and what keeps the channel from a player file: shown
+  // only while they have something to say, as plain text.
+  w.lblfit = Named(new QLabel, "lblfit");
+  w.lbllimit = Named(new QLabel, "lbllimit");
+  w.lbllimit->setWordWrap(true);
+  w.lbllimit->setStyleSheet(WarningStyle(QStringLiteral("QLabel"), QStringLiteral("padding: 4px; ")));
+  for (QLabel* label : {w.lblfit, w.lbllimit}) {
+    label->setTextFormat(Qt::PlainText);
+    label->hide();
+  }
+  page->addWidget(w.lblfit, 4, 0, 1, 2);
+  page->addWidget(w.lbllimit, 5, 0, 1, 2);
+
   // The progress display takes the buttons' row while a step runs (the view
   // hides the buttons then), so it needs no room of its own.
   w.progress = Named(new QWidget, "progress");
@@ -280,12 +298,12 @@ MainWindowWidgets BuildMainWindowWidgets(QMainWindow* window, const Form1& form)
   w.progress->hide();
   page->addWidget(w.progress, 3, 0, 1, 2);
 
-  page->addLayout(BuildPreview(form, w), 4, 0, 1, 2);
+  page->addLayout(BuildPreview(form, w), 6, 0, 1, 2);
   page->setColumnStretch(0, 2);
   page->setColumnStretch(1, 1);
   // The track lists ask for their rows and the roll for its least: the roll
   // takes whatever the window has beyond that, and gives it back first.
-  page->setRowStretch(4, 1);
+  page->setRowStretch(6, 1);
 
   GroupOptions(window, w.modeOptions);
   GroupOptions(window, w.formatOptions);

@@ -68,6 +68,9 @@ struct MainWindowWidgets {
   QLineEdit* txtsize;
 
   QPushButton* cmdconvert;
+  QPushButton* cmdfit;
+  QLabel* lblfit;
+  QLabel* lbllimit;
   QPushButton* cmdplayer;
   QWidget* progress;  // holds lblprogress and ProgressBar, in the place of the two buttons above
   QLabel* lblprogress;

@@ -16,3 +16,9 @@ inline QString QtText(std::string_view text) {
 inline QString PlainTip(std::string_view text) {
   return text.empty() ? QString() : Qt::convertFromPlainText(QtText(text), Qt::WhiteSpaceNormal);
 }
+
+// The style sheet of a `widget` kind ("QLabel", "QLineEdit") that warns: the
+// one warning colour of the window, with `extra` rules.
+inline QString WarningStyle(const QString& widget, const QString& extra = {}) {
+  return widget + QStringLiteral(" { background: #fff3cd; color: #664d03; ") + extra + QStringLiteral("}");
+}

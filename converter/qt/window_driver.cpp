@@ -1,7 +1,7 @@
-// tonkari-window-driver PROGRAM_FOLDER SONG.mid [--png FILE] [--scroll N]
+// tonkari-window-driver PROGRAM_FOLDER SONG.mid [--fit] [--png FILE] [--scroll N]
 // Drives the main window without a user: File > Open of SONG.mid (the
 // dialog answered by the driver), every track moved to "Convert tracks",
-// Convert. Prints the milliseconds of Open and of Convert; with --png saves
+// Convert (with --fit: Fit, which converts). Prints the milliseconds of Open and of Convert; with --png saves
 // a picture of the window afterwards, with --scroll after N notches of the
 // wheel on the roll. The viewer is not started.
 #include <QApplication>
@@ -34,14 +34,17 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   const char* png = nullptr;
   int notches = 0;
-  bool usable = argc >= 3 && argc % 2 == 1;
-  for (int i = 3; usable && i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--png") == 0) png = argv[i + 1];
-    else if (std::strcmp(argv[i], "--scroll") == 0) notches = std::atoi(argv[i + 1]);
+  bool fit = false;
+  bool usable = argc >= 3;
+  for (int i = 3; usable && i < argc; ++i) {
+    if (std::strcmp(argv[i], "--fit") == 0) fit = true;
+    else if (i + 1 == argc) usable = false;
+    else if (std::strcmp(argv[i], "--png") == 0) png = argv[++i];
+    else if (std::strcmp(argv[i], "--scroll") == 0) notches = std::atoi(argv[++i]);
     else usable = false;
   }
   if (!usable || notches < 0) {
-    std::fputs("usage: tonkari-window-driver PROGRAM_FOLDER SONG.mid [--png FILE] [--scroll N]\n", stderr);
+    std::fputs("usage: tonkari-window-driver PROGRAM_FOLDER SONG.mid [--fit] [--png FILE] [--scroll N]\n", stderr);
     return 1;
   }
   TestWindow t(argv[1]);
@@ -50,7 +53,8 @@ int main(int argc, char* argv[]) {
   const double openMs = Milliseconds([&] { t.open(argv[2]); });
   t.chooseAllTracks();
   const bool converts = t.window.widgets().cmdconvert->isEnabled();
-  const double convertMs = converts ? Milliseconds([&] { t.window.widgets().cmdconvert->click(); }) : 0;
+  QPushButton* command = fit ? t.window.widgets().cmdfit : t.window.widgets().cmdconvert;
+  const double convertMs = converts ? Milliseconds([&] { command->click(); }) : 0;
   for (const auto& message : t.host.messages) std::fprintf(stderr, "message: %s\n", message.text.c_str());
   if (!converts) {
     std::fputs("tonkari-window-driver: the file gave no track to convert\n", stderr);

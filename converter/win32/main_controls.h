@@ -58,7 +58,10 @@ enum MainControl : int {
   kLastFormatOption = kOptAsm + kFormatOptions - 1,
   kTxtsize,
   kCmdconvert,
+  kCmdfit,
   kCmdplayer,
+  kLblfit,
+  kLbllimit,
   kLblprogress,
   kProgressBar,
   // The preview.

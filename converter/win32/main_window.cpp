@@ -248,7 +248,10 @@ void MainWindow::createControls() {
   add(L"EDIT", "", ES_CENTER | ES_READONLY | ES_AUTOHSCROLL | WS_GROUP, kTxtsize, WS_EX_CLIENTEDGE);
 
   add(L"BUTTON", f.cmdconvert.caption, kButton, kCmdconvert);
+  add(L"BUTTON", f.cmdfit.caption, kButton, kCmdfit);
   add(L"BUTTON", f.cmdplayer.caption, kButton, kCmdplayer);
+  add(L"STATIC", "", kLabel, kLblfit);
+  add(L"STATIC", "", kLabel, kLbllimit);
   add(L"STATIC", "", kLabel | SS_CENTER, kLblprogress);
   add(PROGRESS_CLASSW, "", WS_GROUP, kProgressBar);
 
@@ -475,7 +478,8 @@ void MainWindow::dropped(HDROP drop) {
 
 LRESULT MainWindow::fieldColours(HDC dc, HWND field, UINT message, WPARAM wParam, LPARAM lParam) {
   const Control* shown = ShownControl(form_, GetDlgCtrlID(field));
-  if (!shown || shown->warning.empty()) {
+  const bool warned = GetDlgCtrlID(field) == kLbllimit || (shown && !shown->warning.empty());
+  if (!warned) {
     return DefWindowProcW(window_, message, wParam, lParam);
   }
   // A field with a warning standing shows it in the warning colours.

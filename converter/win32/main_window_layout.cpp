@@ -23,11 +23,16 @@ constexpr double kFrame2Height = kCaption + kOption + 8;
 constexpr double kFrame1Height = kCaption + 2 * kEdit + 2 * kGap + kOption + 8 + kFrame2Height + kPadding;
 // The data type, its size, Convert and the player button in one row.
 constexpr double kDataRowHeight = 34;
+constexpr double kFitButton = 80;
+// Under the data row: the line of what Fit chose, then what keeps the
+// channel from a player file and the advice, each on its line.
+constexpr double kFitLine = kLabel + 2, kLimitHeight = 3 * kLabel;
 constexpr double kPreviewButtons = kButton + 4;  // above the roll
-// Below the tracks: the adjustments, the data row and the preview's
-// buttons, with the margins and the gaps between them.
-constexpr double kFixedHeight =
-    2 * kMargin + kGap + kFrame1Height + kGap + kDataRowHeight + kGap + kPreviewButtons;
+// Below the tracks: the adjustments, the data row, the lines of Fit and of
+// the limits and the preview's buttons, with the margins and the gaps
+// between them.
+constexpr double kFixedHeight = 2 * kMargin + kGap + kFrame1Height + kGap + kDataRowHeight + kGap + kFitLine +
+                                kLimitHeight + kGap + kPreviewButtons;
 // The PolyNotes modes in two columns; the arpeggio field below the second
 // column's last mode.
 constexpr int kModeRows = (kModeOptions + 1) / 2;
@@ -158,9 +163,9 @@ void AdjustmentsFrame(Layout& at, const Box& frame, const LayoutTexts& texts) {
   at.put(kTxtrepeats, x, y, std::min(texts.repeats, left + width - kPadding - x), kLabel);
 }
 
-// The data type and its size, then Convert and the player button; while a
-// step runs its progress stands in the place of the two buttons (the view
-// hides them then).
+// The data type and its size, then Convert, Fit and the player button;
+// while a step runs its progress stands in the place of the buttons (the
+// view hides them then).
 void DataRow(Layout& at, const Box& row, const LayoutTexts& texts) {
   double x = row.x;
   double frame = 2 * kPadding + texts.dataTypeLabel + 8;
@@ -185,7 +190,9 @@ void DataRow(Layout& at, const Box& row, const LayoutTexts& texts) {
   const double right = row.x + row.width, buttonTop = row.y + (row.height - kButton) / 2 + 2;
   const double player = texts.playerButton + 24;
   at.put(kCmdplayer, right - player, buttonTop, player, kButton);
-  at.put(kCmdconvert, x, buttonTop, right - player - kGap - x, kButton);
+  const double fit = right - player - kGap - kFitButton;
+  at.put(kCmdfit, fit, buttonTop, kFitButton, kButton);
+  at.put(kCmdconvert, x, buttonTop, fit - kGap - x, kButton);
   const double half = (right - x - kGap) / 2;
   at.put(kLblprogress, x, buttonTop + (kButton - kLabel) / 2, half, kLabel);
   at.put(kProgressBar, x + half + kGap, buttonTop + 3, half, kButton - 6);
@@ -229,6 +236,10 @@ std::map<int, Box> LayOutMainWindow(double width, double height, const LayoutTex
   y += kFrame1Height + kGap;
   DataRow(at, Box{kMargin, y, content, kDataRowHeight}, texts);
   y += kDataRowHeight + kGap;
+  at.put(kLblfit, kMargin, y, content, kLabel);
+  y += kFitLine;
+  at.put(kLbllimit, kMargin, y, content, kLimitHeight);
+  y += kLimitHeight + kGap;
   Preview(at, Box{kMargin, y, content, bottom - y}, texts);
   return boxes;
 }

@@ -18,7 +18,8 @@ namespace tonkari::win32 {
 // A control of the window that shows a control of the model, inside the
 // frames that hold it (disabling a frame makes all it holds unusable).
 struct MainBinding {
-  enum class Shows { State, Text, Option };
+  // Note: a text shown only while it has something to say.
+  enum class Shows { State, Text, Option, Note };
   int id;
   Control Form1::*control;  // null for labels and lists, which follow their frames, and option buttons
   std::array<Control Form1::*, 2> frames;
@@ -84,7 +85,10 @@ std::vector<MainBinding> MakeBindings() {
     {kSizeLabel, nullptr, {}},
     {kTxtsize, &Form1::txtsize, {}, Shows::Text},
     {kCmdconvert, &Form1::cmdconvert, {}},
+    {kCmdfit, &Form1::cmdfit, {}},
     {kCmdplayer, &Form1::cmdplayer, {}},
+    {kLblfit, &Form1::lblfit, {}, Shows::Note},
+    {kLbllimit, &Form1::lbllimit, {}, Shows::Note},
     {kLblprogress, &Form1::lblprogress, {}, Shows::Text},
     {kLblsettings, &Form1::lblsettings, {}},
   });
@@ -209,25 +213,27 @@ void MainWindow::showMenus() {
 }
 
 void MainWindow::showBindings() {
-  // While a step shows its progress, it stands in the place of Convert and
-  // the player button.
+  // While a step shows its progress, it stands in the place of Convert, Fit
+  // and the player button.
   const bool busy = form_.lblprogress.visible || form_.progressBar.visible;
   for (const MainBinding& binding : kBindings) {
     ShownState now;
     now.enabled = usable(binding);
     if (const Control* shown = ControlOf(form_, binding)) {
       const Control& model = *shown;
-      now.visible = model.visible && !(busy && (binding.id == kCmdconvert || binding.id == kCmdplayer));
+      const bool button = binding.id == kCmdconvert || binding.id == kCmdfit || binding.id == kCmdplayer;
+      now.visible = model.visible && !(busy && button);
       now.checked = model.checked;
       now.warned = !model.warning.empty();
-      if (binding.shows == Shows::Text) now.text = model.caption;
+      if (binding.shows == Shows::Text || binding.shows == Shows::Note) now.text = model.caption;
+      if (binding.shows == Shows::Note) now.visible = model.visible && !model.caption.empty();
     }
     ShownState& shown = shown_[binding.id];
     if (shown == now) continue;
     const HWND control = this->control(binding.id);
     if (shown.enabled != now.enabled) EnableWindow(control, now.enabled);
     if (shown.visible != now.visible) ShowWindow(control, now.visible ? SW_SHOWNA : SW_HIDE);
-    if (binding.shows == Shows::Text) ShowText(control, now.text);
+    if (binding.shows == Shows::Text || binding.shows == Shows::Note) ShowText(control, now.text);
     if (binding.shows == Shows::Option) SendMessageW(control, BM_SETCHECK, now.checked ? BST_CHECKED : BST_UNCHECKED, 0);
     // A warning that comes or goes changes the field's colours.
     if (shown.warned != now.warned) InvalidateRect(control, nullptr, TRUE);
@@ -305,6 +311,7 @@ void MainWindow::controlCommand(int id, int code) {
     case kCmdAdd: return f.cmdAdd_Click();
     case kCmddel: return f.cmddel_Click();
     case kCmdconvert: return f.cmdconvert_Click();
+    case kCmdfit: return f.cmdfit_Click();
     case kCmdplayer: return f.cmdplayer_Click();
     case kCmdplay:
     case kCmdplayoriginal:

@@ -136,7 +136,7 @@ TEST_F(WindowTest, TabGoesThroughTheControlsTheUserCanChange) {
   // read-only fields and labels are passed; one stop per group of options;
   // after the roll the first list again.
   EXPECT_EQ(order, (std::vector<int>{kLsttracks, kCmdAdd, kLsttracks2, kOpt1, kTxtduree, kTxtoct, kTxtfrom, kTxtto,
-                                     kChkseparate, kOptAsm, kCmdplayer, kCmdzoomout, kCmdzoomin, kRoll, kLsttracks}));
+                                     kChkseparate, kOptAsm, kCmdfit, kCmdplayer, kCmdzoomout, kCmdzoomin, kRoll, kLsttracks}));
 }
 
 TEST_F(WindowTest, EditsAndOptionsReachTheModel) {
@@ -221,6 +221,20 @@ TEST_F(WindowTest, OpensMovesAndConvertsARealFile) {
   ASSERT_EQ(t_->host.started.size(), size_t(1));
   EXPECT_EQ(t_->host.started[0].rfind("notepad.exe ", 0), 0u) << t_->host.started[0];
   EXPECT_NE(t_->host.started[0].find("test-2-tracks-type-1.asm"), std::string::npos) << t_->host.started[0];
+  EXPECT_FALSE(shown(kLbllimit) || shown(kLblfit));
+
+  // Names beyond the player's octaves: the warning stands in the window,
+  // with the advice; Fit takes it away and says what it chose.
+  SendMessageW(at(kTxtoct), EM_SETSEL, 0, -1);
+  Type(at(kTxtoct), L"8");
+  t_->press(kCmdconvert);
+  EXPECT_TRUE(shown(kLbllimit));
+  EXPECT_NE(text(kLbllimit).find("Press Fit to choose settings that fit."), std::string::npos) << text(kLbllimit);
+  t_->press(kCmdfit);
+  EXPECT_FALSE(shown(kLbllimit));
+  EXPECT_TRUE(shown(kLblfit));
+  EXPECT_EQ(text(kLblfit), t_->form.lblfit.caption);
+  EXPECT_EQ(text(kLblfit).rfind("Fit: ", 0), 0u) << text(kLblfit);
 }
 
 TEST_F(WindowTest, TheListsShowTheDetailsAndTheRollTheChannel) {
