@@ -42,6 +42,7 @@ SETTINGS = [
     ["--tracks", "all"],
     ["--tracks", "all", "--mode", "average", "--division", "1.5"],
     ["--tracks", "all", "--mode", "last", "--division", "10", "--format", "c"],
+    ["--fit", "--tracks", "all"],
 ]
 
 
