@@ -50,7 +50,8 @@ Form1::Form1(Host& host)
   txtheard.help =
       "Notes of the chosen tracks that at least one step of the channel plays, of all their notes. A note is not "
       "heard when it was lost (shorter than a step) or when the PolyNotes mode let the notes sounding with it take "
-      "every one of its steps.";
+      "every one of its steps. In the Average frequency mode a note is heard where a step plays its own pitch or "
+      "the semitone above, which is how that mode plays a note alone.";
   txtrepeats.help =
       "Steps where a note starts right after another note of the same name: merged into one sound, or separated by "
       "a short silence with Separate repeated notes.";

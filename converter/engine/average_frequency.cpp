@@ -12,14 +12,16 @@ AverageFrequency::AverageFrequency(double addOctaves) : addOctaves_(addOctaves) 
   for (int entry = 0; entry < kFrequencyEntries; ++entry) hertz_.push_back(FrequencyOfEntry(entry));
 }
 
-std::optional<int> AverageFrequency::emit(const std::vector<SoundingNote>& notes) {
+std::optional<int> AverageFrequency::emit(const std::vector<SoundingNote>& notes, std::vector<int>& entries) {
   // 64 bits: tens of thousands of sounding notes would overflow 32.
   int64_t sum = 0;
+  entries.clear();
   for (const SoundingNote& note : notes) {
     ApplyNoteToken(note.action, semitone_);
-    const std::optional<int> hertz = HertzAt(note.octave, semitone_);
-    if (!hertz) return std::nullopt;
-    sum += *hertz;
+    const std::optional<int> entry = EntryAt(note.octave, semitone_);
+    if (!entry) return std::nullopt;
+    entries.push_back(*entry);
+    sum += hertz_[static_cast<size_t>(*entry)];
   }
   return PositionAbove(sum / static_cast<int64_t>(notes.size()));
 }
@@ -31,7 +33,8 @@ std::optional<AverageFrequency::FixedNote> AverageFrequency::fixedNote(const Sou
   ApplyNoteToken(note.action, first);
   ApplyNoteToken(note.action, second);
   if (first != second) return std::nullopt;
-  return FixedNote{first, HertzAt(note.octave, first)};
+  const std::optional<int> entry = EntryAt(note.octave, first);
+  return FixedNote{first, entry, entry ? hertz_[static_cast<size_t>(*entry)] : 0};
 }
 
 int AverageFrequency::emitFixed(int64_t hertzSum, int64_t count, int lastSemitone) {
@@ -39,13 +42,13 @@ int AverageFrequency::emitFixed(int64_t hertzSum, int64_t count, int lastSemiton
   return PositionAbove(hertzSum / count);
 }
 
-std::optional<int> AverageFrequency::HertzAt(double rowOctave, int semitone) const {
+std::optional<int> AverageFrequency::EntryAt(double rowOctave, int semitone) const {
   // The octave sum goes through its 15-digit decimal text before rounding.
   const double octave = RoundHalfEven(RoundTo15Digits(rowOctave + addOctaves_));
   if (octave > 9 || octave < 0) return std::nullopt;
   const int position = 12 * static_cast<int>(octave) + semitone;
   if (position < 0 || position >= static_cast<int>(hertz_.size())) return std::nullopt;
-  return hertz_[static_cast<size_t>(position)];
+  return position;
 }
 
 int AverageFrequency::PositionAbove(int64_t average) const {

@@ -23,14 +23,16 @@ class AverageFrequency {
   // Table position (1 to 120) of the note to emit for the sounding notes
   // (at least one), or nothing when a note lies outside the table (octave
   // above 9, negative octave, "_b" of octave 9, ...): the walk must then stop.
-  std::optional<int> emit(const std::vector<SoundingNote>& notes);
+  // `entries` gets each note's own table entry, in order.
+  std::optional<int> emit(const std::vector<SoundingNote>& notes, std::vector<int>& entries);
 
   // A note whose token names its letter stands alone: its semitone and its
   // frequency do not depend on the notes before it, so a caller may keep
   // the sum of such notes' frequencies as notes come and go.
   struct FixedNote {
     int semitone;              // what the note leaves as the semitone carried on
-    std::optional<int> hertz;  // nothing when it lies outside the table
+    std::optional<int> entry;  // its table entry; nothing when it lies outside the table
+    int hertz = 0;             // the entry's frequency
   };
   // Nothing for a token that keeps (or shifts) the previous semitone.
   std::optional<FixedNote> fixedNote(const SoundingNote& note) const;
@@ -39,8 +41,8 @@ class AverageFrequency {
   int emitFixed(int64_t hertzSum, int64_t count, int lastSemitone);
 
  private:
-  // The frequency of a row's octave and a semitone; nothing outside the table.
-  std::optional<int> HertzAt(double rowOctave, int semitone) const;
+  // The table entry of a row's octave and a semitone; nothing outside the table.
+  std::optional<int> EntryAt(double rowOctave, int semitone) const;
   // The position that emit gives for an average frequency.
   int PositionAbove(int64_t average) const;
 

@@ -25,6 +25,7 @@ struct Active {
   double pitch;        // for the modes that compare pitches
   // Average frequency mode: what the note adds to the running sums.
   int hertz = 0;     // its frequency when it stands alone inside the table
+  int entry = 0;     // and its table entry then
   int semitone = 0;  // the semitone it leaves when it stands alone
   enum class Alone : uint8_t { kInside, kOutside, kNot } alone = Alone::kNot;
 };
@@ -74,7 +75,9 @@ class NoteWalk {
         unheardEnd_(options.unheardEnd),
         names_(steps),
         rowName_(table.size(), kNoName),
-        average_(options.addOctaves) {}
+        average_(options.addOctaves) {
+    if (mode == PolyMode::kAverageFrequency) soundingAlone_.assign(table.size(), false);
+  }
 
   // Every counter grows by 1 + 1/m (m counted before any removal), or by 1
   // in the modes that play notes whole, and a note whose length is below its
@@ -94,9 +97,9 @@ class NoteWalk {
 
   // The name the channel plays for this step; nothing when the Average
   // frequency mode meets a note outside its table.
-  std::optional<uint32_t> emission(int t) {
+  std::optional<uint32_t> emission() {
     played_ = {};
-    const std::optional<uint32_t> name = pick(t);
+    const std::optional<uint32_t> name = pick();
     changed_ = false;
     return name;
   }
@@ -167,14 +170,14 @@ class NoteWalk {
 
   static bool Lower(const Active& a, const Active& b) { return a.pitch < b.pitch; }
 
-  std::optional<uint32_t> pick(int t) {
+  std::optional<uint32_t> pick() {
     if (active_.empty()) return StepTable::kPause;
     switch (mode_) {
       case PolyMode::kAlternation:
         if (turn_ > active_.size()) turn_ = 1;
         return nameOf(active_[turn_++ - 1]);
       case PolyMode::kAverageFrequency:
-        return averageName(t);
+        return averageName();
       case PolyMode::kFirstNote:
         return nameOf(active_.front());
       case PolyMode::kLastNote:
@@ -228,46 +231,69 @@ class NoteWalk {
     const std::optional<AverageFrequency::FixedNote> fixed = average_.fixedNote({table_.action(row), row.octave});
     if (fixed) {
       note.semitone = fixed->semitone;
-      note.hertz = fixed->hertz.value_or(0);
-      note.alone = fixed->hertz ? Active::Alone::kInside : Active::Alone::kOutside;
+      note.hertz = fixed->hertz;
+      note.entry = fixed->entry.value_or(0);
+      note.alone = fixed->entry ? Active::Alone::kInside : Active::Alone::kOutside;
     }
     count(note, 1);
+    if (note.alone == Active::Alone::kInside) waiting_[static_cast<size_t>(note.entry)].push_back(note.row);
+  }
+
+  // Whether an emission of table `position` plays the note of table `entry`:
+  // its own pitch, or the semitone above, which is what this mode plays for
+  // the note alone (the first position above its frequency).
+  static bool PlaysEntry(int position, int entry) { return position == entry || position == entry + 1; }
+
+  // Marks heard the sounding notes that stand alone and that an emission of
+  // `position` plays. Each waits in its entry's list until an emission plays
+  // it, so that every emission looks at the notes it plays only; a note
+  // that ended meanwhile is dropped then.
+  void markWaiting(int position) {
+    for (int entry : {position - 1, position}) {
+      if (entry < 0) continue;
+      std::vector<size_t>& rows = waiting_[static_cast<size_t>(entry)];
+      for (size_t row : rows) {
+        if (soundingAlone_[row]) heard_[row] = true;
+      }
+      rows.clear();
+    }
   }
 
   // Adds (+1) or takes away (-1) a note from the running sums.
   void count(const Active& note, int sign) {
     if (mode_ != PolyMode::kAverageFrequency) return;
     switch (note.alone) {
-      case Active::Alone::kInside: hertzSum_ += sign * note.hertz; break;
+      case Active::Alone::kInside:
+        hertzSum_ += sign * note.hertz;
+        soundingAlone_[note.row] = sign > 0;
+        break;
       case Active::Alone::kOutside: outside_ += sign; break;
       case Active::Alone::kNot: notAlone_ += sign; break;
     }
   }
 
-  // The Average frequency name of step t. While every sounding note stands
-  // alone, the running sum gives it at once, and only the notes that
-  // entered since the last emission are marked heard; otherwise the notes
-  // are summed in order, each token after the one before.
-  std::optional<uint32_t> averageName(int t) {
+  // The Average frequency name of this step. While every sounding note
+  // stands alone, the running sum gives it at once; otherwise the notes are
+  // summed in order, each token after the one before. Only the notes whose
+  // own pitch the emission plays are marked heard (see PlaysEntry).
+  std::optional<uint32_t> averageName() {
     std::optional<int> position;
     if (notAlone_ == 0) {
       if (outside_ > 0) return std::nullopt;
       position = average_.emitFixed(hertzSum_, static_cast<int64_t>(active_.size()), active_.back().semitone);
-      // The notes before them were sounding, and marked, at the last emission.
-      for (auto note = active_.rbegin(); note != active_.rend() && note->entered >= lastEmission_; ++note) {
-        heard_[note->row] = true;
-      }
     } else {
       sounding_.clear();
       for (const Active& note : active_) {
         const NoteRow& row = table_.rows[note.row];
         sounding_.push_back({table_.action(row), row.octave});
       }
-      position = average_.emit(sounding_);
+      position = average_.emit(sounding_, entries_);
       if (!position) return std::nullopt;
-      for (const Active& note : active_) heard_[note.row] = true;
+      for (size_t i = 0; i < active_.size(); ++i) {
+        if (PlaysEntry(*position, entries_[i])) heard_[active_[i].row] = true;
+      }
     }
-    lastEmission_ = t;
+    markWaiting(*position);
     uint32_t& name = positionName_[static_cast<size_t>(*position)];
     if (name == kNoName) name = names_(PositionName(*position));
     return name;
@@ -290,7 +316,12 @@ class NoteWalk {
   int64_t hertzSum_ = 0;  // of the sounding notes that stand alone inside the table
   int outside_ = 0;       // sounding notes that stand alone outside it
   int notAlone_ = 0;      // sounding notes that do not stand alone
-  int lastEmission_ = 0;  // the step of the last average emission
+  std::vector<int> entries_;            // each sounding note's table entry, at a summed emission
+  // The notes standing alone inside the table that no emission has played
+  // yet, by table entry (ended ones are dropped when their list is looked
+  // at), and which rows sound now among those standing alone.
+  std::vector<std::vector<size_t>> waiting_ = std::vector<std::vector<size_t>>(kFrequencyEntries + 1);
+  std::vector<bool> soundingAlone_;
   size_t resume_ = 0;                   // the row where the start search resumes
   size_t turn_ = 1;                     // the Alternation mode's turn pointer
   bool changed_ = false;                // a note entered or ended since the last emission
@@ -357,7 +388,7 @@ WalkResult Walk(const NoteTable& table, PolyMode mode, const WalkOptions& option
       break;
     }
     if (t != 0) {
-      const std::optional<uint32_t> name = walk.emission(t);
+      const std::optional<uint32_t> name = walk.emission();
       if (!name) {
         result.stop = Error{std::string(kOctaveMessage)};
         break;

@@ -68,8 +68,10 @@ TEST(Walk, HeardNotesByMode) {
       {"Alternation: a note is heard once it had its turn", PolyMode::kAlternation, {false, true, true, false, true}},
       {"first note: the note that started first", PolyMode::kFirstNote, {false, true, false, false, true}},
       {"Last note: the note that started last", PolyMode::kLastNote, {false, false, true, true, true}},
-      {"Average frequency: every note sounding at an average", PolyMode::kAverageFrequency,
-       {false, true, true, true, true}},
+      // A and B average to d#, which is neither; with C the average is e, B's
+      // own pitch; D alone plays the semitone above it, as this mode does.
+      {"Average frequency: a note whose pitch (or the semitone above) is played", PolyMode::kAverageFrequency,
+       {false, false, true, false, true}},
   };
   for (const auto& c : cases) EXPECT_EQ(WalkOver({kOpening, A, B, C, D}, c.mode).heard, c.heard) << c.what;
 }
