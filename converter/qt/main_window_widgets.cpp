@@ -156,7 +156,6 @@ QGroupBox* BuildAdjustmentsFrame(const Form1& f, MainWindowWidgets& w) {
   figures->addWidget(w.txtlose, 1);
   figures->addWidget(new QLabel(QtText(f.txtheard.label)));
   figures->addWidget(w.txtheard, 1);
-  figures->addWidget(w.txtrepeats, 1);
 
   // Three columns of label + field, labels right-aligned against their fields.
   auto* grid = new QGridLayout(w.Frame1);
@@ -176,7 +175,12 @@ QGroupBox* BuildAdjustmentsFrame(const Form1& f, MainWindowWidgets& w) {
   for (int field : {1, 3, 5}) grid->setColumnStretch(field, 1);
   w.chkseparate = Named(new QCheckBox(QtText(f.chkseparate.caption)), "chkseparate");
   grid->addWidget(w.Frame2, 2, 0, 1, 4);
-  grid->addWidget(w.chkseparate, 2, 4, 1, 2, Qt::AlignRight | Qt::AlignVCenter);
+  // The repeats' figure under their check box, which leaves the figures'
+  // frame room for its captions on a narrow screen.
+  auto* repeats = new QVBoxLayout;
+  repeats->addWidget(w.chkseparate, 0, Qt::AlignRight);
+  repeats->addWidget(w.txtrepeats, 0, Qt::AlignRight);
+  grid->addLayout(repeats, 2, 4, 1, 2, Qt::AlignVCenter);
   return w.Frame1;
 }
 
