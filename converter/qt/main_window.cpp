@@ -41,13 +41,17 @@ constexpr int kOpeningRoll = 240;  // the roll's height beyond its least when th
 using tonkari::Control;
 using tonkari::TextList;
 
-void Show(QWidget* widget, const Control& control) {
+// The control's state, shown only when `visible` (the control's own
+// visibility unless the view hides it).
+void Show(QWidget* widget, const Control& control, bool visible) {
   widget->setEnabled(control.enabled);
-  widget->setVisible(control.visible);
+  widget->setVisible(visible);
   // A warning takes the place of the help while it stands, in the warning colours.
   const QString tip = PlainTip(control.warning.empty() ? control.help : control.warning);
   if (widget->toolTip() != tip) widget->setToolTip(tip);
 }
+
+void Show(QWidget* widget, const Control& control) { Show(widget, control, control.visible); }
 
 void Show(QAction* action, const Control& control) {
   action->setEnabled(control.enabled);
@@ -351,19 +355,18 @@ void MainWindow::refresh() {
   for (size_t i = 0; i < w_.formatOptions.size(); ++i) ShowOption(w_.formatOptions[i], f.formatOptions[i]);
   ShowText(w_.txtsize, f.txtsize);
 
-  Show(w_.cmdconvert, f.cmdconvert);
-  Show(w_.cmdfit, f.cmdfit);
   for (const auto& [label, control] : {std::pair{w_.lblfit, &f.lblfit}, std::pair{w_.lbllimit, &f.lbllimit}}) {
     label->setText(QtText(control->caption));
     label->setVisible(!control->caption.empty());
   }
-  Show(w_.cmdplayer, f.cmdplayer);
   // While a step shows its progress, it stands in the place of Convert, Fit
-  // and the player button.
+  // and the player button. Each is shown or hidden once: hiding a button
+  // just shown would lay the window out again at every yield.
   const bool busy = f.lblprogress.visible || f.progressBar.visible;
   w_.progress->setVisible(busy);
-  if (busy) {
-    for (QWidget* button : {w_.cmdconvert, w_.cmdfit, w_.cmdplayer}) button->hide();
+  for (const auto& [button, control] :
+       {std::pair{w_.cmdconvert, &f.cmdconvert}, std::pair{w_.cmdfit, &f.cmdfit}, std::pair{w_.cmdplayer, &f.cmdplayer}}) {
+    Show(button, *control, control->visible && !busy);
   }
   Show(w_.lblprogress, f.lblprogress);
   w_.lblprogress->setText(QtText(f.lblprogress.caption));

@@ -24,15 +24,14 @@ constexpr double kFrame1Height = kCaption + 2 * kEdit + 2 * kGap + kOption + 8 +
 // The data type, its size, Convert and the player button in one row.
 constexpr double kDataRowHeight = 34;
 constexpr double kFitButton = 80;
-// Under the data row: the line of what Fit chose, then what keeps the
-// channel from a player file and the advice, each on its line.
+// Under the data row while shown: the line of what Fit chose, then what
+// keeps the channel from a player file and the advice, each on its line.
 constexpr double kFitLine = kLabel + 2, kLimitHeight = 3 * kLabel;
 constexpr double kPreviewButtons = kButton + 4;  // above the roll
-// Below the tracks: the adjustments, the data row, the lines of Fit and of
-// the limits and the preview's buttons, with the margins and the gaps
-// between them.
-constexpr double kFixedHeight = 2 * kMargin + kGap + kFrame1Height + kGap + kDataRowHeight + kGap + kFitLine +
-                                kLimitHeight + kGap + kPreviewButtons;
+// Below the tracks: the adjustments, the data row and the preview's
+// buttons, with the margins and the gaps between them.
+constexpr double kFixedHeight =
+    2 * kMargin + kGap + kFrame1Height + kGap + kDataRowHeight + kGap + kPreviewButtons;
 // The PolyNotes modes in two columns; the arpeggio field below the second
 // column's last mode.
 constexpr int kModeRows = (kModeOptions + 1) / 2;
@@ -51,6 +50,11 @@ class Layout {
  private:
   std::map<int, Box>& boxes_;
 };
+
+// The height of the lines under the data row that are shown.
+double NotesHeight(const LayoutTexts& texts) {
+  return (texts.fitLine ? kFitLine : 0) + (texts.limitLines ? kLimitHeight + kGap : 0);
+}
 
 // The height of the file's warnings line under the track lists, with its gap.
 double WarningsLine(const LayoutTexts& texts) { return texts.fileWarnings ? 4 + kLabel : 0; }
@@ -226,7 +230,7 @@ std::map<int, Box> LayOutMainWindow(double width, double height, const LayoutTex
   const double content = std::max(kLeastWidth, width) - 2 * kMargin;
   const double modes = PolyNotesWidth(texts), tracksWidth = content - kGap - modes;
   const double bottom = std::max(LeastHeight(), height) - kMargin;
-  const double tracks = TracksHeight(bottom + kMargin - kFixedHeight, texts);
+  const double tracks = TracksHeight(bottom + kMargin - kFixedHeight - NotesHeight(texts), texts);
 
   double y = kMargin;
   TracksFrame(at, Box{kMargin, y, tracksWidth, tracks}, texts);
@@ -236,10 +240,10 @@ std::map<int, Box> LayOutMainWindow(double width, double height, const LayoutTex
   y += kFrame1Height + kGap;
   DataRow(at, Box{kMargin, y, content, kDataRowHeight}, texts);
   y += kDataRowHeight + kGap;
-  at.put(kLblfit, kMargin, y, content, kLabel);
-  y += kFitLine;
-  at.put(kLbllimit, kMargin, y, content, kLimitHeight);
-  y += kLimitHeight + kGap;
+  at.put(kLblfit, kMargin, y, content, texts.fitLine ? kLabel : 0);
+  y += texts.fitLine ? kFitLine : 0;
+  at.put(kLbllimit, kMargin, y, content, texts.limitLines ? kLimitHeight : 0);
+  y += texts.limitLines ? kLimitHeight + kGap : 0;
   Preview(at, Box{kMargin, y, content, bottom - y}, texts);
   return boxes;
 }

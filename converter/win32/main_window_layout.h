@@ -22,9 +22,11 @@ struct LayoutTexts {
   std::vector<double> formatOptions;  // the caption of each data type option
   double settingsHint = 0;
   double trackRow = 16;  // the height of a track list's entry
-  // Whether the line of the file's warnings is shown under the track lists;
-  // the lists take its room while it is not.
-  bool fileWarnings = false;
+  // The lines shown only while they have something to say, which take room
+  // only then: the file's warnings under the track lists (taken from the
+  // lists), what Fit chose and what keeps the channel from a player file
+  // under the data row (taken from the roll).
+  bool fileWarnings = false, fitLine = false, limitLines = false;
 };
 
 // The client size the window opens with, and the least it can be made (or

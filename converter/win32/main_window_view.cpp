@@ -162,10 +162,13 @@ void MainWindow::refresh() {
   }
   showMenus();
   showBindings();
-  // The track lists give the file's warnings a line only while it is shown.
+  // Some lines take room only while they are shown.
   const bool fileWarnings = form_.lblwarnings.visible && !form_.lblwarnings.caption.empty();
-  if (texts_.fileWarnings != fileWarnings) {
+  const bool fitLine = !form_.lblfit.caption.empty(), limitLines = !form_.lbllimit.caption.empty();
+  if (texts_.fileWarnings != fileWarnings || texts_.fitLine != fitLine || texts_.limitLines != limitLines) {
     texts_.fileWarnings = fileWarnings;
+    texts_.fitLine = fitLine;
+    texts_.limitLines = limitLines;
     layOut();
   }
   lsttracks_.show(form_.lsttracks, form_);

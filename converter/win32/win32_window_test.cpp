@@ -129,14 +129,18 @@ TEST_F(WindowTest, OpensWithOnlyFileAboutTheOptionsAndThePlayerButtonUsable) {
 
 TEST_F(WindowTest, TabGoesThroughTheControlsTheUserCanChange) {
   t_->open(kTwoTracks);
+  // Disabled buttons and fields (Convert before tracks are chosen, the
+  // arpeggio time outside its mode), read-only fields and labels are passed;
+  // one stop per group of options; after the roll the first list again.
+  const std::vector<int> expected = {kLsttracks, kCmdAdd, kLsttracks2, kOpt1,       kTxtduree,  kTxtoct,
+                                     kTxtfrom,   kTxtto, kChkseparate, kOptAsm,    kCmdfit,    kCmdplayer,
+                                     kCmdzoomout, kCmdzoomin, kRoll,   kLsttracks};
   std::vector<int> order;
   HWND at = this->at(kLsttracks);
-  for (int i = 0; i < 15; ++i, at = GetNextDlgTabItem(t_->window.window(), at, FALSE)) order.push_back(GetDlgCtrlID(at));
-  // Disabled buttons and fields (the arpeggio time outside its mode),
-  // read-only fields and labels are passed; one stop per group of options;
-  // after the roll the first list again.
-  EXPECT_EQ(order, (std::vector<int>{kLsttracks, kCmdAdd, kLsttracks2, kOpt1, kTxtduree, kTxtoct, kTxtfrom, kTxtto,
-                                     kChkseparate, kOptAsm, kCmdfit, kCmdplayer, kCmdzoomout, kCmdzoomin, kRoll, kLsttracks}));
+  for (size_t i = 0; i < expected.size(); ++i, at = GetNextDlgTabItem(t_->window.window(), at, FALSE)) {
+    order.push_back(GetDlgCtrlID(at));
+  }
+  EXPECT_EQ(order, expected);
 }
 
 TEST_F(WindowTest, EditsAndOptionsReachTheModel) {
@@ -479,6 +483,22 @@ TEST(MainWindowLayout, TheFileWarningsTakeALineUnderTheListsOnlyWhileShown) {
   // The lists keep their wanted rows when the window has room.
   texts.fileWarnings = false;
   EXPECT_DOUBLE_EQ(LayOutMainWindow(kOpeningWidth, kOpeningHeight, texts).at(kLsttracks).height, list.height);
+}
+
+TEST(MainWindowLayout, TheLinesOfFitAndOfTheLimitsTakeRoomFromTheRollOnlyWhileShown) {
+  LayoutTexts texts = SomeTexts();
+  const auto hidden = LayOutMainWindow(kOpeningWidth, kOpeningHeight, texts);
+  texts.fitLine = texts.limitLines = true;
+  const auto shown = LayOutMainWindow(kOpeningWidth, kOpeningHeight, texts);
+  EXPECT_EQ(hidden.at(kLblfit).height, 0);
+  EXPECT_EQ(hidden.at(kLbllimit).height, 0);
+  const Box fit = shown.at(kLblfit), limit = shown.at(kLbllimit), roll = shown.at(kRoll);
+  EXPECT_GT(fit.height, 0);
+  EXPECT_GE(limit.height, 3 * fit.height);  // the warnings and the advice
+  EXPECT_LE(fit.y + fit.height, limit.y);
+  EXPECT_LE(limit.y + limit.height, shown.at(kCmdplay).y);
+  EXPECT_DOUBLE_EQ(roll.y + roll.height, hidden.at(kRoll).y + hidden.at(kRoll).height);
+  EXPECT_DOUBLE_EQ(shown.at(kLsttracks).height, hidden.at(kLsttracks).height);
 }
 
 TEST(MainWindowLayout, TheRollGivesWayFirstThenTheTrackLists) {
