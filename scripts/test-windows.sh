@@ -57,4 +57,6 @@ echo "== the programs' manifests"
 tests/windows/check_manifests.sh "$unpacked/tonkari-converter"
 
 echo "== a read-only program folder, used by a user who is not root"
-tests/windows/read_only_folder.sh "$unpacked/tonkari-converter" "$song" build-win/read-only
+# A short song: its channel with all tracks fits a player file.
+tests/windows/read_only_folder.sh "$unpacked/tonkari-converter" "$root/testdata/midi/test-c-major-scale.mid" \
+  build-win/read-only
