@@ -1,12 +1,12 @@
 #include "cli/song_import.h"
 
-#include <algorithm>
 #include <array>
 #include <iostream>
 #include <unordered_map>
 
 #include "core/numbers.h"
 #include "engine/listing_fields.h"
+#include "engine/sort_order.h"
 #include "listing_writer.h"
 #include "platform/text.h"
 #include "song_file.h"
@@ -29,14 +29,10 @@ std::string ActionText(int pitch) {
 // track `index`.
 class TrackImport {
  public:
-  TrackImport(TrackDetailsBuilder* details, size_t index, const midinote::ListedTrack& track,
-              const std::vector<std::string>& texts)
-      : details_(details), index_(index), texts_(texts) {
-    // Room for a row per note and the tempo row, so that a long track is not copied as it grows.
-    rows_.reserve(1 + static_cast<size_t>(std::count_if(track.records.begin(), track.records.end(), [](const auto& r) {
-                    return r.kind == midinote::RecordKind::kNote;
-                  })));
-  }
+  // The rows go to the end of `rows`.
+  TrackImport(TrackDetailsBuilder* details, size_t index, const std::vector<std::string>& texts,
+              std::vector<NoteRow>& rows)
+      : details_(details), index_(index), texts_(texts), rows_(rows) {}
 
   void take(const midinote::ListedLine& line) {
     switch (line.kind) {
@@ -74,8 +70,6 @@ class TrackImport {
     }
   }
 
-  std::vector<NoteRow> releaseRows() { return std::move(rows_); }
-
  private:
   void takeInfo(const midinote::Record& record) {
     static constexpr std::string_view kTrackName = "Track name\t";  // how the reader's text starts
@@ -89,7 +83,30 @@ class TrackImport {
   TrackDetailsBuilder* details_;  // null when the details are not gathered
   size_t index_;
   const std::vector<std::string>& texts_;
-  std::vector<NoteRow> rows_;
+  std::vector<NoteRow>& rows_;
+};
+
+// Numbers the rows of a note table being built: a row's track by its place
+// in the conversion list, and the actions in the order they first come, as
+// CollectNoteRows does.
+class RowNumbering {
+ public:
+  explicit RowNumbering(NoteTable& table) : table_(table) {}
+
+  void operator()(NoteRow& row, size_t track) {
+    row.track = static_cast<uint32_t>(track);
+    if (!row.isNote()) return;
+    uint32_t& action = actionOf_[row.action];
+    if (action == 0) {
+      action = static_cast<uint32_t>(table_.actions.size());
+      table_.actions.push_back(ActionText(static_cast<int>(row.action)));
+    }
+    row.action = action;
+  }
+
+ private:
+  NoteTable& table_;
+  std::array<uint32_t, kKeysPerOctave> actionOf_{};  // 0 until the pitch class comes
 };
 
 }  // namespace
@@ -99,40 +116,69 @@ const std::vector<TrackDetails>& SongImport::details() {
   return *details_;
 }
 
+std::vector<SongImport::Rows> SongImport::chosenRows(const std::vector<std::string>& chosen) const {
+  std::unordered_map<std::string, size_t> index;
+  for (size_t i = 0; i < tracks_.size(); ++i) index.emplace(tracks_[i], i);
+  std::vector<Rows> rows;
+  for (const std::string& track : chosen) {
+    const auto found = index.find(track);
+    rows.push_back(found == index.end() ? Rows{} : Rows{trackStarts_[found->second], trackStarts_[found->second + 1]});
+  }
+  return rows;
+}
+
 NoteTable SongImport::collectRows(const std::vector<std::string>& chosen) const {
   NoteTable table;
   table.tracks = chosen;
-  std::unordered_map<std::string, size_t> index;
-  for (size_t i = 0; i < tracks_.size(); ++i) index.emplace(tracks_[i], i);
-  size_t rows = 0;
-  for (const std::string& track : chosen) {
-    if (const auto found = index.find(track); found != index.end()) rows += rows_[found->second].size();
-  }
-  table.rows.reserve(rows);
-  // Actions are numbered in the order they first come, as CollectNoteRows does.
-  std::array<uint32_t, kKeysPerOctave> actionOf{};
-  for (size_t k = 0; k < chosen.size(); ++k) {
-    const auto found = index.find(chosen[k]);
-    if (found == index.end()) continue;
-    for (NoteRow row : rows_[found->second]) {
-      row.track = static_cast<uint32_t>(k);
-      if (row.isNote()) {
-        uint32_t& action = actionOf[row.action];
-        if (action == 0) {
-          action = static_cast<uint32_t>(table.actions.size());
-          table.actions.push_back(ActionText(static_cast<int>(row.action)));
-        }
-        row.action = action;
-      }
-      table.rows.push_back(row);
+  const std::vector<Rows> ranges = chosenRows(chosen);
+  size_t count = 0;
+  for (const Rows& rows : ranges) count += rows.end - rows.begin;
+  table.rows.reserve(count);
+  RowNumbering number(table);
+  for (size_t k = 0; k < ranges.size(); ++k) {
+    for (size_t i = ranges[k].begin; i < ranges[k].end; ++i) {
+      table.rows.push_back(rows_[i]);
+      number(table.rows.back(), k);
     }
   }
   return table;
 }
 
 NoteTable SongImport::takeRows(const std::vector<std::string>& chosen) {
-  NoteTable table = collectRows(chosen);
-  for (std::vector<NoteRow>& rows : rows_) rows = {};
+  const std::vector<Rows> ranges = chosenRows(chosen);
+  // The rows of each track chosen once are moved into place; the others go
+  // last and are cut off. A track chosen twice needs copies.
+  std::vector<bool> taken(rows_.size(), false);
+  std::vector<uint32_t> order;
+  order.reserve(rows_.size());
+  for (const Rows& rows : ranges) {
+    for (size_t i = rows.begin; i < rows.end; ++i) {
+      if (taken[i]) {
+        NoteTable copied = collectRows(chosen);
+        rows_ = {};
+        trackStarts_.assign(trackStarts_.size(), 0);
+        return copied;
+      }
+      taken[i] = true;
+      order.push_back(static_cast<uint32_t>(i));
+    }
+  }
+  const size_t count = order.size();
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    if (!taken[i]) order.push_back(static_cast<uint32_t>(i));
+  }
+  ApplyOrder(rows_, order);
+  rows_.resize(count);
+  NoteTable table;
+  table.tracks = chosen;
+  RowNumbering number(table);
+  size_t at = 0;
+  for (size_t k = 0; k < ranges.size(); ++k) {
+    for (size_t n = ranges[k].begin; n < ranges[k].end; ++n) number(rows_[at++], k);
+  }
+  table.rows = std::move(rows_);
+  rows_ = {};
+  trackStarts_.assign(trackStarts_.size(), 0);
   return table;
 }
 
@@ -147,19 +193,22 @@ std::optional<SongImport> ImportSong(const std::string& song, bool withDetails) 
   TrackDetailsBuilder& details = import.builder_;
   midinote::ListingRules rules;
   midinote::ListedTrack track;
+  // Room for a row per note and a tempo row per track, so that the rows are
+  // not copied as they grow; what is not written is never touched.
+  import.rows_.reserve(file.lister->ItemCount() + static_cast<size_t>(file.lister->info().track_count));
   while (file.lister->Next(&track)) {
     std::optional<TrackImport> taken;
     rules.Track(track, [&](const midinote::ListedLine& line) {
       if (!taken) {
         const size_t index = details.size();
         if (withDetails) details.addTrack(std::to_string(line.track));
-        taken.emplace(withDetails ? &details : nullptr, index, track, file.lister->texts());
+        taken.emplace(withDetails ? &details : nullptr, index, file.lister->texts(), import.rows_);
       }
       taken->take(line);
     });
     if (!taken) continue;  // a track the listing leaves out
     import.tracks_.push_back(std::to_string(track.number));
-    import.rows_.push_back(taken->releaseRows());
+    import.trackStarts_.push_back(import.rows_.size());
   }
   for (const std::string& warning : midinote::StatsWarnings(rules.stats())) std::cerr << "WARNING: " << warning << '\n';
   return import;

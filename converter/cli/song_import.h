@@ -26,19 +26,28 @@ class SongImport {
   // as CollectNoteRows gives them from the listing: grouped by track in that
   // order and, within a track, in listing order; not yet sorted.
   NoteTable collectRows(const std::vector<std::string>& chosen) const;
-  // The same, giving back the memory of the rows read: a later call gives
-  // no rows.
+  // The same, taking the rows read (in place when `chosen` names every
+  // track once): a later call gives no rows.
   NoteTable takeRows(const std::vector<std::string>& chosen);
 
  private:
   friend std::optional<SongImport> ImportSong(const std::string& song, bool withDetails);
 
+  struct Rows {
+    size_t begin = 0, end = 0;  // indices into rows_
+  };
+  // The rows of each track of `chosen`: none for a track not read.
+  std::vector<Rows> chosenRows(const std::vector<std::string>& chosen) const;
+
   std::vector<std::string> tracks_;
   TrackDetailsBuilder builder_;                       // what the lines told of each track
   std::optional<std::vector<TrackDetails>> details_;  // once worked out
-  // Each track's rows; a note row's action holds its key's pitch class
-  // (0 for c) until collectRows names it.
-  std::vector<std::vector<NoteRow>> rows_;
+  // Where each track's rows start in rows_, in the order of tracks_, and
+  // where the last track's end.
+  std::vector<size_t> trackStarts_{0};
+  // The rows of every track, one track after the other; a note row's action
+  // holds its key's pitch class (0 for c) until collectRows names it.
+  std::vector<NoteRow> rows_;
 };
 
 // Reads `song` as the work folder's midinote would and prints on standard

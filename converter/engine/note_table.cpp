@@ -92,13 +92,14 @@ void SortNoteTable(NoteTable& table) {
     return OrdersAsNumber(row.start) && (row.isTempo() || OrdersAsNumber(row.length));
   };
   if (std::all_of(table.rows.begin(), table.rows.end(), plain)) {
-    // The usual whole numbers: the rows themselves are merged, with no keys
-    // or order built beside them.
-    StableMergeRuns(table.rows, [](const NoteRow& a, const NoteRow& b) {
+    // The usual whole numbers: the rows are merged by their own values,
+    // with no keys built beside them, and moved once.
+    const std::vector<uint32_t> order = StableRunOrder(table.rows, [](const NoteRow& a, const NoteRow& b) {
       if (a.start != b.start) return a.start < b.start;
       if (a.isTempo() != b.isTempo()) return a.isTempo();
       return !a.isTempo() && a.length < b.length;
     });
+    if (!order.empty()) ApplyOrder(table.rows, order);
     return;
   }
   // By start, then by length (a tempo row's empty length first), then in
@@ -107,11 +108,7 @@ void SortNoteTable(NoteTable& table) {
   std::vector<SortCells> cells;
   cells.reserve(table.rows.size());
   for (const NoteRow& row : table.rows) cells.push_back({row.start, row.length, row.isTempo()});
-  const std::vector<uint32_t> order = StableNumberOrder(cells);
-  std::vector<NoteRow> sorted;
-  sorted.reserve(order.size());
-  for (uint32_t index : order) sorted.push_back(table.rows[index]);
-  table.rows = std::move(sorted);
+  ApplyOrder(table.rows, StableNumberOrder(cells));
 }
 
 NoteTable BuildNoteTable(const Listing& listing, const std::vector<std::string>& tracks) {

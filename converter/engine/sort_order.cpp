@@ -57,7 +57,6 @@ std::optional<uint64_t> CompactKey(double value) {
 std::optional<std::vector<uint32_t>> CompactOrder(const std::vector<SortCells>& rows) {
   struct Entry {
     uint64_t primary, secondary;
-    uint32_t index;
   };
   std::vector<Entry> entries;
   entries.reserve(rows.size());
@@ -66,14 +65,15 @@ std::optional<std::vector<uint32_t>> CompactOrder(const std::vector<SortCells>& 
     const std::optional<uint64_t> secondary =
         rows[i].secondaryEmpty ? std::optional<uint64_t>(0) : CompactKey(rows[i].secondary);
     if (!primary || !secondary) return std::nullopt;
-    entries.push_back({*primary, *secondary, static_cast<uint32_t>(i)});
+    entries.push_back({*primary, *secondary});
   }
-  StableMergeRuns(entries, [](const Entry& a, const Entry& b) {
+  std::vector<uint32_t> order = StableRunOrder(entries, [](const Entry& a, const Entry& b) {
     return a.primary != b.primary ? a.primary < b.primary : a.secondary < b.secondary;
   });
-  std::vector<uint32_t> order;
-  order.reserve(entries.size());
-  for (const Entry& entry : entries) order.push_back(entry.index);
+  if (order.empty()) {  // in order already
+    order.resize(entries.size());
+    std::iota(order.begin(), order.end(), 0u);
+  }
   return order;
 }
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
+#include <numeric>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -59,33 +59,64 @@ struct SortCells {
 // an exponent).
 bool OrdersAsNumber(double value);
 
-// Sorts `items` stably by `less` by merging the runs that are already in
-// order: the rows of each track come mostly in time order, so the tracks'
-// runs are merged rather than sorted afresh.
+// The order (indices into `items`) of a stable sort by `less`, found by
+// merging the runs already in order: the rows of each track come mostly in
+// time order, so the tracks' runs are merged rather than sorted afresh, all
+// at once, and only indices move. Empty when the items are in order already.
 template <class T, class Less>
-void StableMergeRuns(std::vector<T>& items, Less less) {
-  std::vector<size_t> bounds{0};  // where each run starts, then the end
-  for (size_t i = 1; i < items.size(); ++i) {
-    if (less(items[i], items[i - 1])) bounds.push_back(i);
-  }
-  bounds.push_back(items.size());
-  if (bounds.size() <= 2) return;  // already in order
-  std::vector<T> merged;
-  merged.reserve(items.size());
-  while (bounds.size() > 2) {
-    // Merges the runs two by two into `merged`, the earlier run first on
-    // ties; an odd last run is copied.
-    merged.clear();
-    std::vector<size_t> next{0};
-    for (size_t r = 0; r + 1 < bounds.size(); r += 2) {
-      const size_t begin = bounds[r], middle = bounds[r + 1];
-      const size_t end = r + 2 < bounds.size() ? bounds[r + 2] : middle;
-      std::merge(items.begin() + begin, items.begin() + middle, items.begin() + middle, items.begin() + end,
-                 std::back_inserter(merged), less);
-      next.push_back(end);
+std::vector<uint32_t> StableRunOrder(const std::vector<T>& items, Less less) {
+  struct Run {
+    uint32_t at, end;  // the next item of the run, and where the run ends
+  };
+  std::vector<Run> runs;  // in the order of the items: on ties, the earlier run first
+  for (size_t i = 0, begin = 0; i < items.size(); ++i) {
+    if (i + 1 == items.size() || less(items[i + 1], items[i])) {
+      runs.push_back({static_cast<uint32_t>(begin), static_cast<uint32_t>(i + 1)});
+      begin = i + 1;
     }
-    items.swap(merged);
-    bounds = std::move(next);
+  }
+  if (runs.size() <= 1) return {};
+  // A heap of the runs whose next item comes last, the first on top.
+  std::vector<uint32_t> heap(runs.size());
+  std::iota(heap.begin(), heap.end(), 0u);
+  const auto later = [&](uint32_t a, uint32_t b) {
+    const T& x = items[runs[a].at];
+    const T& y = items[runs[b].at];
+    return less(y, x) || (!less(x, y) && a > b);
+  };
+  std::make_heap(heap.begin(), heap.end(), later);
+  std::vector<uint32_t> order;
+  order.reserve(items.size());
+  while (!heap.empty()) {
+    std::pop_heap(heap.begin(), heap.end(), later);
+    Run& run = runs[heap.back()];
+    order.push_back(run.at++);
+    if (run.at == run.end) {
+      heap.pop_back();
+    } else {
+      std::push_heap(heap.begin(), heap.end(), later);
+    }
+  }
+  return order;
+}
+
+// Puts the items in `order`, a permutation of their indices, in place: item
+// i becomes the one that was at order[i].
+template <class T>
+void ApplyOrder(std::vector<T>& items, const std::vector<uint32_t>& order) {
+  std::vector<bool> placed(items.size(), false);
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (placed[i]) continue;
+    // Follows the cycle through i, moving each item once.
+    T first = std::move(items[i]);
+    size_t at = i;
+    while (order[at] != i) {
+      items[at] = std::move(items[order[at]]);
+      placed[at] = true;
+      at = order[at];
+    }
+    items[at] = std::move(first);
+    placed[at] = true;
   }
 }
 

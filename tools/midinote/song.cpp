@@ -151,7 +151,16 @@ bool TrackLister::Next(ListedTrack* track) {
     track->records.push_back(RecordOf(item, source.chunk, map));
   }
   for (; change != changes.end(); ++change) track->records.push_back(TempoChangeOf(*change, map));
+  if (next_ == sources_.size() || sources_[next_].chunk != source.chunk) {
+    std::vector<TrackItem>().swap(file_.tracks[source.chunk].items);
+  }
   return true;
+}
+
+std::size_t TrackLister::ItemCount() const {
+  std::size_t count = 0;
+  for (const TrackData& track : file_.tracks) count += track.items.size();
+  return count;
 }
 
 ReadResult ReadMidi(std::span<const std::uint8_t> bytes) {

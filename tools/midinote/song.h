@@ -70,9 +70,13 @@ class TrackLister {
 
   const SongInfo& info() const { return info_; }
   const std::vector<std::string>& texts() const { return texts_; }
+  // How many items the chunks hold: no listed track holds more records
+  // beside its tempo changes.
+  std::size_t ItemCount() const;
 
   // Fills `track` with the next listed track, reusing its storage; false
-  // when every track has been listed.
+  // when every track has been listed. A chunk's items are let go once its
+  // last track is listed, so that a long song is not held twice.
   bool Next(ListedTrack* track);
 
  private:
