@@ -354,7 +354,9 @@ int RunConvertCommandLine(const std::vector<std::string>& args) {
     }
     StageProgress progress(clock);
     progress.stage("import");
-    const Result<Conversion> conversion = ConvertRows(std::move(rows), settings, progress);
+    // The notes before the timeline are kept only for the previews and the unheard notes.
+    const Result<Conversion> conversion =
+        ConvertRows(std::move(rows), settings, progress, options->previews() || options->unheard);
     if (!conversion) return Fail(conversion.error().message);
     // What Fit chose, and the options that convert the same channel without it.
     if (fit) std::cerr << FitLine(*conversion, fit->shortened) << '\n' << "Options: " << OptionsOf(settings) << '\n';

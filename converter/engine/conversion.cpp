@@ -29,7 +29,7 @@ void TakeWalk(Conversion& conversion, WalkResult walk) {
   conversion.repeats = walk.repeats;
   conversion.steps = std::move(walk.steps);
   conversion.sounding = std::move(walk.sounding);
-  conversion.heard = CountHeard(conversion.notes, conversion.table, walk.heard);
+  conversion.heard = CountHeard(conversion.rowsBefore, conversion.table, walk.heard);
   conversion.stop = std::move(walk.stop);
 }
 
@@ -114,9 +114,10 @@ std::optional<Error> CheckSteps(const Conversion& conversion) {
   return std::nullopt;
 }
 
-void PrepareSteps(Conversion& conversion) {
-  conversion.notes = std::move(conversion.table);
-  conversion.table = PreparedTimeline(conversion.notes, conversion.settings.division, conversion.lost);
+void PrepareSteps(Conversion& conversion, bool keepNotes) {
+  conversion.rowsBefore = conversion.table.size();
+  conversion.notes = keepNotes ? conversion.table : NoteTable{};
+  conversion.lost = PrepareTimeline(conversion.table, conversion.settings.division);
 }
 
 void ReduceSteps(Conversion& conversion, Progress& progress) {
@@ -143,7 +144,8 @@ Result<Conversion> Convert(const Listing& listing, const ConversionSettings& set
   return ConvertRows(CollectNoteRows(listing, settings.tracks), settings, progress);
 }
 
-Result<Conversion> ConvertRows(NoteTable rows, const ConversionSettings& settings, ConversionProgress& progress) {
+Result<Conversion> ConvertRows(NoteTable rows, const ConversionSettings& settings, ConversionProgress& progress,
+                               bool keepNotes) {
   if (std::optional<Error> refusal = CheckSettings(settings)) return *refusal;
   Conversion conversion;
   conversion.settings = settings;
@@ -158,10 +160,12 @@ Result<Conversion> ConvertRows(NoteTable rows, const ConversionSettings& setting
   SetTempos(conversion);
   if (std::optional<Error> refusal = CheckSteps(conversion)) return *refusal;
   progress.stage("PrepareTimeline");
-  PrepareSteps(conversion);
+  PrepareSteps(conversion, keepNotes);
   if (whole) {
     const double lastStep = conversion.table.empty() ? 0 : LastStep(conversion.table);
-    if (std::optional<Error> refusal = CheckSongLength(conversion.notes, lastStep, settings.division)) return *refusal;
+    if (std::optional<Error> refusal = CheckSongLength(conversion.midiTempo, lastStep, settings.division)) {
+      return *refusal;
+    }
   }
   progress.stage("ConvertData");
   ReduceSteps(conversion, progress);

@@ -52,7 +52,10 @@ struct Conversion {
   int lost = 0;             // notes shorter than one step
   int repeats = 0;          // repeated notes merged into the note before, or separated from it
   NoteTable table;          // the note table of the chosen tracks: in listing ms, then in steps
-  NoteTable notes;          // the note table as it was before the timeline, cut to the section
+  // The note table as it was before the timeline, cut to the section (kept
+  // unless the conversion was asked not to keep it), and how many rows it has.
+  NoteTable notes;
+  size_t rowsBefore = 0;
   double sectionStartMs = 0;  // where the section starts in the listing's ms
   std::vector<ActiveNote> sounding;  // the notes sounding when the walk ended
   StepTable steps;                   // one name per step
@@ -103,8 +106,9 @@ void SetTempos(Conversion& conversion);
 // set: a Tonkari tempo of 0 (a step would last forever), or notes that are
 // all shorter than one step (none would be heard).
 std::optional<Error> CheckSteps(const Conversion& conversion);
-// Keeps the table as it is in `notes`, turns it into steps and counts the lost notes.
-void PrepareSteps(Conversion& conversion);
+// Keeps the table as it is in `notes` (unless `keepNotes` is false), turns
+// it into steps and counts the lost notes.
+void PrepareSteps(Conversion& conversion, bool keepNotes = true);
 // The walk: one name per step, the notes sounding at its end, the notes heard.
 void ReduceSteps(Conversion& conversion, Progress& progress = Unwatched());
 // What a caller that weighs many settings needs no more of.
@@ -128,8 +132,11 @@ Result<Conversion> Convert(const Listing& listing, const ConversionSettings& set
 
 // The stages after CollectNotes, from the rows of the chosen tracks as
 // CollectNoteRows gives them (grouped by track, not yet sorted), for a front
-// end that reads the song itself.
-Result<Conversion> ConvertRows(NoteTable rows, const ConversionSettings& settings, ConversionProgress& progress);
+// end that reads the song itself. Without `keepNotes`, the conversion's
+// `notes` stay empty, sparing a copy of the table, for a front end that
+// neither draws nor lists the notes.
+Result<Conversion> ConvertRows(NoteTable rows, const ConversionSettings& settings, ConversionProgress& progress,
+                               bool keepNotes = true);
 
 // The message of a conversion that ran out of memory.
 inline constexpr std::string_view kNoMemoryMessage =

@@ -7,17 +7,21 @@
 
 namespace tonkari {
 
-HeardNotes CountHeard(const NoteTable& before, const NoteTable& prepared, const std::vector<bool>& heard) {
-  std::vector<bool> heardBefore(before.size(), false);
-  for (size_t i = 0; i < prepared.size() && i < heard.size(); ++i) {
-    const uint32_t origin = prepared.rows[i].origin;
-    if (heard[i] && origin < heardBefore.size()) heardBefore[origin] = true;
+HeardNotes CountHeard(size_t rowsBefore, const NoteTable& prepared, const std::vector<bool>& heard) {
+  // What became of each row before the timeline: a row the prepared table
+  // does not hold was a lost note.
+  enum Fate : uint8_t { kLost, kTempo, kUnheard, kHeard };
+  std::vector<Fate> fates(rowsBefore, kLost);
+  for (size_t i = 0; i < prepared.size(); ++i) {
+    const NoteRow& row = prepared.rows[i];
+    if (row.origin >= fates.size()) continue;
+    fates[row.origin] = row.isTempo() ? kTempo : i < heard.size() && heard[i] ? kHeard : kUnheard;
   }
   HeardNotes figures;
-  for (size_t i = 0; i < before.size(); ++i) {
-    if (!before.rows[i].isNote()) continue;
+  for (size_t i = 0; i < fates.size(); ++i) {
+    if (fates[i] == kTempo) continue;
     ++figures.notes;
-    if (heardBefore[i]) ++figures.heard;
+    if (fates[i] == kHeard) ++figures.heard;
     else figures.unheard.push_back(static_cast<uint32_t>(i));
   }
   return figures;

@@ -21,9 +21,10 @@ struct HeardNotes {
   std::vector<uint32_t> unheard;  // their rows in the table before the timeline, in order
 };
 
-// `heard` is the walk's, by row of the prepared table; `before` is the note
-// table as it was before the timeline was prepared.
-HeardNotes CountHeard(const NoteTable& before, const NoteTable& prepared, const std::vector<bool>& heard);
+// `heard` is the walk's, by row of the prepared table; the note table had
+// `rowsBefore` rows before the timeline was prepared, and those that the
+// prepared table no longer holds were lost notes.
+HeardNotes CountHeard(size_t rowsBefore, const NoteTable& prepared, const std::vector<bool>& heard);
 
 // "N of M".
 std::string HeardText(const HeardNotes& heard);

@@ -18,12 +18,12 @@ TEST(HeardNotes, CountsTheNotesBeforeTheTimelineAndMapsTheWalkBack) {
   NoteTable prepared = before;
   ASSERT_EQ(PrepareTimeline(prepared, 3.0), 1);
   // The prepared rows are the tempo, _c and _e; the walk heard _e only.
-  const HeardNotes heard = CountHeard(before, prepared, {false, false, true});
+  const HeardNotes heard = CountHeard(before.size(), prepared, {false, false, true});
   EXPECT_EQ(heard.notes, 3u);
   EXPECT_EQ(heard.heard, 1u);
   EXPECT_EQ(heard.unheard, (std::vector<uint32_t>{1, 2}));
   EXPECT_EQ(HeardText(heard), "1 of 3");
-  EXPECT_EQ(HeardText(CountHeard(before, prepared, {})), "0 of 3");
+  EXPECT_EQ(HeardText(CountHeard(before.size(), prepared, {})), "0 of 3");
 }
 
 // An unheard note in the song's real time (listing ms, from where a

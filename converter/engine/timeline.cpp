@@ -86,13 +86,10 @@ double TimelineScale::rescaled(double value) const { return Truncate(value / (cu
 
 double ReferenceTempo(const NoteTable& table) { return RoundHalfEven(table.rows.front().octave); }
 
-NoteTable PreparedTimeline(const NoteTable& table, double divisor, int& lost) {
-  NoteTable prepared;
-  prepared.tracks = table.tracks;
-  prepared.actions = table.actions;
-  lost = 0;
-  if (table.empty()) return prepared;
-  prepared.rows.reserve(table.size());
+int PrepareTimeline(NoteTable& table, double divisor) {
+  if (table.empty()) return 0;
+  int lost = 0;
+  size_t kept = 0;  // the rows kept are moved up over the lost ones
   TimelineScale scale(divisor, ReferenceTempo(table));
   for (size_t i = 0; i < table.rows.size(); ++i) {
     NoteRow row = table.rows[i];
@@ -106,15 +103,10 @@ NoteTable PreparedTimeline(const NoteTable& table, double divisor, int& lost) {
     if (IsLost(row, row.length)) {
       ++lost;
     } else {
-      prepared.rows.push_back(row);
+      table.rows[kept++] = row;
     }
   }
-  return prepared;
-}
-
-int PrepareTimeline(NoteTable& table, double divisor) {
-  int lost = 0;
-  table = PreparedTimeline(table, divisor, lost);
+  table.rows.resize(kept);
   return lost;
 }
 
@@ -164,8 +156,8 @@ std::optional<Error> CheckNoteRows(const NoteTable& table) {
   return std::nullopt;
 }
 
-std::optional<Error> CheckSongLength(const NoteTable& table, double lastStep, double division) {
-  if (!std::isfinite(TonkariTempo(table.rows.front().octave, division)) || !(lastStep <= kMaxChannelSteps)) {
+std::optional<Error> CheckSongLength(double midiTempo, double lastStep, double division) {
+  if (!std::isfinite(TonkariTempo(midiTempo, division)) || !(lastStep <= kMaxChannelSteps)) {
     return Error{"The song is longer than a channel can hold (" + std::to_string(kMaxChannelSteps) +
                  " steps) at this division of duration: choose a larger division."};
   }
@@ -174,7 +166,7 @@ std::optional<Error> CheckSongLength(const NoteTable& table, double lastStep, do
 
 std::optional<Error> CheckNoteTable(const NoteTable& table, double division) {
   if (std::optional<Error> refusal = CheckNoteRows(table)) return refusal;
-  return CheckSongLength(table, LastStepAfterTimeline(table, division), division);
+  return CheckSongLength(table.rows.front().octave, LastStepAfterTimeline(table, division), division);
 }
 
 }  // namespace tonkari

@@ -40,10 +40,6 @@ double ReferenceTempo(const NoteTable& table);
 // removed. Every row keeps its index before the preparation as its origin.
 int PrepareTimeline(NoteTable& table, double divisor);
 
-// The same built beside `table`, which stays as it is; `lost` is set to the
-// number of notes removed.
-NoteTable PreparedTimeline(const NoteTable& table, double divisor, int& lost);
-
 // The last step of the walk once the timeline is prepared with this
 // divisor, worked out without changing the table: the end (a tempo row's
 // position) of the last row that survives the lost-note removal, rounded
@@ -77,8 +73,9 @@ std::optional<Error> CheckNoteTable(const NoteTable& table, double division);
 std::optional<Error> CheckNoteRows(const NoteTable& table);
 
 // CheckNoteTable's check of the song's length, for a table that
-// CheckNoteRows allowed and whose timeline, prepared with this division,
-// ends at `lastStep` (LastStepAfterTimeline).
-std::optional<Error> CheckSongLength(const NoteTable& table, double lastStep, double division);
+// CheckNoteRows allowed, opening at `midiTempo` (row 1's "Octave"), whose
+// timeline, prepared with this division, ends at `lastStep`
+// (LastStepAfterTimeline).
+std::optional<Error> CheckSongLength(double midiTempo, double lastStep, double division);
 
 }  // namespace tonkari
