@@ -86,12 +86,23 @@ TEST(SongImport, GivesWhatTheListingTextGives) {
       EXPECT_EQ(Values(inMemory), Values(fromText));
     }
     // Read without the details, as a conversion by track numbers reads it:
-    // the same rows, taken once.
-    std::optional<SongImport> bare = ImportSong(path.string(), false);
-    ASSERT_TRUE(bare);
-    EXPECT_TRUE(bare->details().empty());
-    EXPECT_EQ(Values(bare->takeRows(backwards)), Values(CollectNoteRows(*listing, backwards)));
-    EXPECT_TRUE(bare->takeRows(backwards).rows.empty());
+    // the same rows, taken once, whether they are copied (a track chosen
+    // twice) or moved in place (every track once, backwards; every other
+    // track, the others cut off).
+    std::vector<std::string> everyOther;
+    for (size_t i = 0; i < tracks.size(); i += 2) everyOther.push_back(tracks[i]);
+    for (const std::vector<std::string>& chosen :
+         {backwards, std::vector<std::string>(tracks.rbegin(), tracks.rend()), everyOther}) {
+      std::optional<SongImport> bare = ImportSong(path.string(), false);
+      ASSERT_TRUE(bare);
+      EXPECT_TRUE(bare->details().empty());
+      const NoteTable fromText = CollectNoteRows(*listing, chosen);
+      const NoteTable taken = bare->takeRows(chosen);
+      EXPECT_EQ(taken.tracks, fromText.tracks);
+      EXPECT_EQ(taken.actions, fromText.actions);
+      EXPECT_EQ(Values(taken), Values(fromText));
+      EXPECT_TRUE(bare->takeRows(chosen).rows.empty());
+    }
   }
 }
 

@@ -96,6 +96,20 @@ TEST(StableNumberOrder, RunsInOrderMergeAsAStableSortOrders) {
 
 TEST(StableNumberOrder, NoRows) { EXPECT_TRUE(StableNumberOrder({}).empty()); }
 
+// In place, the items come as a copy by the order would give them, whatever
+// cycles the order holds: none, one through all, many short ones.
+TEST(ApplyOrder, PutsTheItemsInTheOrder) {
+  const std::vector<Order> orders = {{}, {0}, {0, 1, 2, 3}, {1, 2, 3, 0}, {3, 2, 1, 0}, {2, 0, 1, 5, 3, 4}};
+  for (const Order& order : orders) {
+    std::vector<std::string> items;
+    for (size_t i = 0; i < order.size(); ++i) items.push_back("item" + std::to_string(i));
+    std::vector<std::string> expected;
+    for (uint32_t i : order) expected.push_back(items[i]);
+    ApplyOrder(items, order);
+    EXPECT_EQ(items, expected);
+  }
+}
+
 // Cells sorted stably by their key texts.
 Texts SortedByKeyText(Texts cells) {
   std::stable_sort(cells.begin(), cells.end(), [](const std::string& a, const std::string& b) {
