@@ -6,7 +6,6 @@
 
 #include "core/numbers.h"
 #include "engine/listing_fields.h"
-#include "engine/sort_order.h"
 #include "listing_writer.h"
 #include "platform/text.h"
 #include "song_file.h"
@@ -116,13 +115,13 @@ const std::vector<TrackDetails>& SongImport::details() {
   return *details_;
 }
 
-std::vector<SongImport::Rows> SongImport::chosenRows(const std::vector<std::string>& chosen) const {
+std::vector<IndexRange> SongImport::chosenRows(const std::vector<std::string>& chosen) const {
   std::unordered_map<std::string, size_t> index;
   for (size_t i = 0; i < tracks_.size(); ++i) index.emplace(tracks_[i], i);
-  std::vector<Rows> rows;
+  std::vector<IndexRange> rows;
   for (const std::string& track : chosen) {
     const auto found = index.find(track);
-    rows.push_back(found == index.end() ? Rows{} : Rows{trackStarts_[found->second], trackStarts_[found->second + 1]});
+    rows.push_back(found == index.end() ? IndexRange{} : IndexRange{trackStarts_[found->second], trackStarts_[found->second + 1]});
   }
   return rows;
 }
@@ -130,13 +129,13 @@ std::vector<SongImport::Rows> SongImport::chosenRows(const std::vector<std::stri
 NoteTable SongImport::collectRows(const std::vector<std::string>& chosen) const {
   NoteTable table;
   table.tracks = chosen;
-  const std::vector<Rows> ranges = chosenRows(chosen);
+  const std::vector<IndexRange> ranges = chosenRows(chosen);
   size_t count = 0;
-  for (const Rows& rows : ranges) count += rows.end - rows.begin;
+  for (const IndexRange& rows : ranges) count += rows.end - rows.begin;
   table.rows.reserve(count);
   RowNumbering number(table);
   for (size_t k = 0; k < ranges.size(); ++k) {
-    for (size_t i = ranges[k].begin; i < ranges[k].end; ++i) {
+    for (uint32_t i = ranges[k].begin; i < ranges[k].end; ++i) {
       table.rows.push_back(rows_[i]);
       number(table.rows.back(), k);
     }
@@ -145,41 +144,52 @@ NoteTable SongImport::collectRows(const std::vector<std::string>& chosen) const 
 }
 
 NoteTable SongImport::takeRows(const std::vector<std::string>& chosen) {
-  const std::vector<Rows> ranges = chosenRows(chosen);
-  // The rows of each track chosen once are moved into place; the others go
-  // last and are cut off. A track chosen twice needs copies.
+  const std::vector<IndexRange> ranges = chosenRows(chosen);
+  // The rows of the tracks chosen once are numbered and merged into time
+  // order in place; those of the tracks not chosen go last and are cut off.
+  // A track chosen twice needs copies.
   std::vector<bool> taken(rows_.size(), false);
-  std::vector<uint32_t> order;
-  order.reserve(rows_.size());
-  for (const Rows& rows : ranges) {
-    for (size_t i = rows.begin; i < rows.end; ++i) {
-      if (taken[i]) {
-        NoteTable copied = collectRows(chosen);
-        rows_ = {};
-        trackStarts_.assign(trackStarts_.size(), 0);
-        return copied;
-      }
-      taken[i] = true;
-      order.push_back(static_cast<uint32_t>(i));
+  for (const IndexRange& rows : ranges) {
+    if (rows.begin == rows.end) continue;
+    if (taken[rows.begin]) {
+      NoteTable copied = collectRows(chosen);
+      release();
+      SortNoteTable(copied);
+      return copied;
     }
+    std::fill(taken.begin() + rows.begin, taken.begin() + rows.end, true);
   }
-  const size_t count = order.size();
-  for (size_t i = 0; i < rows_.size(); ++i) {
-    if (!taken[i]) order.push_back(static_cast<uint32_t>(i));
-  }
-  ApplyOrder(rows_, order);
-  rows_.resize(count);
   NoteTable table;
   table.tracks = chosen;
   RowNumbering number(table);
-  size_t at = 0;
+  bool plain = true;  // every value orders as a number, as whole ms do
   for (size_t k = 0; k < ranges.size(); ++k) {
-    for (size_t n = ranges[k].begin; n < ranges[k].end; ++n) number(rows_[at++], k);
+    for (uint32_t i = ranges[k].begin; i < ranges[k].end; ++i) {
+      number(rows_[i], k);
+      plain = plain && RowOrdersAsNumbers(rows_[i]);
+    }
   }
+  std::vector<uint32_t> order = plain ? StableRunOrder(rows_, ranges, EarlierInTime) : std::vector<uint32_t>{};
+  if (order.empty()) {  // in order already, or sorted below
+    for (const IndexRange& rows : ranges) {
+      for (uint32_t i = rows.begin; i < rows.end; ++i) order.push_back(i);
+    }
+  }
+  const size_t count = order.size();
+  for (uint32_t i = 0; i < rows_.size(); ++i) {
+    if (!taken[i]) order.push_back(i);
+  }
+  ApplyOrder(rows_, order);
+  rows_.resize(count);
   table.rows = std::move(rows_);
+  release();
+  if (!plain) SortNoteTable(table);
+  return table;
+}
+
+void SongImport::release() {
   rows_ = {};
   trackStarts_.assign(trackStarts_.size(), 0);
-  return table;
 }
 
 std::optional<SongImport> ImportSong(const std::string& song, bool withDetails) {
@@ -208,7 +218,7 @@ std::optional<SongImport> ImportSong(const std::string& song, bool withDetails) 
     });
     if (!taken) continue;  // a track the listing leaves out
     import.tracks_.push_back(std::to_string(track.number));
-    import.trackStarts_.push_back(import.rows_.size());
+    import.trackStarts_.push_back(static_cast<uint32_t>(import.rows_.size()));
   }
   for (const std::string& warning : midinote::StatsWarnings(rules.stats())) std::cerr << "WARNING: " << warning << '\n';
   return import;

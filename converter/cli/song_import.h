@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/note_table.h"
+#include "engine/sort_order.h"
 #include "engine/track_details.h"
 
 namespace tonkari {
@@ -26,25 +27,25 @@ class SongImport {
   // as CollectNoteRows gives them from the listing: grouped by track in that
   // order and, within a track, in listing order; not yet sorted.
   NoteTable collectRows(const std::vector<std::string>& chosen) const;
-  // The same, taking the rows read (in place when `chosen` names every
-  // track once): a later call gives no rows.
+  // The same in time order, as SortNoteTable puts them, taking the rows
+  // read (merged in place when `chosen` names no track twice): a later call
+  // gives no rows.
   NoteTable takeRows(const std::vector<std::string>& chosen);
 
  private:
   friend std::optional<SongImport> ImportSong(const std::string& song, bool withDetails);
 
-  struct Rows {
-    size_t begin = 0, end = 0;  // indices into rows_
-  };
   // The rows of each track of `chosen`: none for a track not read.
-  std::vector<Rows> chosenRows(const std::vector<std::string>& chosen) const;
+  std::vector<IndexRange> chosenRows(const std::vector<std::string>& chosen) const;
+  // Lets the rows go: the tracks keep no rows.
+  void release();
 
   std::vector<std::string> tracks_;
   TrackDetailsBuilder builder_;                       // what the lines told of each track
   std::optional<std::vector<TrackDetails>> details_;  // once worked out
   // Where each track's rows start in rows_, in the order of tracks_, and
   // where the last track's end.
-  std::vector<size_t> trackStarts_{0};
+  std::vector<uint32_t> trackStarts_{0};
   // The rows of every track, one track after the other; a note row's action
   // holds its key's pitch class (0 for c) until collectRows names it.
   std::vector<NoteRow> rows_;

@@ -86,9 +86,9 @@ TEST(SongImport, GivesWhatTheListingTextGives) {
       EXPECT_EQ(Values(inMemory), Values(fromText));
     }
     // Read without the details, as a conversion by track numbers reads it:
-    // the same rows, taken once, whether they are copied (a track chosen
-    // twice) or moved in place (every track once, backwards; every other
-    // track, the others cut off).
+    // the same rows in time order, taken once, whether they are copied (a
+    // track chosen twice) or merged in place (every track once, backwards;
+    // every other track, the others cut off).
     std::vector<std::string> everyOther;
     for (size_t i = 0; i < tracks.size(); i += 2) everyOther.push_back(tracks[i]);
     for (const std::vector<std::string>& chosen :
@@ -96,7 +96,7 @@ TEST(SongImport, GivesWhatTheListingTextGives) {
       std::optional<SongImport> bare = ImportSong(path.string(), false);
       ASSERT_TRUE(bare);
       EXPECT_TRUE(bare->details().empty());
-      const NoteTable fromText = CollectNoteRows(*listing, chosen);
+      const NoteTable fromText = BuildNoteTable(*listing, chosen);  // in time order
       const NoteTable taken = bare->takeRows(chosen);
       EXPECT_EQ(taken.tracks, fromText.tracks);
       EXPECT_EQ(taken.actions, fromText.actions);

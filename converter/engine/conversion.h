@@ -131,8 +131,8 @@ Result<Conversion> Convert(const Listing& listing, const ConversionSettings& set
 Result<Conversion> Convert(const Listing& listing, const ConversionSettings& settings);
 
 // The stages after CollectNotes, from the rows of the chosen tracks as
-// CollectNoteRows gives them (grouped by track, not yet sorted), for a front
-// end that reads the song itself. Without `keepNotes`, the conversion's
+// CollectNoteRows gives them (grouped by track, not yet sorted) or already
+// in time order, for a front end that reads the song itself. Without `keepNotes`, the conversion's
 // `notes` stay empty, sparing a copy of the table, for a front end that
 // neither draws nor lists the notes.
 Result<Conversion> ConvertRows(NoteTable rows, const ConversionSettings& settings, ConversionProgress& progress,

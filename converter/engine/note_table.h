@@ -55,6 +55,12 @@ struct NoteTable {
 NoteTable CollectNoteRows(const Listing& listing, const std::vector<std::string>& tracks,
                           Progress& progress = Unwatched());
 
+// Whether a row comes before another in time order (see SortNoteTable),
+// for rows whose values order as numbers (OrdersAsNumber) as they usually do.
+bool EarlierInTime(const NoteRow& a, const NoteRow& b);
+// Whether a row's start and length order as numbers.
+bool RowOrdersAsNumbers(const NoteRow& row);
+
 // Puts the rows in time order: by start, then by length with tempo rows
 // before the notes of their start, stably (so equal rows keep the order of
 // their tracks and lines). Starts and lengths compare as their decimal

@@ -59,23 +59,31 @@ struct SortCells {
 // an exponent).
 bool OrdersAsNumber(double value);
 
-// The order (indices into `items`) of a stable sort by `less`, found by
-// merging the runs already in order: the rows of each track come mostly in
-// time order, so the tracks' runs are merged rather than sorted afresh, all
-// at once, and only indices move. Empty when the items are in order already.
+// Items `begin` to `end` (not included) of a vector.
+struct IndexRange {
+  uint32_t begin = 0, end = 0;
+};
+
+// The order (indices into `items`) of a stable sort by `less` of the items
+// of `ranges` taken one range after the other, found by merging the runs
+// already in order: the rows of each track come mostly in time order, so the
+// tracks' runs are merged rather than sorted afresh, all at once, and only
+// indices move. Empty when that is every item, in order already.
 template <class T, class Less>
-std::vector<uint32_t> StableRunOrder(const std::vector<T>& items, Less less) {
+std::vector<uint32_t> StableRunOrder(const std::vector<T>& items, const std::vector<IndexRange>& ranges, Less less) {
   struct Run {
     uint32_t at, end;  // the next item of the run, and where the run ends
   };
-  std::vector<Run> runs;  // in the order of the items: on ties, the earlier run first
-  for (size_t i = 0, begin = 0; i < items.size(); ++i) {
-    if (i + 1 == items.size() || less(items[i + 1], items[i])) {
-      runs.push_back({static_cast<uint32_t>(begin), static_cast<uint32_t>(i + 1)});
-      begin = i + 1;
+  std::vector<Run> runs;  // in the order of the ranges: on ties, the earlier run first
+  for (const IndexRange& range : ranges) {
+    for (uint32_t i = range.begin, begin = range.begin; i < range.end; ++i) {
+      if (i + 1 == range.end || less(items[i + 1], items[i])) {
+        runs.push_back({begin, i + 1});
+        begin = i + 1;
+      }
     }
   }
-  if (runs.size() <= 1) return {};
+  if (runs.empty() || (runs.size() == 1 && runs.front().at == 0 && runs.front().end == items.size())) return {};
   // A heap of the runs whose next item comes last, the first on top.
   std::vector<uint32_t> heap(runs.size());
   std::iota(heap.begin(), heap.end(), 0u);
@@ -98,6 +106,12 @@ std::vector<uint32_t> StableRunOrder(const std::vector<T>& items, Less less) {
     }
   }
   return order;
+}
+
+// The same of every item.
+template <class T, class Less>
+std::vector<uint32_t> StableRunOrder(const std::vector<T>& items, Less less) {
+  return StableRunOrder(items, {{0, static_cast<uint32_t>(items.size())}}, less);
 }
 
 // Puts the items in `order`, a permutation of their indices, in place: item
