@@ -121,7 +121,11 @@ std::vector<IndexRange> SongImport::chosenRows(const std::vector<std::string>& c
   std::vector<IndexRange> rows;
   for (const std::string& track : chosen) {
     const auto found = index.find(track);
-    rows.push_back(found == index.end() ? IndexRange{} : IndexRange{trackStarts_[found->second], trackStarts_[found->second + 1]});
+    if (found == index.end()) {
+      rows.emplace_back();
+    } else {
+      rows.push_back({trackStarts_[found->second], trackStarts_[found->second + 1]});
+    }
   }
   return rows;
 }
