@@ -173,7 +173,7 @@ NoteTable SongImport::takeRows(const std::vector<std::string>& chosen) {
       plain = plain && RowOrdersAsNumbers(rows_[i]);
     }
   }
-  std::vector<uint32_t> order = plain ? StableRunOrder(rows_, ranges, EarlierInTime) : std::vector<uint32_t>{};
+  std::vector<uint32_t> order = plain ? StableRunOrder(rows_, ranges, InTimeOrder{}) : std::vector<uint32_t>{};
   if (order.empty()) {  // in order already, or sorted below
     for (const IndexRange& rows : ranges) {
       for (uint32_t i = rows.begin; i < rows.end; ++i) order.push_back(i);

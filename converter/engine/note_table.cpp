@@ -87,12 +87,6 @@ NoteTable CollectNoteRows(const Listing& listing, const std::vector<std::string>
   return table;
 }
 
-bool EarlierInTime(const NoteRow& a, const NoteRow& b) {
-  if (a.start != b.start) return a.start < b.start;
-  if (a.isTempo() != b.isTempo()) return a.isTempo();
-  return !a.isTempo() && a.length < b.length;
-}
-
 bool RowOrdersAsNumbers(const NoteRow& row) {
   return OrdersAsNumber(row.start) && (row.isTempo() || OrdersAsNumber(row.length));
 }
@@ -101,7 +95,7 @@ void SortNoteTable(NoteTable& table) {
   if (std::all_of(table.rows.begin(), table.rows.end(), RowOrdersAsNumbers)) {
     // The usual whole numbers: the rows are merged by their own values,
     // with no keys built beside them, and moved once.
-    const std::vector<uint32_t> order = StableRunOrder(table.rows, EarlierInTime);
+    const std::vector<uint32_t> order = StableRunOrder(table.rows, InTimeOrder{});
     if (!order.empty()) ApplyOrder(table.rows, order);
     return;
   }

@@ -56,8 +56,17 @@ NoteTable CollectNoteRows(const Listing& listing, const std::vector<std::string>
                           Progress& progress = Unwatched());
 
 // Whether a row comes before another in time order (see SortNoteTable),
-// for rows whose values order as numbers (OrdersAsNumber) as they usually do.
-bool EarlierInTime(const NoteRow& a, const NoteRow& b);
+// for rows whose values order as numbers (OrdersAsNumber) as they usually
+// do. Inline: a sort calls it for every step of its merge.
+inline bool EarlierInTime(const NoteRow& a, const NoteRow& b) {
+  if (a.start != b.start) return a.start < b.start;
+  if (a.isTempo() != b.isTempo()) return a.isTempo();
+  return !a.isTempo() && a.length < b.length;
+}
+// EarlierInTime as a type, so that a sort's calls are inlined.
+struct InTimeOrder {
+  bool operator()(const NoteRow& a, const NoteRow& b) const { return EarlierInTime(a, b); }
+};
 // Whether a row's start and length order as numbers.
 bool RowOrdersAsNumbers(const NoteRow& row);
 

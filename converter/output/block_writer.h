@@ -21,10 +21,12 @@ class BlockWriter {
     buffer_ += text;
     if (buffer_.size() >= kBlock) handOn();
   }
-  // Appends the pieces of one line and its CR LF.
+  // Appends the pieces of one line and its CR LF; a full block goes to the
+  // sink once the line is whole.
   void line(std::initializer_list<std::string_view> pieces) {
-    for (std::string_view piece : pieces) add(piece);
-    add("\r\n");
+    for (std::string_view piece : pieces) buffer_ += piece;
+    buffer_ += "\r\n";
+    if (buffer_.size() >= kBlock) handOn();
   }
   // Hands on what is left; false when the sink refused any block.
   bool finish();
