@@ -1,5 +1,6 @@
 #include "cli/song_import.h"
 
+#include <algorithm>
 #include <array>
 #include <iostream>
 #include <unordered_map>
