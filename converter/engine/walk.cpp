@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "core/numbers.h"
+#include "engine/ageing.h"
 #include "engine/average_frequency.h"
 #include "engine/frequency_table.h"
 #include "engine/timeline.h"
@@ -64,10 +65,13 @@ class NameIndex {
 // The sounding notes and what the modes keep from step to step.
 class NoteWalk {
  public:
+  // `markPlayed`: whether a played note is marked heard at once (not where
+  // separated repeats may pause the step later).
   NoteWalk(const NoteTable& table, PolyMode mode, const WalkOptions& options, StepTable& steps,
-           std::vector<bool>& heard)
+           std::vector<bool>& heard, bool markPlayed)
       : table_(table),
         heard_(heard),
+        markPlayed_(markPlayed),
         mode_(mode),
         addOctaves_(options.addOctaves),
         arpeggioSteps_(std::max(1, options.arpeggioSteps)),
@@ -81,18 +85,20 @@ class NoteWalk {
 
   // Every counter grows by 1 + 1/m (m counted before any removal), or by 1
   // in the modes that play notes whole, and a note whose length is below its
-  // counter ends. A counter is worked out once per group, and the notes are
-  // looked at only in a step where some group's soonest end is passed.
+  // counter ends. The ageings are only counted while no group can reach its
+  // soonest end (the number sounding stays the same meanwhile), and applied
+  // to each group's counter at once where one might, or before notes enter.
   // False when the options' unheardEnd asks to stop for a note that ended
   // unheard.
   bool ageAndEnd() {
-    const int sounding = static_cast<int>(active_.size());
+    if (groups_.empty()) return true;
+    if (++pending_ <= safeAgeings_) return true;
+    settle();
     bool ends = false;
-    for (Group& group : groups_) {
-      group.counter = onePerStep_ ? group.counter + 1 : AgeCounter(group.counter, sounding);
-      ends = ends || group.soonestEnd < group.counter;
-    }
-    return !ends || removeEnded();
+    for (const Group& group : groups_) ends = ends || group.soonestEnd < group.counter;
+    const bool goOn = !ends || removeEnded();
+    planAgeings();
+    return goOn;
   }
 
   // The name the channel plays for this step; nothing when the Average
@@ -115,6 +121,7 @@ class NoteWalk {
     bool entered = false;  // a group for this step is open
     for (; j < rows.size() && rows[j].start == t; ++j) {
       if (!rows[j].isNote()) continue;
+      if (!entered) settle();  // the ageings so far counted the notes before these
       const double pitch = onePerStep_ ? NotePitch(table_.action(rows[j]), rows[j].octave, addOctaves_) : 0;
       const double lengthFloor = RoundDown(rows[j].length);
       active_.push_back({j, lengthFloor, t, pitch});
@@ -127,9 +134,11 @@ class NoteWalk {
       if (mode_ == PolyMode::kAverageFrequency) standAlone(active_.back());
     }
     resume_ = j;
+    if (entered) planAgeings();
   }
 
-  std::vector<ActiveNote> sounding() const {
+  std::vector<ActiveNote> sounding() {
+    settle();
     std::vector<ActiveNote> notes;
     size_t at = 0;
     for (const Group& group : groups_) {
@@ -139,6 +148,31 @@ class NoteWalk {
   }
 
  private:
+  // Applies the counted ageings to every group's counter.
+  void settle() {
+    if (pending_ == 0) return;
+    const int sounding = static_cast<int>(active_.size());
+    for (Group& group : groups_) {
+      group.counter = onePerStep_ ? group.counter + static_cast<double>(pending_)
+                                  : AgeCounterSteps(group.counter, sounding, pending_);
+    }
+    pending_ = 0;
+  }
+
+  // How many ageings from now surely end no note: while a counter is at most
+  // its group's soonest end L, one ageing adds 1 exactly, or 1 + 1/m and
+  // roundings below (L + 2) x 1e-14.
+  void planAgeings() {
+    constexpr double kFar = 1e15;  // beyond any walk's steps
+    const double most = onePerStep_ ? 1 : (1 + 1.0 / static_cast<double>(active_.size())) * (1 + 1e-12);
+    double safe = kFar;
+    for (const Group& group : groups_) {
+      const double room = (group.soonestEnd - group.counter) / (most + (std::fabs(group.soonestEnd) + 1) * 1e-13);
+      if (room < safe) safe = room < 0 ? 0 : std::floor(room);  // a NaN end never ends: passed over
+    }
+    safeAgeings_ = static_cast<int64_t>(safe);
+  }
+
   // Removes the notes whose length is below their counter, keeping the
   // order of the others, and the groups left without a note; false when
   // unheardEnd asks to stop.
@@ -182,14 +216,25 @@ class NoteWalk {
         return nameOf(active_.front());
       case PolyMode::kLastNote:
         return nameOf(active_.back());
-      case PolyMode::kHighestNote:  // the first of the highest: max_element keeps the first
-        return nameOf(*std::max_element(active_.begin(), active_.end(), Lower));
+      case PolyMode::kHighestNote:
       case PolyMode::kLowestNote:
-        return nameOf(*std::min_element(active_.begin(), active_.end(), Lower));
+        return nameOf(outerNote());
       case PolyMode::kArpeggio:
         return nameOf(arpeggioNote());
     }
     return StepTable::kPause;
+  }
+
+  // The note of the highest pitch in the Highest note mode, of the lowest
+  // otherwise, the first of equal ones (max_element and min_element keep
+  // the first); looked for again only when a note entered or ended.
+  const Active& outerNote() {
+    if (changed_) {
+      const auto found = mode_ == PolyMode::kHighestNote ? std::max_element(active_.begin(), active_.end(), Lower)
+                                                         : std::min_element(active_.begin(), active_.end(), Lower);
+      outer_ = static_cast<size_t>(found - active_.begin());
+    }
+    return active_[outer_];
   }
 
   // The note whose turn it is: the sounding notes from the highest pitch
@@ -214,7 +259,7 @@ class NoteWalk {
 
   // Action text and shifted octave, made once per row.
   uint32_t nameOf(const Active& note) {
-    heard_[note.row] = true;
+    if (markPlayed_) heard_[note.row] = true;
     played_ = {note.row, note.entered};
     uint32_t& name = rowName_[note.row];
     if (name == kNoName) {
@@ -301,6 +346,7 @@ class NoteWalk {
 
   const NoteTable& table_;
   std::vector<bool>& heard_;
+  bool markPlayed_;
   PolyMode mode_;
   double addOctaves_;
   int arpeggioSteps_;
@@ -322,28 +368,62 @@ class NoteWalk {
   // at), and which rows sound now among those standing alone.
   std::vector<std::vector<size_t>> waiting_ = std::vector<std::vector<size_t>>(kFrequencyEntries + 1);
   std::vector<bool> soundingAlone_;
+  int64_t pending_ = 0;      // ageings counted but not yet applied to the counters
+  int64_t safeAgeings_ = 0;  // ageings from the last settle that surely end no note
   size_t resume_ = 0;                   // the row where the start search resumes
   size_t turn_ = 1;                     // the Alternation mode's turn pointer
   bool changed_ = false;                // a note entered or ended since the last emission
+  size_t outer_ = 0;                    // the highest or lowest note, as an index of active_
   std::vector<size_t> order_;           // the arpeggio's notes, as indices of active_
   size_t arpeggioTurn_ = 0;             // the place in order_ of the note whose turn it is
   int arpeggioHeld_ = 0;                // steps that note has held its turn
   Played played_;
 };
 
-// Pauses the last `gap` steps of the run of `name` that ends the steps,
-// never the run's first step.
-void SeparateRun(std::vector<uint32_t>& steps, uint32_t name, int gap) {
-  const size_t most = static_cast<size_t>(gap);
-  size_t run = 0;  // steps of the run, counted up to one more than the gap
-  while (run <= most && run < steps.size() && steps[steps.size() - 1 - run] == name) ++run;
-  const size_t paused = run == 0 ? 0 : std::min(most, run - 1);
-  for (size_t i = 0; i < paused; ++i) steps[steps.size() - 1 - i] = StepTable::kPause;
-}
+// Separates repeated notes as the steps are emitted: pauses the last
+// `gap` steps of the run of a name before its repeat, never the run's first
+// step. Only those last steps can still be paused, so the row of each stays
+// in a ring of `gap` slots and is marked heard once it leaves the ring
+// unpaused, or when the walk ends.
+class RepeatSeparator {
+ public:
+  RepeatSeparator(int gap, std::vector<bool>& heard)
+      : gap_(static_cast<size_t>(std::max(1, gap))), recent_(gap_, kNoRow), heard_(heard) {}
+
+  // Step `steps.back()` played `row` (kNoRow for a pause).
+  void played(size_t row) {
+    size_t& slot = recent_[next_];
+    if (slot != kNoRow) heard_[slot] = true;
+    slot = row;
+    next_ = next_ + 1 == gap_ ? 0 : next_ + 1;
+  }
+
+  // The steps so far end with a run of `name` that a repeat of it follows.
+  void separate(std::vector<uint32_t>& steps, uint32_t name) {
+    size_t run = 0;  // steps of the run, counted up to one more than the gap
+    while (run <= gap_ && run < steps.size() && steps[steps.size() - 1 - run] == name) ++run;
+    const size_t paused = run == 0 ? 0 : std::min(gap_, run - 1);
+    for (size_t i = 0; i < paused; ++i) {
+      steps[steps.size() - 1 - i] = StepTable::kPause;
+      recent_[(next_ + gap_ - 1 - i) % gap_] = kNoRow;
+    }
+  }
+
+  // Marks the rows of the last steps.
+  void finish() {
+    for (size_t row : recent_) {
+      if (row != kNoRow) heard_[row] = true;
+    }
+  }
+
+ private:
+  size_t gap_;
+  std::vector<size_t> recent_;  // the rows of the last steps; recent_[next_] is the oldest
+  size_t next_ = 0;
+  std::vector<bool>& heard_;
+};
 
 }  // namespace
-
-double AgeCounter(double counter, int sounding) { return RoundTo15Digits(counter + 1 + 1.0 / sounding); }
 
 double NotePitch(std::string_view action, double octave, double addOctaves) {
   int semitone = 1;  // c, when the token names no letter
@@ -372,13 +452,12 @@ WalkResult Walk(const NoteTable& table, PolyMode mode, const WalkOptions& option
   const int last = *lastStep;
 
   result.heard.assign(table.size(), false);
-  NoteWalk walk(table, mode, options, result.steps, result.heard);
+  const bool separate = options.separateRepeats && mode != PolyMode::kAverageFrequency;
+  NoteWalk walk(table, mode, options, result.steps, result.heard, !separate);
+  std::optional<RepeatSeparator> separator;
+  if (separate) separator.emplace(options.repeatGapSteps, result.heard);
   std::vector<uint32_t>& steps = result.steps.steps;
   if (last > 0) steps.reserve(static_cast<size_t>(last));
-  // Separation pauses steps already emitted: which row each step played
-  // tells afterwards which notes are still heard.
-  const bool separate = options.separateRepeats && mode != PolyMode::kAverageFrequency;
-  std::vector<size_t> rowOfStep;
   Played previous;
   uint32_t previousName = StepTable::kPause;
   size_t runs = 0;  // before separation, which only splits runs
@@ -398,13 +477,13 @@ WalkResult Walk(const NoteTable& table, PolyMode mode, const WalkOptions& option
       if (played.row != kNoRow && played.entered == t - 1 && previous.row != kNoRow && previous.row != played.row &&
           previousName == *name) {
         ++result.repeats;
-        if (separate) SeparateRun(steps, *name, options.repeatGapSteps);
+        if (separator) separator->separate(steps, *name);
       }
       if (steps.empty() || steps.back() != *name) ++runs;
       previous = played;
       previousName = *name;
       steps.push_back(*name);
-      if (separate) rowOfStep.push_back(played.row);
+      if (separator) separator->played(played.row);
       if (runs > options.mostRuns) {
         result.stoppedEarly = true;
         break;
@@ -413,12 +492,7 @@ WalkResult Walk(const NoteTable& table, PolyMode mode, const WalkOptions& option
     walk.enterStartingNotes(t);
     progress.advance(t);
   }
-  if (separate) {
-    result.heard.assign(table.size(), false);
-    for (size_t i = 0; i < steps.size(); ++i) {
-      if (steps[i] != StepTable::kPause && rowOfStep[i] != kNoRow) result.heard[rowOfStep[i]] = true;
-    }
-  }
+  if (separator) separator->finish();
   result.sounding = walk.sounding();
   return result;
 }

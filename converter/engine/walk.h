@@ -75,10 +75,6 @@ struct WalkResult {
 inline constexpr std::string_view kOctaveMessage =
     "Error, one octave is too long, you must specified correctly parameter!";
 
-// A counter after one step with `sounding` notes active:
-// old + 1 + 1/sounding, rounded to 15 significant digits.
-double AgeCounter(double counter, int sounding);
-
 // The pitch of a note for the modes that compare pitches: 12 x (octave +
 // added octaves) + the semitone of its action (c 0 ... b 11, "d" +1, "b" -1).
 double NotePitch(std::string_view action, double octave, double addOctaves);

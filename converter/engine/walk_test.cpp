@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/numbers.h"
+#include "engine/ageing.h"
 #include "testing/note_table_rows.h"
 
 namespace tonkari::testing {
@@ -255,21 +259,164 @@ TEST(WalkLastStep, TakenFromTheLastRowOnly) {
   EXPECT_TRUE(WalkOver({kOpening, NoteRow(0, 3e9)}, PolyMode::kAlternation).steps.empty());
 }
 
-Strings CounterTexts(const std::vector<int>& soundingPerStep) {
-  Strings texts;
-  double counter = 0;
-  for (int m : soundingPerStep) {
-    counter = AgeCounter(counter, m);
-    texts.push_back(PlainDecimal(counter));
+// The walk as the rules state it, one counter a note, every counter aged
+// and every note looked at at every step, and repeats separated (a `gap`
+// above 0) once all steps are emitted: what the walk must give however it
+// saves its work.
+struct Reference {
+  Strings steps;
+  std::vector<bool> heard;
+  std::vector<std::pair<size_t, double>> sounding;  // row and counter
+  int repeats = 0;
+};
+
+Reference ReferenceWalk(const NoteTable& table, PolyMode mode, int arpeggioSteps, int gap) {
+  constexpr double addOctaves = 2;
+  constexpr size_t kNone = SIZE_MAX;
+  struct Note {
+    size_t row;
+    double counter;
+    int entered;
+  };
+  std::vector<size_t> rows;   // the row each step played, kNone for a pause
+  std::vector<int> entered;   // the step that row entered at
+  const bool whole = InfoOf(mode).ageing == Ageing::kOnePerStep;
+  const auto pitch = [&](const Note& note) {
+    return NotePitch(table.action(table.rows[note.row]), table.rows[note.row].octave, addOctaves);
+  };
+  Reference result;
+  std::vector<Note> active;
+  std::vector<size_t> previousSet, order;
+  size_t k = 1, turn = 0, s = 0;
+  int held = 0;
+  const int last = WalkLastStep(table).value_or(-1);
+  for (int t = 0; t <= last; ++t) {
+    const int m = static_cast<int>(active.size());
+    for (Note& note : active) note.counter = whole ? note.counter + 1 : AgeCounter(note.counter, m);
+    std::erase_if(active, [&](const Note& note) { return RoundDown(table.rows[note.row].length) < note.counter; });
+    if (t != 0) {
+      std::vector<size_t> set;
+      for (const Note& note : active) set.push_back(note.row);
+      const Note* picked = nullptr;
+      if (!active.empty()) {
+        switch (mode) {
+          case PolyMode::kAlternation:
+            if (k > active.size()) k = 1;
+            picked = &active[k++ - 1];
+            break;
+          case PolyMode::kFirstNote: picked = &active.front(); break;
+          case PolyMode::kLastNote: picked = &active.back(); break;
+          case PolyMode::kHighestNote:
+          case PolyMode::kLowestNote:
+            picked = &active.front();
+            for (const Note& note : active) {
+              const bool beyond = mode == PolyMode::kHighestNote ? pitch(note) > pitch(*picked)
+                                                                 : pitch(note) < pitch(*picked);
+              if (beyond) picked = &note;
+            }
+            break;
+          case PolyMode::kArpeggio:
+            if (set != previousSet) {
+              order.clear();
+              for (size_t i = 0; i < active.size(); ++i) order.push_back(i);
+              std::stable_sort(order.begin(), order.end(),
+                               [&](size_t a, size_t b) { return pitch(active[a]) > pitch(active[b]); });
+              turn = 0;
+              held = 0;
+            }
+            picked = &active[order[turn]];
+            if (++held == arpeggioSteps) {
+              held = 0;
+              turn = (turn + 1) % order.size();
+            }
+            break;
+          case PolyMode::kAverageFrequency: break;
+        }
+      }
+      previousSet = set;
+      if (picked == nullptr) {
+        result.steps.emplace_back("pause");
+        rows.push_back(kNone);
+        entered.push_back(0);
+      } else {
+        const auto& row = table.rows[picked->row];
+        result.steps.push_back(std::string(table.action(row)) + PlainDecimal(row.octave + addOctaves));
+        rows.push_back(picked->row);
+        entered.push_back(picked->entered);
+      }
+    }
+    for (; s < table.size() && table.rows[s].start == t; ++s) {
+      if (table.rows[s].isNote()) active.push_back({s, 0, t});
+    }
   }
-  return texts;
+  // Step i (from 0) is step i + 1: a note first sounding there, after the
+  // same name from another note.
+  const Strings emitted = result.steps;
+  for (size_t i = 1; i < rows.size(); ++i) {
+    if (rows[i] == kNone || entered[i] != static_cast<int>(i) || rows[i - 1] == kNone || rows[i - 1] == rows[i] ||
+        emitted[i - 1] != emitted[i]) {
+      continue;
+    }
+    ++result.repeats;
+    size_t run = 0;
+    while (run < i && result.steps[i - 1 - run] == emitted[i]) ++run;
+    for (size_t p = 0; gap > 0 && p < std::min<size_t>(gap, run - 1); ++p) {
+      result.steps[i - 1 - p] = "pause";
+      rows[i - 1 - p] = kNone;
+    }
+  }
+  result.heard.assign(table.size(), false);
+  for (size_t row : rows) {
+    if (row != kNone) result.heard[row] = true;
+  }
+  for (const Note& note : active) result.sounding.push_back({note.row, note.counter});
+  return result;
 }
 
-TEST(AgeCounter, RoundsAfterEveryUpdate) {
-  // Without the rounding the fourth value would be exactly 5.
-  EXPECT_EQ(CounterTexts({2, 6, 6, 6}), (Strings{"1.5", "2.66666666666667", "3.83333333333334", "5.00000000000001"}));
-  EXPECT_EQ(CounterTexts({3, 3, 3}), (Strings{"1.33333333333333", "2.66666666666666", "3.99999999999999"}));
-  EXPECT_EQ(CounterTexts({1, 1}), (Strings{"2", "4"}));
+// Random listings of chords, short and long notes (some held for thousands
+// of steps, so that many steps pass with nothing entering or ending),
+// fractional lengths and repeated names: every mode that picks a note, with
+// and without separated repeats, gives the reference's steps, heard notes,
+// repeats and final counters.
+TEST(Walk, SameAsTheReferenceWalkOnRandomListings) {
+  std::mt19937 random(11);
+  const auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  const char* actions[] = {"_c", "_cd", "_e", "_g"};
+  const PolyMode modes[] = {PolyMode::kAlternation, PolyMode::kFirstNote,  PolyMode::kLastNote,
+                            PolyMode::kHighestNote, PolyMode::kLowestNote, PolyMode::kArpeggio};
+  for (int listing = 0; listing < 300; ++listing) {
+    std::vector<TableRow> notes;
+    const int count = 1 + below(40);
+    for (int i = 0; i < count; ++i) {
+      const int start = below(i % 5 == 0 ? 40 : 400);
+      const double length = below(4) == 0 ? 500 + below(3000) : 1 + below(30) + (below(3) == 0 ? 0.5 : 0);
+      notes.push_back(NoteRow(start, length, actions[below(4)], below(2) + 2));
+    }
+    std::stable_sort(notes.begin(), notes.end(), [](const TableRow& a, const TableRow& b) {
+      return a.row.start != b.row.start ? a.row.start < b.row.start : a.row.length < b.row.length;
+    });
+    std::vector<TableRow> rows = {kOpening};
+    rows.insert(rows.end(), notes.begin(), notes.end());
+    if (below(2) == 0) rows.push_back(TempoRow(1 + below(4000), 120));
+    const NoteTable table = MakeNoteTable(rows);
+    for (PolyMode mode : modes) {
+      WalkOptions options;
+      options.arpeggioSteps = 1 + below(3);
+      options.separateRepeats = below(2) == 0;
+      options.repeatGapSteps = 1 + below(3);
+      const Reference expected =
+          ReferenceWalk(table, mode, options.arpeggioSteps, options.separateRepeats ? options.repeatGapSteps : 0);
+      const WalkResult walk = Walk(table, mode, options);
+      const std::string what = "listing " + std::to_string(listing) + ", " + std::string(InfoOf(mode).word) +
+                               (options.separateRepeats ? ", separated" : "");
+      ASSERT_EQ(Names(walk.steps), expected.steps) << what;
+      EXPECT_EQ(walk.heard, expected.heard) << what;
+      EXPECT_EQ(walk.repeats, expected.repeats) << what;
+      std::vector<std::pair<size_t, double>> sounding;
+      for (const ActiveNote& note : walk.sounding) sounding.push_back({note.row, note.counter});
+      EXPECT_EQ(sounding, expected.sounding) << what;
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,115 @@
+#include "engine/ageing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+#include "core/numbers.h"
+
+namespace tonkari {
+namespace {
+
+using Wide = unsigned __int128;
+
+// Where many ageings can be followed in whole numbers. Inside one decade a
+// counter rounded to 15 digits is a whole number C of units of 10^(e-14)
+// (C = counter x scale), and inside one binary range [2^(x-1), 2^x) its
+// double is a whole number N of 2^-shift. There (counter + 1) is exact and
+// adding 1/m always adds the same `addend` of 2^-shift, so an ageing takes
+// C to the rounding of (N + addend) x scale / 2^shift:
+//   C + whole + (G + rest) / 2^shift,
+// with whole and rest the quotient and remainder of addend x scale by
+// 2^shift, and G = N x scale - C x 2^shift the counter's distance to its
+// double, of magnitude at most scale / 2 (below 0.12 x 2^shift).
+struct Range {
+  int64_t units;  // C
+  int64_t top;    // the units where the decade or the binary range ends
+  int64_t scale;  // units per 1
+  int shift;
+  int64_t whole;
+  int64_t rest;
+};
+
+std::optional<Range> RangeOf(double counter, int sounding) {
+  using round15_detail::kPow10;
+  if (!(counter >= 1 && counter < 1e15) || sounding < 1) return std::nullopt;
+  int decade = 0;
+  while (decade < 14 && counter >= kPow10[decade + 1]) ++decade;
+  const double scale = kPow10[14 - decade];
+  const auto units = static_cast<int64_t>(std::nearbyint(counter * scale));
+  if (static_cast<double>(units) / scale != counter) return std::nullopt;  // not a 15-digit value
+
+  int exponent = 0;  // counter = f x 2^exponent with f in [0.5, 1)
+  std::frexp(counter, &exponent);
+  const int shift = 53 - exponent;  // from 3 (below 1e15) to 52
+  // 1/m in 2^-shift; a tie would round by the parity of the counter.
+  const double fraction = std::ldexp(1.0 / sounding, shift);
+  if (fraction - std::floor(fraction) == 0.5) return std::nullopt;
+  const int64_t addend = (int64_t{1} << shift) + static_cast<int64_t>(std::nearbyint(fraction));
+
+  const Wide scaled = static_cast<Wide>(addend) * static_cast<Wide>(static_cast<int64_t>(scale));
+  const auto binaryTop = static_cast<int64_t>(std::ldexp(scale, exponent));
+  return Range{units,
+               std::min<int64_t>(binaryTop, 1'000'000'000'000'000),  // the decade ends at 10^15 units
+               static_cast<int64_t>(scale),
+               shift,
+               static_cast<int64_t>(scaled >> shift),
+               static_cast<int64_t>(scaled & ((Wide{1} << shift) - 1))};
+}
+
+// Follows up to `steps` ageings inside the range, taking off those done;
+// stops before an ageing whose sum could leave the range (C + whole + 2
+// reaching the top) and before a tie.
+double AgeInRange(const Range& range, int64_t& steps) {
+  const int64_t half = int64_t{1} << (range.shift - 1);
+  const int64_t distance = range.rest > half ? range.rest - half : half - range.rest;
+  int64_t units = range.units;
+  const int64_t last = range.top - range.whole - 3;  // the largest C an ageing may start from
+  if (2 * distance > range.scale) {
+    // |G| <= scale / 2 cannot move the sum across the half: every ageing adds the same.
+    const int64_t step = range.whole + (range.rest > half ? 1 : 0);
+    const int64_t taken = units > last ? 0 : std::min(steps, (last - units) / step + 1);
+    steps -= taken;
+    return static_cast<double>(units + taken * step) / static_cast<double>(range.scale);
+  }
+  // The added units depend on G, which follows from C x 2^shift modulo
+  // scale (the remainder R): G = -R, or scale - R above the half.
+  const auto remainder = [&](int64_t value) {
+    return static_cast<int64_t>((static_cast<Wide>(value) << range.shift) % static_cast<Wide>(range.scale));
+  };
+  int64_t r = remainder(units);
+  const int64_t moveDown = remainder(range.whole);  // what adding whole units does to R
+  const int64_t moveUp = remainder(range.whole + 1);
+  const int64_t threshold = half - range.rest;  // one unit more when G passes it
+  while (steps > 0 && units <= last) {
+    if (2 * r == range.scale) break;  // the counter's double is a tie
+    const int64_t g = 2 * r < range.scale ? -r : range.scale - r;
+    if (g == threshold) break;  // the sum lies halfway
+    const bool up = g > threshold;
+    units += range.whole + (up ? 1 : 0);
+    r += up ? moveUp : moveDown;
+    if (r >= range.scale) r -= range.scale;
+    --steps;
+  }
+  return static_cast<double>(units) / static_cast<double>(range.scale);
+}
+
+}  // namespace
+
+double AgeCounter(double counter, int sounding) { return RoundTo15Digits(counter + 1 + 1.0 / sounding); }
+
+double AgeCounterSteps(double counter, int sounding, int64_t steps) {
+  while (steps > 0) {
+    const int64_t before = steps;
+    if (const std::optional<Range> range = RangeOf(counter, sounding)) counter = AgeInRange(*range, steps);
+    // A range's end, a tie, or a counter outside the fast range: one plain ageing.
+    if (steps == before) {
+      counter = AgeCounter(counter, sounding);
+      --steps;
+    }
+  }
+  return counter;
+}
+
+}  // namespace tonkari
