@@ -4,7 +4,8 @@
 # data, built here from shared/peers/miditones), on generated and real songs:
 # CPU times (user + system, steadier than wall time on a busy machine; median
 # of interleaved runs), peak memory (both from /usr/bin/time -v) and
-# tonkari-convert's ratio to each; then one run's stages.
+# tonkari-convert's ratio to each; then one run's stages, and the walk of
+# each mode on the 100k-note and held-note songs.
 #   bench/convert.sh [BUILD_DIR] [RUNS]     (default: build, 5; $CONVERT picks the binary)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -145,14 +146,19 @@ echo "stages of one run of tonkari-convert on the 100k-note file at division 1:"
 "$convert" "$tmp/notes100k.mid" --tracks all --division 1 --times -o "$tmp/x.asm" 2>&1 >/dev/null |
   grep '^time' | sed 's/^time /  /'
 
-# The walk of each mode that picks one note (ConvertData), median of the runs:
-# the added modes should cost no more a step than first note.
-echo "ConvertData by mode on the 100k-note file at division 1 (median of $runs; arpeggio 20 ms):"
-for mode in first highest lowest arpeggio "highest --separate-repeats"; do
-  walk=$(for _ in $(seq "$runs"); do
-    # shellcheck disable=SC2086
-    "$convert" "$tmp/notes100k.mid" --tracks all --division 1 --times --mode $mode \
-      -o "$tmp/mode.asm" 2>&1 >/dev/null | awk '$1 == "time" && $2 == "ConvertData" { print $3 }'
-  done | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
-  printf '  %-28s %s s\n' "$mode" "$walk"
+# The walk of each mode (ConvertData), median of the runs: the added modes
+# should cost no more a step than first note, and held notes no more than
+# the notes that enter and end.
+echo "ConvertData by mode at division 1 (median of $runs; arpeggio 20 ms):"
+printf '  %-28s %12s %12s\n' mode "100k notes" "held notes"
+for mode in alternation first highest lowest arpeggio "highest --separate-repeats"; do
+  cells=()
+  for song in notes100k held; do
+    cells+=("$(for _ in $(seq "$runs"); do
+      # shellcheck disable=SC2086
+      "$convert" "$tmp/$song.mid" --tracks all --division 1 --times --mode $mode \
+        -o "$tmp/mode.asm" 2>&1 >/dev/null | awk '$1 == "time" && $2 == "ConvertData" { print $3 }'
+    done | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }') s")
+  done
+  printf '  %-28s %12s %12s\n' "$mode" "${cells[0]}" "${cells[1]}"
 done

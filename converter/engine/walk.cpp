@@ -244,8 +244,11 @@ class NoteWalk {
     if (changed_) {
       order_.resize(active_.size());
       for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
-      std::stable_sort(order_.begin(), order_.end(),
-                       [this](size_t a, size_t b) { return active_[a].pitch > active_[b].pitch; });
+      // Equal pitches by their place in active_, the entry order: the order of
+      // a stable sort, without the buffer one allocates.
+      std::sort(order_.begin(), order_.end(), [this](size_t a, size_t b) {
+        return active_[a].pitch != active_[b].pitch ? active_[a].pitch > active_[b].pitch : a < b;
+      });
       arpeggioTurn_ = 0;
       arpeggioHeld_ = 0;
     }
