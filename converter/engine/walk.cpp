@@ -1,10 +1,12 @@
 #include "engine/walk.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 
 #include "core/numbers.h"
 #include "engine/ageing.h"
@@ -29,6 +31,7 @@ struct Active {
   int entry = 0;     // and its table entry then
   int semitone = 0;  // the semitone it leaves when it stands alone
   enum class Alone : uint8_t { kInside, kOutside, kNot } alone = Alone::kNot;
+  uint32_t name = kNoName;  // its name in the step table, once emitted
 };
 
 // The notes that entered at one step (a chord, or one note): they have had
@@ -78,7 +81,7 @@ class NoteWalk {
         onePerStep_(InfoOf(mode).ageing == Ageing::kOnePerStep),
         unheardEnd_(options.unheardEnd),
         names_(steps),
-        rowName_(table.size(), kNoName),
+        actionNames_(table.actions.size()),
         average_(options.addOctaves) {
     if (mode == PolyMode::kAverageFrequency) soundingAlone_.assign(table.size(), false);
   }
@@ -164,10 +167,11 @@ class NoteWalk {
   // roundings below (L + 2) x 1e-14.
   void planAgeings() {
     constexpr double kFar = 1e15;  // beyond any walk's steps
-    const double most = onePerStep_ ? 1 : (1 + 1.0 / static_cast<double>(active_.size())) * (1 + 1e-12);
+    const double shared = (1 + 1.0 / static_cast<double>(active_.size())) * (1 + 1e-12);
     double safe = kFar;
     for (const Group& group : groups_) {
-      const double room = (group.soonestEnd - group.counter) / (most + (std::fabs(group.soonestEnd) + 1) * 1e-13);
+      const double most = onePerStep_ ? 1 : shared + (std::fabs(group.soonestEnd) + 1) * 1e-13;
+      const double room = (group.soonestEnd - group.counter) / most;
       if (room < safe) safe = room < 0 ? 0 : std::floor(room);  // a NaN end never ends: passed over
     }
     safeAgeings_ = static_cast<int64_t>(safe);
@@ -192,7 +196,8 @@ class NoteWalk {
         }
         left.soonestEnd = left.count == 0 ? note.lengthFloor : std::fmin(left.soonestEnd, note.lengthFloor);
         ++left.count;
-        active_[kept++] = note;
+        if (kept != at) active_[kept] = note;
+        ++kept;
       }
       if (left.count != 0) groups_[keptGroups++] = left;
     }
@@ -228,7 +233,7 @@ class NoteWalk {
   // The note of the highest pitch in the Highest note mode, of the lowest
   // otherwise, the first of equal ones (max_element and min_element keep
   // the first); looked for again only when a note entered or ended.
-  const Active& outerNote() {
+  Active& outerNote() {
     if (changed_) {
       const auto found = mode_ == PolyMode::kHighestNote ? std::max_element(active_.begin(), active_.end(), Lower)
                                                          : std::min_element(active_.begin(), active_.end(), Lower);
@@ -240,7 +245,7 @@ class NoteWalk {
   // The note whose turn it is: the sounding notes from the highest pitch
   // down (equal pitches in entry order), each for arpeggioSteps_ steps; a
   // new set of sounding notes starts again at the highest.
-  const Active& arpeggioNote() {
+  Active& arpeggioNote() {
     if (changed_) {
       order_.resize(active_.size());
       for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
@@ -252,7 +257,7 @@ class NoteWalk {
       arpeggioTurn_ = 0;
       arpeggioHeld_ = 0;
     }
-    const Active& note = active_[order_[arpeggioTurn_]];
+    Active& note = active_[order_[arpeggioTurn_]];
     if (++arpeggioHeld_ == arpeggioSteps_) {
       arpeggioHeld_ = 0;
       arpeggioTurn_ = (arpeggioTurn_ + 1) % order_.size();
@@ -260,15 +265,24 @@ class NoteWalk {
     return note;
   }
 
-  // Action text and shifted octave, made once per row.
-  uint32_t nameOf(const Active& note) {
+  // The note's name, kept with the note once it was emitted.
+  uint32_t nameOf(Active& note) {
     if (markPlayed_) heard_[note.row] = true;
     played_ = {note.row, note.entered};
-    uint32_t& name = rowName_[note.row];
-    if (name == kNoName) {
-      const NoteRow& row = table_.rows[note.row];
-      name = names_(std::string(table_.action(row)) + PlainDecimal(row.octave + addOctaves_));
+    if (note.name == kNoName) note.name = rowName(table_.rows[note.row]);
+    return note.name;
+  }
+
+  // Action text and shifted octave, made once for each action and octave
+  // (its bits: a NaN octave is found again too).
+  uint32_t rowName(const NoteRow& row) {
+    const auto octave = std::bit_cast<uint64_t>(row.octave);
+    std::vector<std::pair<uint64_t, uint32_t>>& known = actionNames_[row.action];
+    for (const auto& [bits, name] : known) {
+      if (bits == octave) return name;
     }
+    const uint32_t name = names_(std::string(table_.action(row)) + PlainDecimal(row.octave + addOctaves_));
+    known.emplace_back(octave, name);
     return name;
   }
 
@@ -356,7 +370,8 @@ class NoteWalk {
   bool onePerStep_;  // notes age 1 per step and their pitches are compared
   const std::function<bool(size_t row)>& unheardEnd_;
   NameIndex names_;
-  std::vector<uint32_t> rowName_;  // name of each row, once emitted
+  // For each action, the octaves (their bits) met with it and their names.
+  std::vector<std::vector<std::pair<uint64_t, uint32_t>>> actionNames_;
   AverageFrequency average_;
   std::vector<uint32_t> positionName_ = std::vector<uint32_t>(kFrequencyEntries + 1, kNoName);
   std::vector<Active> active_;
