@@ -32,6 +32,7 @@ struct Active {
   int semitone = 0;  // the semitone it leaves when it stands alone
   enum class Alone : uint8_t { kInside, kOutside, kNot } alone = Alone::kNot;
   uint32_t name = kNoName;  // its name in the step table, once emitted
+  bool played = false;      // some step emitted it (before any separation of repeats)
 };
 
 // The notes that entered at one step (a chord, or one note): they have had
@@ -135,6 +136,7 @@ class NoteWalk {
       ++group.count;
       changed_ = true;
       if (mode_ == PolyMode::kAverageFrequency) standAlone(active_.back());
+      if (mode_ == PolyMode::kArpeggio) placeInOrder();
     }
     resume_ = j;
     if (entered) planAgeings();
@@ -182,6 +184,8 @@ class NoteWalk {
   // unheardEnd asks to stop.
   bool removeEnded() {
     bool goOn = true;
+    const bool ordered = mode_ == PolyMode::kArpeggio;
+    if (ordered) movedTo_.assign(active_.size(), kNoRow);
     size_t kept = 0;
     size_t keptGroups = 0;
     size_t at = 0;
@@ -190,12 +194,15 @@ class NoteWalk {
       for (size_t end = at + group.count; at < end; ++at) {
         const Active& note = active_[at];
         if (note.lengthFloor < group.counter) {
-          if (unheardEnd_ && !heard_[note.row] && !unheardEnd_(note.row)) goOn = false;
+          // Heard as far as the walk knows: separation may pause it later.
+          const bool heard = note.played || heard_[note.row];
+          if (unheardEnd_ && !heard && !unheardEnd_(note.row)) goOn = false;
           count(note, -1);
           continue;
         }
         left.soonestEnd = left.count == 0 ? note.lengthFloor : std::fmin(left.soonestEnd, note.lengthFloor);
         ++left.count;
+        if (ordered) movedTo_[at] = kept;
         if (kept != at) active_[kept] = note;
         ++kept;
       }
@@ -204,7 +211,27 @@ class NoteWalk {
     active_.resize(kept);
     groups_.resize(keptGroups);
     changed_ = true;
+    if (ordered) followMoves();
     return goOn;
+  }
+
+  // The arpeggio's order after notes ended: the notes left, at their new
+  // places in active_.
+  void followMoves() {
+    size_t kept = 0;
+    for (size_t index : order_) {
+      if (movedTo_[index] != kNoRow) order_[kept++] = movedTo_[index];
+    }
+    order_.resize(kept);
+  }
+
+  // Puts the note entered last into the arpeggio's order, after the notes
+  // of a higher or equal pitch (they entered before it).
+  void placeInOrder() {
+    const size_t entered = active_.size() - 1;
+    const auto place = std::upper_bound(order_.begin(), order_.end(), active_[entered].pitch,
+                                        [this](double pitch, size_t index) { return pitch > active_[index].pitch; });
+    order_.insert(place, entered);
   }
 
   static bool Lower(const Active& a, const Active& b) { return a.pitch < b.pitch; }
@@ -247,13 +274,6 @@ class NoteWalk {
   // new set of sounding notes starts again at the highest.
   Active& arpeggioNote() {
     if (changed_) {
-      order_.resize(active_.size());
-      for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
-      // Equal pitches by their place in active_, the entry order: the order of
-      // a stable sort, without the buffer one allocates.
-      std::sort(order_.begin(), order_.end(), [this](size_t a, size_t b) {
-        return active_[a].pitch != active_[b].pitch ? active_[a].pitch > active_[b].pitch : a < b;
-      });
       arpeggioTurn_ = 0;
       arpeggioHeld_ = 0;
     }
@@ -268,6 +288,7 @@ class NoteWalk {
   // The note's name, kept with the note once it was emitted.
   uint32_t nameOf(Active& note) {
     if (markPlayed_) heard_[note.row] = true;
+    note.played = true;
     played_ = {note.row, note.entered};
     if (note.name == kNoName) note.name = rowName(table_.rows[note.row]);
     return note.name;
@@ -392,7 +413,10 @@ class NoteWalk {
   size_t turn_ = 1;                     // the Alternation mode's turn pointer
   bool changed_ = false;                // a note entered or ended since the last emission
   size_t outer_ = 0;                    // the highest or lowest note, as an index of active_
-  std::vector<size_t> order_;           // the arpeggio's notes, as indices of active_
+  // The arpeggio's notes from the highest pitch down (equal pitches in entry
+  // order), as indices of active_, kept as notes enter and end.
+  std::vector<size_t> order_;
+  std::vector<size_t> movedTo_;         // where each note went when others ended (kNoRow: it ended)
   size_t arpeggioTurn_ = 0;             // the place in order_ of the note whose turn it is
   int arpeggioHeld_ = 0;                // steps that note has held its turn
   Played played_;
