@@ -32,41 +32,24 @@ else
   miditones=""
 fi
 
-python3 - "$tmp" "$convert" "$miditones" "$runs" <<'PY'
-import os, random, shutil, statistics, struct, subprocess, sys
+PYTHONPATH=bench python3 - "$tmp" "$convert" "$miditones" "$runs" <<'PY'
+import os, random, shutil, statistics, subprocess, sys
+
+from midi_file import track, write_song
 
 tmp, convert, miditones, runs = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
-
-def vlq(n):
-    out = [n & 0x7F]
-    n >>= 7
-    while n:
-        out.append(0x80 | (n & 0x7F))
-        n >>= 7
-    return bytes(reversed(out))
-
-def chunk(kind, body):
-    return kind + struct.pack(">I", len(body)) + body
-
-def track(events):
-    body, now = bytearray(), 0
-    for tick, data in sorted(events, key=lambda e: e[0]):
-        body += vlq(tick - now) + data
-        now = tick
-    return chunk(b"MTrk", bytes(body + vlq(0) + b"\xff\x2f\x00"))
 
 def song(path, tracks_of_notes, ppq=480):
     """A format 1 file at 120 bpm: a tempo track, then one track of
     (start, end, key) notes each."""
-    tracks = [track([(0, b"\xff\x51\x03\x07\xa1\x20")])]
+    tracks = []
     for t, notes in enumerate(tracks_of_notes):
         events = []
         for start, end, key in notes:
             events.append((start, bytes([0x90 | t % 16, key, 100])))
             events.append((end, bytes([0x80 | t % 16, key, 0])))
         tracks.append(track(events))
-    with open(path, "wb") as out:
-        out.write(chunk(b"MThd", struct.pack(">HHH", 1, len(tracks), ppq)) + b"".join(tracks))
+    write_song(path, tracks, ppq)
 
 TICKS = 600 * 2 * 480  # 10 minutes at 120 bpm
 random.seed(1)

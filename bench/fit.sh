@@ -19,38 +19,19 @@ cmake --build "$build" --target tonkari-convert midinote >/dev/null
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-python3 - "$tmp" <<'PY'
-import random, struct, sys
+PYTHONPATH=bench python3 - "$tmp" <<'PY'
+import random, sys
+
+from midi_file import track, write_song
 
 PPQ = 480  # at 120 bpm: two quarter notes a second
-
-def vlq(n):
-    out = [n & 0x7F]
-    n >>= 7
-    while n:
-        out.append(0x80 | (n & 0x7F))
-        n >>= 7
-    return bytes(reversed(out))
-
-def chunk(kind, body):
-    return kind + struct.pack(">I", len(body)) + body
-
-def track(events):
-    body, now = bytearray(), 0
-    for tick, data in sorted(events, key=lambda e: e[0]):
-        body += vlq(tick - now) + data
-        now = tick
-    return chunk(b"MTrk", bytes(body + vlq(0) + b"\xff\x2f\x00"))
 
 def note(events, channel, start, length, key):
     events.append((start, bytes([0x90 | channel, key, 100])))
     events.append((start + length, bytes([0x80 | channel, key, 0])))
 
 def song(path, parts):
-    tracks = [track([(0, b"\xff\x51\x03\x07\xa1\x20")])]  # 500000 us per quarter
-    tracks += [track(events) for events in parts]
-    header = chunk(b"MThd", struct.pack(">HHH", 1, len(tracks), PPQ))
-    open(path, "wb").write(header + b"".join(tracks))
+    write_song(path, [track(events) for events in parts], PPQ)
 
 random.seed(1)
 ticks = 300 * 2 * PPQ

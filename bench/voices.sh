@@ -22,42 +22,30 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 make_song() {  # VOICES MINUTES FILE
-  python3 - "$@" <<'PY'
-import random, struct, sys
+  PYTHONPATH=bench python3 - "$@" <<'PY'
+import random, sys
+
+from midi_file import track, write_song
 
 voices, minutes, path = int(sys.argv[1]), float(sys.argv[2]), sys.argv[3]
 PPQ = 480
 end = int(minutes * 60 * 2 * PPQ)  # 120 bpm: two quarter notes a second
 random.seed(voices)
 
-def vlq(n):
-    out = [n & 0x7F]
-    n >>= 7
-    while n:
-        out.append(0x80 | (n & 0x7F))
-        n >>= 7
-    return bytes(reversed(out))
-
 tracks = []
-for track in range((voices + 63) // 64):
-    channel = track % 16
+for number in range((voices + 63) // 64):
+    channel = number % 16
     events = []
-    for key in range(24, 24 + min(64, voices - 64 * track)):
+    for key in range(24, 24 + min(64, voices - 64 * number)):
         t = 0
         while t < end:
             length = min(random.randint(2 * PPQ, 16 * PPQ), end - t)
             events.append((t, 0x90 | channel, key, 64))
             events.append((t + length, 0x80 | channel, key, 0))
             t += length
-    events.sort(key=lambda e: (e[0], e[1] & 0xF0))
-    data, last = bytearray(), 0
-    for t, status, key, velocity in events:
-        data += vlq(t - last) + bytes([status, key, velocity])
-        last = t
-    data += b"\x00\xff\x2f\x00"
-    tracks.append(b"MTrk" + struct.pack(">I", len(data)) + data)
-with open(path, "wb") as out:
-    out.write(b"MThd" + struct.pack(">IHHH", 6, 1, len(tracks), PPQ) + b"".join(tracks))
+    events.sort(key=lambda e: (e[0], e[1] & 0xF0))  # a key's end before its next start
+    tracks.append(track([(t, bytes([status, key, velocity])) for t, status, key, velocity in events]))
+write_song(path, tracks, PPQ, tempo_track=False)
 PY
 }
 
