@@ -63,6 +63,11 @@ struct StartResult {
   std::string error;  // set when not started
 };
 
+// How often a running step lets a window repaint and take input at most:
+// steps yield once per item, far more often than a window needs, and each
+// repaint of the whole window costs more than a few items.
+inline constexpr std::chrono::milliseconds kYieldInterval{50};
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -76,7 +81,8 @@ class Host {
   virtual std::optional<FileChoice> openFileDialog(const FileDialogRequest& request) = 0;
   virtual std::optional<FileChoice> saveFileDialog(const FileDialogRequest& request) = 0;
   virtual void showModal(ModalForm& form) = 0;
-  // Lets the window system process pending events, then returns.
+  // Lets the window system process pending events, then returns. The
+  // windows skip yields closer together than kYieldInterval.
   virtual void yield() = 0;
   // Hourglass (true) or normal mouse pointer of the main window.
   virtual void setBusyPointer(bool busy) = 0;

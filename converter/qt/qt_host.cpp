@@ -97,7 +97,7 @@ void QtHost::showModal(ModalForm& form) {
 
 // The coarse clock: steps yield once per item, and reading the precise
 // clock that often costs more than the steps themselves on some machines.
-// Its few milliseconds of grain do not matter to a 10 ms interval.
+// Its few milliseconds of grain do not matter to the yield interval.
 std::chrono::steady_clock::time_point QtHost::Now() {
   timespec now{};
   ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);

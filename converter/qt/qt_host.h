@@ -29,9 +29,8 @@ class QtHost : public PosixHost {
   // Runs before pending events are processed, so the window can show the
   // model's latest state.
   std::function<void()> beforeYield;
-  // Yields closer together than this are skipped: steps yield once per item,
-  // far more often than the window needs to repaint.
-  std::chrono::milliseconds yieldInterval{10};
+  // Yields closer together than this are skipped (tests set 0).
+  std::chrono::milliseconds yieldInterval = kYieldInterval;
   // Set once the program was asked to end.
   bool ending() const { return ending_; }
   // Ends the process on the spot; used when the end is asked while a step

@@ -27,9 +27,8 @@ class Win32Host : public SystemHost {
   // Runs before pending messages are processed, so the window can show the
   // model's latest state.
   std::function<void()> beforeYield;
-  // Yields closer together than this are skipped: steps yield once per item,
-  // far more often than the window needs to repaint.
-  std::chrono::milliseconds yieldInterval{10};
+  // Yields closer together than this are skipped (tests set 0).
+  std::chrono::milliseconds yieldInterval = kYieldInterval;
   // Ends the process on the spot; used when the end is asked while a step
   // runs (inside one of its yields), so the step does not go on behind the
   // closed window. Tests replace it.
