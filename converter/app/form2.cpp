@@ -177,9 +177,7 @@ Form2::Outcome Form2::ReadInputs(PlayerSource& source) {
   if (!data1) return FailBecause(data1.error().message);
   source.channel1 = *data1;
   if (source.stereo) {
-    const Result<std::vector<std::string>> second = ReadChannelLines(txt_file2.caption);
-    if (!second) return FailBecause(second.error().message);
-    const Result<std::vector<std::string>> data2 = ChannelData(*second, txt_file2.caption);
+    const Result<std::vector<std::string>> data2 = ReadChannelData(txt_file2.caption);
     if (!data2) return FailBecause(data2.error().message);
     source.channel2 = *data2;
   }

@@ -193,9 +193,7 @@ std::optional<int> ReadInputs(const PlayerOptions& options, PlayerSource& source
   if (!data1) return BuildFailed(data1.error().message);
   source.channel1 = *data1;
   if (source.stereo) {
-    const Result<std::vector<std::string>> second = ReadChannelLines(options.file2);
-    if (!second) return BuildFailed(second.error().message);
-    const Result<std::vector<std::string>> data2 = ChannelData(*second, options.file2);
+    const Result<std::vector<std::string>> data2 = ReadChannelData(options.file2);
     if (!data2) return BuildFailed(data2.error().message);
     source.channel2 = *data2;
   }

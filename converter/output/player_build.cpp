@@ -194,6 +194,12 @@ Result<std::vector<std::string>> ChannelData(const std::vector<std::string>& lin
   return std::vector<std::string>(lines.begin() + kChannelHeaderLines, lines.end());
 }
 
+Result<std::vector<std::string>> ReadChannelData(const std::string& path) {
+  const Result<std::vector<std::string>> lines = ReadChannelLines(path);
+  if (!lines) return lines.error();
+  return ChannelData(*lines, path);
+}
+
 PlayerChannelCheck CheckPlayerChannels(const std::vector<std::string>& files, const std::array<std::string, 5>& texts) {
   const bool stereo = files.size() > 1;
   std::size_t bytes = 0;

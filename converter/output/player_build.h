@@ -62,6 +62,8 @@ Result<std::vector<std::string>> ReadChannelLines(const std::string& path);
 // The data lines of a channel file read by ReadChannelLines (from its third
 // line on); an error when it lacks its two header lines.
 Result<std::vector<std::string>> ChannelData(const std::vector<std::string>& lines, const std::string& path);
+// ReadChannelLines, then ChannelData: the data lines of the channel file at `path`.
+Result<std::vector<std::string>> ReadChannelData(const std::string& path);
 
 // What the channel files of a player file tell before its build (one file
 // for mono, two for stereo; `texts` as the source takes them): `tooLarge`
