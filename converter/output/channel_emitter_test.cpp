@@ -53,6 +53,52 @@ TEST(ChannelEmitter, CTextsBreakAfterTenPairs) {
   EXPECT_EQ(EmitCChannel({"120", Numbered(20)}).find("\t_c11,11,_c12,12,"), head.size() + ten.size());
 }
 
+// The texts as written one piece at a time, to check the emitters' copies against.
+std::string PlainAsm(const ChannelSource& source) {
+  std::string text = ";Tempo for this channel: " + std::string(source.tempo) + "\r\nchannel:\r\n";
+  for (const ChannelPair& pair : source.channel.pairs) {
+    const std::string_view note = source.channel.note(pair);
+    if (!note.empty()) text += "\tdc.b\t" + std::string(note) + "," + std::to_string(pair.duration) + "\r\n";
+  }
+  return text + "\tdc.b\t255\r\n";
+}
+
+std::string PlainC(const ChannelSource& source) {
+  std::string text = "//Tempo for this channel: " + std::string(source.tempo) + "\r\nunsigned char channel[] = {\r\n";
+  int count = 0;
+  for (const ChannelPair& pair : source.channel.pairs) {
+    const std::string_view note = source.channel.note(pair);
+    if (note.empty()) continue;
+    if (count == 0) text += "\t";
+    text += std::string(note) + "," + std::to_string(pair.duration) + ",";
+    if (++count == 10) {
+      text += "\r\n";
+      count = 0;
+    }
+  }
+  if (count > 0) text += "\r\n";
+  return text + "\t255};\r\n";
+}
+
+// Names of every length from empty (left out) to past the short copies, a
+// few long enough to outgrow a block's spare room, every duration 0 to 255,
+// and text enough for many blocks.
+TEST(ChannelEmitter, EveryNameLengthAndDurationGivesThePlainText) {
+  std::vector<std::string> names;
+  for (size_t length = 0; length <= 40; ++length) names.push_back(std::string(length, static_cast<char>('a' + length % 26)));
+  names.push_back(std::string(70000, 'L'));
+  Channel channel;
+  for (int i = 0; i < 100000; ++i) {
+    const size_t name = i % 997 == 0 ? names.size() - 1 : static_cast<size_t>(i) % (names.size() - 1);
+    channel.add(names[name], i % 256);
+  }
+  const ChannelSource source{"93.75", channel};
+  const std::string asmText = EmitAsmChannel(source);
+  ASSERT_GT(asmText.size(), size_t(8) << 20);
+  EXPECT_TRUE(asmText == PlainAsm(source));
+  EXPECT_TRUE(EmitCChannel(source) == PlainC(source));
+}
+
 TEST(ChannelEmitter, FormatsPickTheirEmitterExtensionAndWord) {
   const Channel channel = Numbered(1);
   const ChannelSource source{"120", channel};
