@@ -2,16 +2,16 @@
 # tonkari-convert side by side with two peers that read a MIDI file in one
 # pass, Debian's midicsv (MIDI to text) and miditones (MIDI to one-voice tone
 # data, built here from shared/peers/miditones), on generated and real songs:
-# CPU times (user + system, steadier than wall time on a busy machine; median
-# of interleaved runs), peak memory (both from /usr/bin/time -v) and
-# tonkari-convert's ratio to each; then one run's stages, and the walk of
-# each mode on the 100k-note and held-note songs.
+# CPU times (user + system, steadier than wall time on a busy machine, in
+# microseconds; median of interleaved runs), peak memory and tonkari-convert's
+# ratio to each; then one run's stages, and the walk of each mode on the
+# 100k-note and held-note songs.
 #   bench/convert.sh [BUILD_DIR] [RUNS]     (default: build, 5; $CONVERT picks the binary)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 runs=${2:-5}
-scripts/setup.sh  # midicsv, /usr/bin/time
+scripts/setup.sh  # midicsv, a C compiler
 
 convert="${CONVERT:-$build/dist/tonkari-convert}"
 if [ -z "${CONVERT:-}" ]; then
@@ -25,6 +25,39 @@ peer=""
 for shared in ../shared ../../shared /work/shared; do
   [ -f "$shared/peers/miditones/miditones.c" ] && { peer="$shared/peers/miditones/miditones.c"; break; }
 done
+# Runs a command (its output to /dev/null) and prints its CPU time in
+# microseconds, its peak resident size in KiB and its exit status. The command
+# is forked from this small program: a child of Python would count Python's
+# pages in its peak, and /usr/bin/time gives times only to 10 ms.
+cat >"$tmp/usage.c" <<'C'
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  const pid_t pid = fork();
+  if (pid < 0) return 2;
+  if (pid == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    execvp(argv[1], argv + 1);
+    _exit(127);
+  }
+  int status = 0;
+  struct rusage usage;
+  if (wait4(pid, &status, 0, &usage) != pid) return 2;
+  const long us = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000L + usage.ru_utime.tv_usec +
+                  usage.ru_stime.tv_usec;
+  printf("%ld %ld %d\n", us, usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : 128);
+  return 0;
+}
+C
+cc -O2 -o "$tmp/usage" "$tmp/usage.c"
+
 if [ -n "$peer" ] && cc -O2 -w -o "$tmp/miditones" "$peer" 2>/dev/null; then
   miditones="$tmp/miditones"
 else
@@ -80,16 +113,11 @@ for real in ("music21-k525MIDIMvt1.mid", "music21-cs1-1pre.mid", "test-all-gm-pe
     inputs.append((real[:-4], real, "1"))
 
 def measure(command, cwd):
-    """CPU seconds and peak KiB of one run, from /usr/bin/time -v."""
-    report = os.path.join(tmp, "time.txt")
-    done = subprocess.run(["/usr/bin/time", "-v", "-o", report, *command], cwd=cwd,
-                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    fields = {}
-    for line in open(report):
-        key, _, value = line.strip().rpartition(": ")
-        fields[key] = value
-    seconds = float(fields["User time (seconds)"]) + float(fields["System time (seconds)"])
-    return seconds, int(fields["Maximum resident set size (kbytes)"]), done.returncode
+    """CPU ms, peak KiB and exit status of one run, from the usage helper."""
+    report = subprocess.run([os.path.join(tmp, "usage"), *command], cwd=cwd, check=True,
+                            stdout=subprocess.PIPE, text=True).stdout
+    us, peak, status = map(int, report.split())
+    return us / 1000, peak, status
 
 def programs(name, division):
     base = name[:-4]
@@ -99,30 +127,30 @@ def programs(name, division):
     if miditones:
         yield "miditones", [miditones, "-t1", base]
 
-print(f"CPU seconds (user + system), medians of {runs} interleaved runs; peak = maximum resident set size")
-print(f"{'input':24} {'div':>4}  {'tonkari-convert':>18}  {'midicsv':>18}  {'miditones':>18}  {'vs midicsv':>10}  {'vs miditones':>12}")
+print(f"CPU ms (user + system), medians of {runs} interleaved runs; peak = maximum resident set size")
+print(f"{'input':24} {'div':>4}  {'tonkari-convert':>19}  {'midicsv':>19}  {'miditones':>19}  {'vs midicsv':>10}  {'vs miditones':>12}")
 for label, name, division in inputs:
     times, peaks, refused = {}, {}, set()
     for _ in range(runs):
         for program, command in programs(name, division):
-            seconds, peak, status = measure(command, tmp)
-            times.setdefault(program, []).append(seconds)
+            ms, peak, status = measure(command, tmp)
+            times.setdefault(program, []).append(ms)
             peaks[program] = max(peaks.get(program, 0), peak)
             if status != 0:
                 refused.add(program)
     def cell(program):
         if program not in times:
-            return f"{'-':>18}"
+            return f"{'-':>19}"
         mark = "!" if program in refused else " "
-        return f"{statistics.median(times[program]):7.3f} s {peaks[program] / 1024:6.1f} MB{mark}"
+        return f"{statistics.median(times[program]):8.1f} ms {peaks[program] / 1024:5.1f} MB{mark}"
     def ratio(other):
-        if other not in times or other in refused or statistics.median(times[other]) == 0:
-            return "-"  # no peer figure, or one below the timer's 10 ms
+        if other not in times or other in refused:
+            return "-"
         return f"{statistics.median(times['tonkari-convert']) / statistics.median(times[other]):.2f}x"
     print(f"{label:24} {division:>4}  {cell('tonkari-convert')}  {cell('midicsv')}  {cell('miditones')}  "
           f"{ratio('midicsv'):>10}  {ratio('miditones'):>12}")
 print("! the program refused the file (exit status not 0); no ratio is given against a refusal")
-print("- no ratio: the peer refused the file or took less than the timer's 10 ms")
+print("- no ratio: the peer refused the file or was not built")
 PY
 
 echo "stages of one run of tonkari-convert on the 100k-note file at division 1:"
