@@ -17,7 +17,7 @@ inline constexpr std::size_t kPathCapacity = 4096;
 
 struct Slot {
   std::atomic<int> state{kFree};
-  std::filesystem::path::value_type path[kPathCapacity];  // ended by a 0
+  std::filesystem::path::value_type path[kPathCapacity] = {};  // ended by a 0
   long processId = 0;
 };
 
