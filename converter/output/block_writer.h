@@ -44,7 +44,8 @@ class BlockWriter {
   // Hands on what is left; false when the sink refused any block.
   bool finish();
 
-  // The bytes a fill should ask for at most, so that blocks stay whole.
+  // A fill of at most this many bytes fits after any block not yet full;
+  // a larger one may hand on a shorter block first.
   static constexpr size_t kFillRoom = size_t(16) << 10;
 
  private:
