@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <iostream>
+#include <span>
 #include <unordered_map>
 
-#include "core/numbers.h"
 #include "engine/listing_fields.h"
+#include "engine/sort_order.h"
 #include "listing_writer.h"
 #include "platform/text.h"
 #include "song_file.h"
@@ -16,6 +17,19 @@ namespace {
 
 constexpr int kKeysPerOctave = 12;
 
+// A note's start and length in whole listing ms as one number, so that
+// notes come in time order (by start, then by length) as their numbers do.
+// The listing's limits leave room: a start of at most kMaxListedMs takes 40
+// bits, a length of at most kMaxListedDuration 20.
+constexpr int kLengthBits = 20;
+constexpr uint64_t kLengthMask = (uint64_t{1} << kLengthBits) - 1;
+static_assert(midinote::kMaxListedDuration <= kLengthMask);
+static_assert(midinote::kMaxListedMs < static_cast<double>(uint64_t{1} << (64 - kLengthBits)));
+
+uint64_t NoteTime(long long start, long long length) {
+  return static_cast<uint64_t>(start) << kLengthBits | static_cast<uint64_t>(length);
+}
+
 // The "Action" text of a pitch class: the listing's note name transcribed
 // as the note table's action ("c#" gives "_cd").
 std::string ActionText(int pitch) {
@@ -24,40 +38,43 @@ std::string ActionText(int pitch) {
   return text;
 }
 
+// The notes of one track, from `begin` on, put in time order stably: notes
+// that start together need not come by length.
+void SortNotes(std::vector<uint64_t>& times, std::vector<uint8_t>& keys, size_t begin) {
+  if (std::is_sorted(times.begin() + static_cast<std::ptrdiff_t>(begin), times.end())) return;
+  struct Note {
+    uint64_t time;
+    uint8_t key;
+  };
+  std::vector<Note> notes;
+  notes.reserve(times.size() - begin);
+  for (size_t i = begin; i < times.size(); ++i) notes.push_back({times[i], keys[i]});
+  std::stable_sort(notes.begin(), notes.end(), [](const Note& a, const Note& b) { return a.time < b.time; });
+  for (size_t i = begin; i < times.size(); ++i) {
+    times[i] = notes[i - begin].time;
+    keys[i] = notes[i - begin].key;
+  }
+}
+
 // The details and rows of one track, taken line by line as the listing
 // rules give its lines; the details go to `details` (when gathered) as
-// track `index`.
+// track `index`, the notes to the end of `times` and `keys`.
 class TrackImport {
  public:
-  // The rows go to the end of `rows`.
   TrackImport(TrackDetailsBuilder* details, size_t index, const std::vector<std::string>& texts,
-              std::vector<NoteRow>& rows)
-      : details_(details), index_(index), texts_(texts), rows_(rows) {}
+              std::vector<uint64_t>& times, std::vector<uint8_t>& keys)
+      : details_(details), index_(index), texts_(texts), times_(times), keys_(keys) {
+    rows_.begin = static_cast<uint32_t>(times.size());
+  }
 
   void take(const midinote::ListedLine& line) {
     switch (line.kind) {
-      case midinote::LineKind::kTempo: {
-        NoteRow row;
-        row.kind = RowKind::kTempo;
-        row.octave = static_cast<double>(line.tenths / 10);  // the whole bpm the line shows
-        rows_.push_back(row);
+      case midinote::LineKind::kTempo:
+        rows_.bpm = static_cast<double>(line.tenths / 10);  // the whole bpm the line shows
         break;
-      }
-      case midinote::LineKind::kNote: {
-        NoteRow row;
-        row.start = static_cast<double>(line.ms);
-        row.length = static_cast<double>(line.duration);
-        row.action = line.record->key % kKeysPerOctave;
-        row.octave = line.record->key / kKeysPerOctave - 1;
-        row.end = RoundTo15Digits(row.start + row.length);
-        rows_.push_back(row);
-        if (details_) {
-          std::string name;
-          midinote::AppendNoteName(name, line.record->key);
-          details_->note(index_, name, line.record->key, row.start, row.length);
-        }
+      case midinote::LineKind::kNote:
+        takeNote(line);
         break;
-      }
       case midinote::LineKind::kChannel:
         if (details_) details_->channel(index_, line.channel + 1);
         break;
@@ -70,7 +87,30 @@ class TrackImport {
     }
   }
 
+  // The track's rows, its notes put in time order.
+  SongImport::TrackRows finish() && {
+    SortNotes(times_, keys_, rows_.begin);
+    rows_.end = static_cast<uint32_t>(times_.size());
+    return std::move(rows_);
+  }
+
  private:
+  void takeNote(const midinote::ListedLine& line) {
+    const uint8_t key = line.record->key;
+    times_.push_back(NoteTime(line.ms, line.duration));
+    keys_.push_back(key);
+    const uint8_t pitch = key % kKeysPerOctave;
+    if (!(seen_ >> pitch & 1)) {
+      seen_ |= static_cast<uint16_t>(1u << pitch);
+      rows_.pitches.push_back(pitch);
+    }
+    if (details_) {
+      std::string name;
+      midinote::AppendNoteName(name, key);
+      details_->note(index_, name, key, static_cast<double>(line.ms), static_cast<double>(line.duration));
+    }
+  }
+
   void takeInfo(const midinote::Record& record) {
     static constexpr std::string_view kTrackName = "Track name\t";  // how the reader's text starts
     if (record.item == midinote::ItemKind::kTrackName) {
@@ -83,30 +123,10 @@ class TrackImport {
   TrackDetailsBuilder* details_;  // null when the details are not gathered
   size_t index_;
   const std::vector<std::string>& texts_;
-  std::vector<NoteRow>& rows_;
-};
-
-// Numbers the rows of a note table being built: a row's track by its place
-// in the conversion list, and the actions in the order they first come, as
-// CollectNoteRows does.
-class RowNumbering {
- public:
-  explicit RowNumbering(NoteTable& table) : table_(table) {}
-
-  void operator()(NoteRow& row, size_t track) {
-    row.track = static_cast<uint32_t>(track);
-    if (!row.isNote()) return;
-    uint32_t& action = actionOf_[row.action];
-    if (action == 0) {
-      action = static_cast<uint32_t>(table_.actions.size());
-      table_.actions.push_back(ActionText(static_cast<int>(row.action)));
-    }
-    row.action = action;
-  }
-
- private:
-  NoteTable& table_;
-  std::array<uint32_t, kKeysPerOctave> actionOf_{};  // 0 until the pitch class comes
+  std::vector<uint64_t>& times_;
+  std::vector<uint8_t>& keys_;
+  SongImport::TrackRows rows_;
+  uint16_t seen_ = 0;  // bit p: pitch class p has come
 };
 
 }  // namespace
@@ -116,85 +136,64 @@ const std::vector<TrackDetails>& SongImport::details() {
   return *details_;
 }
 
-std::vector<IndexRange> SongImport::chosenRows(const std::vector<std::string>& chosen) const {
+std::vector<const SongImport::TrackRows*> SongImport::chosenTracks(const std::vector<std::string>& chosen) const {
   std::unordered_map<std::string, size_t> index;
-  for (size_t i = 0; i < tracks_.size(); ++i) index.emplace(tracks_[i], i);
-  std::vector<IndexRange> rows;
+  for (size_t i = 0; i < trackRows_.size(); ++i) index.emplace(tracks_[i], i);
+  std::vector<const TrackRows*> tracks;
   for (const std::string& track : chosen) {
     const auto found = index.find(track);
-    if (found == index.end()) {
-      rows.emplace_back();
-    } else {
-      rows.push_back({trackStarts_[found->second], trackStarts_[found->second + 1]});
-    }
+    tracks.push_back(found == index.end() ? nullptr : &trackRows_[found->second]);
   }
-  return rows;
-}
-
-NoteTable SongImport::collectRows(const std::vector<std::string>& chosen) const {
-  NoteTable table;
-  table.tracks = chosen;
-  const std::vector<IndexRange> ranges = chosenRows(chosen);
-  size_t count = 0;
-  for (const IndexRange& rows : ranges) count += rows.end - rows.begin;
-  table.rows.reserve(count);
-  RowNumbering number(table);
-  for (size_t k = 0; k < ranges.size(); ++k) {
-    for (uint32_t i = ranges[k].begin; i < ranges[k].end; ++i) {
-      table.rows.push_back(rows_[i]);
-      number(table.rows.back(), k);
-    }
-  }
-  return table;
+  return tracks;
 }
 
 NoteTable SongImport::takeRows(const std::vector<std::string>& chosen) {
-  const std::vector<IndexRange> ranges = chosenRows(chosen);
-  // The rows of the tracks chosen once are numbered and merged into time
-  // order in place; those of the tracks not chosen go last and are cut off.
-  // A track chosen twice needs copies.
-  std::vector<bool> taken(rows_.size(), false);
-  for (const IndexRange& rows : ranges) {
-    if (rows.begin == rows.end) continue;
-    if (taken[rows.begin]) {
-      NoteTable copied = collectRows(chosen);
-      release();
-      SortNoteTable(copied);
-      return copied;
-    }
-    std::fill(taken.begin() + rows.begin, taken.begin() + rows.end, true);
-  }
   NoteTable table;
   table.tracks = chosen;
-  RowNumbering number(table);
-  bool plain = true;  // every value orders as a number, as whole ms do
-  for (size_t k = 0; k < ranges.size(); ++k) {
-    for (uint32_t i = ranges[k].begin; i < ranges[k].end; ++i) {
-      number(rows_[i], k);
-      plain = plain && RowOrdersAsNumbers(rows_[i]);
+  const std::vector<const TrackRows*> tracks = chosenTracks(chosen);
+  // The actions are numbered in the order their pitch classes first come,
+  // track by track in the order of `chosen`, as CollectNoteRows numbers them.
+  std::array<uint32_t, kKeysPerOctave> actionOf{};
+  size_t count = 0;
+  for (const TrackRows* track : tracks) {
+    if (!track) continue;
+    count += 1 + (track->end - track->begin);
+    for (const uint8_t pitch : track->pitches) {
+      if (actionOf[pitch] != 0) continue;
+      actionOf[pitch] = static_cast<uint32_t>(table.actions.size());
+      table.actions.push_back(ActionText(pitch));
     }
   }
-  std::vector<uint32_t> order = plain ? StableRunOrder(rows_, ranges, InTimeOrder{}) : std::vector<uint32_t>{};
-  if (order.empty()) {  // in order already, or sorted below
-    for (const IndexRange& rows : ranges) {
-      for (uint32_t i = rows.begin; i < rows.end; ++i) order.push_back(i);
-    }
+  table.rows.reserve(count);
+  // Every track's tempo row is its first row, at 0 ms: the tempo rows come
+  // first, in the order of their tracks, before the notes merged by time.
+  std::vector<std::span<const uint64_t>> runs;
+  std::vector<uint32_t> runTrack;  // the index in `chosen` of each run's track
+  for (size_t k = 0; k < tracks.size(); ++k) {
+    if (!tracks[k]) continue;
+    NoteRow& tempo = table.rows.emplace_back();
+    tempo.kind = RowKind::kTempo;
+    tempo.track = static_cast<uint32_t>(k);
+    tempo.octave = tracks[k]->bpm;
+    runs.emplace_back(noteTimes_.data() + tracks[k]->begin, tracks[k]->end - tracks[k]->begin);
+    runTrack.push_back(static_cast<uint32_t>(k));
   }
-  const size_t count = order.size();
-  for (uint32_t i = 0; i < rows_.size(); ++i) {
-    if (!taken[i]) order.push_back(i);
-  }
-  ApplyOrder(rows_, order);
-  rows_.resize(count);
-  table.rows = std::move(rows_);
-  release();
-  if (!plain) SortNoteTable(table);
+  MergeSortedRuns(runs, [&](size_t run, size_t i) {
+    const uint64_t time = runs[run][i];
+    const uint8_t key = noteKeys_[static_cast<size_t>(runs[run].data() - noteTimes_.data()) + i];
+    NoteRow& row = table.rows.emplace_back();
+    row.track = runTrack[run];
+    row.action = actionOf[key % kKeysPerOctave];
+    row.start = static_cast<double>(time >> kLengthBits);
+    row.length = static_cast<double>(time & kLengthMask);
+    row.octave = key / kKeysPerOctave - 1;
+    // Whole numbers far below 10^15: the sum is what its 15-digit text reads back as.
+    row.end = row.start + row.length;
+  });
+  trackRows_.clear();
+  noteTimes_ = {};
+  noteKeys_ = {};
   return table;
-}
-
-void SongImport::release() {
-  rows_ = {};
-  trackStarts_.assign(trackStarts_.size(), 0);
 }
 
 std::optional<SongImport> ImportSong(const std::string& song, bool withDetails) {
@@ -208,22 +207,24 @@ std::optional<SongImport> ImportSong(const std::string& song, bool withDetails) 
   TrackDetailsBuilder& details = import.builder_;
   midinote::ListingRules rules;
   midinote::ListedTrack track;
-  // Room for a row per note and a tempo row per track, so that the rows are
-  // not copied as they grow; what is not written is never touched.
-  import.rows_.reserve(file.lister->ItemCount() + static_cast<size_t>(file.lister->info().track_count));
+  // Room for every note, so that the notes are not copied as they grow;
+  // what is not written is never touched.
+  import.noteTimes_.reserve(file.lister->ItemCount());
+  import.noteKeys_.reserve(file.lister->ItemCount());
   while (file.lister->Next(&track)) {
     std::optional<TrackImport> taken;
     rules.Track(track, [&](const midinote::ListedLine& line) {
       if (!taken) {
         const size_t index = details.size();
         if (withDetails) details.addTrack(std::to_string(line.track));
-        taken.emplace(withDetails ? &details : nullptr, index, file.lister->texts(), import.rows_);
+        taken.emplace(withDetails ? &details : nullptr, index, file.lister->texts(), import.noteTimes_,
+                      import.noteKeys_);
       }
       taken->take(line);
     });
     if (!taken) continue;  // a track the listing leaves out
     import.tracks_.push_back(std::to_string(track.number));
-    import.trackStarts_.push_back(static_cast<uint32_t>(import.rows_.size()));
+    import.trackRows_.push_back(std::move(*taken).finish());
   }
   for (const std::string& warning : midinote::StatsWarnings(rules.stats())) std::cerr << "WARNING: " << warning << '\n';
   return import;

@@ -3,12 +3,12 @@
 // values that the listing's text would give, with no text written or read.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/note_table.h"
-#include "engine/sort_order.h"
 #include "engine/track_details.h"
 
 namespace tonkari {
@@ -23,32 +23,32 @@ class SongImport {
   const std::vector<TrackDetails>& details();
   bool empty() const { return tracks_.empty(); }
 
-  // The rows of `chosen` (track texts, in the order of the conversion list),
-  // as CollectNoteRows gives them from the listing: grouped by track in that
-  // order and, within a track, in listing order; not yet sorted.
-  NoteTable collectRows(const std::vector<std::string>& chosen) const;
-  // The same in time order, as SortNoteTable puts them, taking the rows
-  // read (merged in place when `chosen` names no track twice): a later call
-  // gives no rows.
+  // The rows of `chosen` (track texts, in the order of the conversion list)
+  // as BuildNoteTable gives them from the listing: numbered, in time order.
+  // The rows read are let go: a later call gives no rows.
   NoteTable takeRows(const std::vector<std::string>& chosen);
+
+  // What one track's lines give the note table, as the import fills it.
+  struct TrackRows {
+    uint32_t begin = 0, end = 0;   // its notes in noteTimes_ and noteKeys_
+    double bpm = 0;                // of its tempo row, the track's first row
+    std::vector<uint8_t> pitches;  // the pitch classes (0 for c) in the order of their first note line
+  };
 
  private:
   friend std::optional<SongImport> ImportSong(const std::string& song, bool withDetails);
 
-  // The rows of each track of `chosen`: none for a track not read.
-  std::vector<IndexRange> chosenRows(const std::vector<std::string>& chosen) const;
-  // Lets the rows go: the tracks keep no rows.
-  void release();
+  // The rows of each track of `chosen`: null for a track not read.
+  std::vector<const TrackRows*> chosenTracks(const std::vector<std::string>& chosen) const;
 
   std::vector<std::string> tracks_;
   TrackDetailsBuilder builder_;                       // what the lines told of each track
   std::optional<std::vector<TrackDetails>> details_;  // once worked out
-  // Where each track's rows start in rows_, in the order of tracks_, and
-  // where the last track's end.
-  std::vector<uint32_t> trackStarts_{0};
-  // The rows of every track, one track after the other; a note row's action
-  // holds its key's pitch class (0 for c) until collectRows names it.
-  std::vector<NoteRow> rows_;
+  std::vector<TrackRows> trackRows_;                  // in the order of tracks_; none once taken
+  // The notes of every track, one track after the other and each track's in
+  // time order: start and length in whole listing ms (NoteTime), and the key.
+  std::vector<uint64_t> noteTimes_;
+  std::vector<uint8_t> noteKeys_;
 };
 
 // Reads `song` as the work folder's midinote would and prints on standard

@@ -74,34 +74,30 @@ TEST(SongImport, GivesWhatTheListingTextGives) {
     const std::vector<std::string> tracks = ListTracks(*listing);
     EXPECT_EQ(song->tracks(), tracks);
     EXPECT_EQ(song->details(), ListTrackDetails(*listing));
-    // Every track in listing order, then backwards and the first one twice:
-    // the order of the conversion list numbers the tracks and the actions.
+    // The rows in time order, taken once: every track in listing order
+    // (read with the details), then read without them as a conversion by
+    // track numbers reads it: backwards and the first one twice, backwards,
+    // every other track. The order of the conversion list numbers the tracks
+    // and the actions.
     std::vector<std::string> backwards(tracks.rbegin(), tracks.rend());
     if (!tracks.empty()) backwards.push_back(tracks.front());
-    for (const std::vector<std::string>& chosen : {tracks, backwards}) {
-      const NoteTable fromText = CollectNoteRows(*listing, chosen);
-      const NoteTable inMemory = song->collectRows(chosen);
-      EXPECT_EQ(inMemory.tracks, fromText.tracks);
-      EXPECT_EQ(inMemory.actions, fromText.actions);
-      EXPECT_EQ(Values(inMemory), Values(fromText));
-    }
-    // Read without the details, as a conversion by track numbers reads it:
-    // the same rows in time order, taken once, whether they are copied (a
-    // track chosen twice) or merged in place (every track once, backwards;
-    // every other track, the others cut off).
     std::vector<std::string> everyOther;
     for (size_t i = 0; i < tracks.size(); i += 2) everyOther.push_back(tracks[i]);
+    const auto expectRows = [&](SongImport& import, const std::vector<std::string>& chosen) {
+      const NoteTable fromText = BuildNoteTable(*listing, chosen);
+      const NoteTable taken = import.takeRows(chosen);
+      EXPECT_EQ(taken.tracks, fromText.tracks);
+      EXPECT_EQ(taken.actions, fromText.actions);
+      EXPECT_EQ(Values(taken), Values(fromText));
+      EXPECT_TRUE(import.takeRows(chosen).rows.empty());
+    };
+    expectRows(*song, tracks);
     for (const std::vector<std::string>& chosen :
          {backwards, std::vector<std::string>(tracks.rbegin(), tracks.rend()), everyOther}) {
       std::optional<SongImport> bare = ImportSong(path.string(), false);
       ASSERT_TRUE(bare);
       EXPECT_TRUE(bare->details().empty());
-      const NoteTable fromText = BuildNoteTable(*listing, chosen);  // in time order
-      const NoteTable taken = bare->takeRows(chosen);
-      EXPECT_EQ(taken.tracks, fromText.tracks);
-      EXPECT_EQ(taken.actions, fromText.actions);
-      EXPECT_EQ(Values(taken), Values(fromText));
-      EXPECT_TRUE(bare->takeRows(chosen).rows.empty());
+      expectRows(*bare, chosen);
     }
   }
 }

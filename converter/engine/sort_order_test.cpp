@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/numbers.h"
@@ -95,6 +97,35 @@ TEST(StableNumberOrder, RunsInOrderMergeAsAStableSortOrders) {
 }
 
 TEST(StableNumberOrder, NoRows) { EXPECT_TRUE(StableNumberOrder({}).empty()); }
+
+// Runs in order merge as a stable sort of all their keys orders them, an
+// earlier run's key first on ties: no runs, one, empty runs among others,
+// counts that do and do not fill a tree, keys far apart.
+TEST(MergeSortedRuns, GivesTheOrderOfAStableSort) {
+  uint32_t seed = 11;
+  const auto next = [&seed](uint32_t below) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % below;
+  };
+  for (const size_t count : {0u, 1u, 2u, 3u, 5u, 8u, 16u, 17u}) {
+    std::vector<std::vector<uint64_t>> keys(count);
+    for (std::vector<uint64_t>& run : keys) {
+      uint64_t key = next(3) == 0 ? uint64_t{1} << 60 : next(4);
+      for (uint32_t i = 0, size = next(3) == 0 ? 0 : next(30); i < size; ++i) run.push_back(key += next(3));
+    }
+    using Item = std::pair<size_t, size_t>;  // run, index in run
+    std::vector<Item> expected;
+    for (size_t r = 0; r < count; ++r) {
+      for (size_t i = 0; i < keys[r].size(); ++i) expected.emplace_back(r, i);
+    }
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&keys](const Item& a, const Item& b) { return keys[a.first][a.second] < keys[b.first][b.second]; });
+    std::vector<std::span<const uint64_t>> runs(keys.begin(), keys.end());
+    std::vector<Item> merged;
+    MergeSortedRuns(runs, [&merged](size_t run, size_t i) { merged.emplace_back(run, i); });
+    EXPECT_EQ(merged, expected) << count << " runs";
+  }
+}
 
 // In place, the items come as a copy by the order would give them, whatever
 // cycles the order holds: none, one through all, many short ones.
