@@ -153,14 +153,14 @@ NoteTable SongImport::takeRows(const std::vector<std::string>& chosen) {
   const std::vector<const TrackRows*> tracks = chosenTracks(chosen);
   // The actions are numbered in the order their pitch classes first come,
   // track by track in the order of `chosen`, as CollectNoteRows numbers them.
-  std::array<uint32_t, kKeysPerOctave> actionOf{};
+  std::array<uint16_t, kKeysPerOctave> actionOf{};
   size_t count = 0;
   for (const TrackRows* track : tracks) {
     if (!track) continue;
     count += 1 + (track->end - track->begin);
     for (const uint8_t pitch : track->pitches) {
       if (actionOf[pitch] != 0) continue;
-      actionOf[pitch] = static_cast<uint32_t>(table.actions.size());
+      actionOf[pitch] = static_cast<uint16_t>(table.actions.size());
       table.actions.push_back(ActionText(pitch));
     }
   }
@@ -168,15 +168,17 @@ NoteTable SongImport::takeRows(const std::vector<std::string>& chosen) {
   // Every track's tempo row is its first row, at 0 ms: the tempo rows come
   // first, in the order of their tracks, before the notes merged by time.
   std::vector<std::span<const uint64_t>> runs;
-  std::vector<uint32_t> runTrack;  // the index in `chosen` of each run's track
+  // The index in `chosen` of each run's track, cut to the row's field as
+  // CollectNoteRows cuts it (CheckNoteRows refuses more tracks).
+  std::vector<uint8_t> runTrack;
   for (size_t k = 0; k < tracks.size(); ++k) {
     if (!tracks[k]) continue;
     NoteRow& tempo = table.rows.emplace_back();
     tempo.kind = RowKind::kTempo;
-    tempo.track = static_cast<uint32_t>(k);
+    tempo.track = static_cast<uint8_t>(k);
     tempo.octave = tracks[k]->bpm;
     runs.emplace_back(noteTimes_.data() + tracks[k]->begin, tracks[k]->end - tracks[k]->begin);
-    runTrack.push_back(static_cast<uint32_t>(k));
+    runTrack.push_back(tempo.track);
   }
   MergeSortedRuns(runs, [&](size_t run, size_t i) {
     const uint64_t time = runs[run][i];
@@ -191,8 +193,8 @@ NoteTable SongImport::takeRows(const std::vector<std::string>& chosen) {
     row.end = row.start + row.length;
   });
   trackRows_.clear();
-  noteTimes_ = {};
-  noteKeys_ = {};
+  noteTimes_ = std::vector<uint64_t>();  // (`= {}` would keep the memory)
+  noteKeys_ = std::vector<uint8_t>();
   return table;
 }
 

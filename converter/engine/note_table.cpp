@@ -31,9 +31,11 @@ class ActionIndex {
 };
 
 // The row of a line's fields.
-NoteRow RowOf(const EventFields& fields, uint32_t track, ActionIndex& actions) {
+// A track or action index past the row's fields is cut: CheckNoteRows
+// refuses such a table.
+NoteRow RowOf(const EventFields& fields, size_t track, ActionIndex& actions) {
   NoteRow row;
-  row.track = track;
+  row.track = static_cast<uint8_t>(track);
   row.start = fields.start;
   row.octave = fields.octave;
   if (fields.tempo) {
@@ -42,7 +44,7 @@ NoteRow RowOf(const EventFields& fields, uint32_t track, ActionIndex& actions) {
   }
   row.kind = RowKind::kNote;
   row.length = fields.length;
-  row.action = actions(fields.action);
+  row.action = static_cast<uint16_t>(actions(fields.action));
   row.end = RoundTo15Digits(row.start + row.length);
   return row;
 }
@@ -79,7 +81,7 @@ NoteTable CollectNoteRows(const Listing& listing, const std::vector<std::string>
     for (size_t i = 0; i < listing.size(); ++i) {
       if (trackOfLine[i] != track) continue;
       if (ReadEvent(listing.line(i), scratch, fields)) {
-        table.rows.push_back(RowOf(fields, static_cast<uint32_t>(k), actions));
+        table.rows.push_back(RowOf(fields, k, actions));
       }
     }
     progress.advance(static_cast<int>(k));

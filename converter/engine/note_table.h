@@ -14,14 +14,22 @@ namespace tonkari {
 
 enum class RowKind : uint8_t { kNote, kTempo };
 
+// The most tracks a note table converts and the most action texts it holds:
+// a row keeps their indices in 8 and 16 bits, so that it takes 40 bytes.
+// CheckNoteRows refuses a table beyond them (the conversion list names each
+// of the listing's tracks at most once, and a listing of midinote has 13
+// action texts).
+inline constexpr size_t kMostTableTracks = 256;
+inline constexpr size_t kMostTableActions = 65536;
+
 // One row of the note table. Every value is what the row's decimal text
 // reads back as (15 significant digits): milliseconds of the listing until
 // the timeline is prepared, steps afterwards. A tempo row has no length,
 // action or end; they read as 0 and "".
 struct NoteRow {
   RowKind kind = RowKind::kNote;
-  uint32_t track = 0;   // index of the row's track among the tracks converted
-  uint32_t action = 0;  // index into NoteTable::actions
+  uint8_t track = 0;    // index of the row's track among the tracks converted
+  uint16_t action = 0;  // index into NoteTable::actions
   uint32_t origin = 0;  // once the timeline is prepared: the row's index before
   double start = 0;     // "Debut"
   double length = 0;    // "Durée"
@@ -31,6 +39,7 @@ struct NoteRow {
   bool isNote() const { return kind == RowKind::kNote; }
   bool isTempo() const { return kind == RowKind::kTempo; }
 };
+static_assert(sizeof(NoteRow) == 40);
 
 struct NoteTable {
   std::vector<NoteRow> rows;
@@ -40,6 +49,8 @@ struct NoteTable {
   std::vector<std::string> actions{""};
 
   bool empty() const { return rows.empty(); }
+  // Whether the rows can hold the indices of every track and action.
+  bool indexable() const { return tracks.size() <= kMostTableTracks && actions.size() <= kMostTableActions; }
   size_t size() const { return rows.size(); }
   std::string_view action(const NoteRow& row) const { return actions[row.action]; }
   const std::string& track(const NoteRow& row) const { return tracks[row.track]; }

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/timeline.h"
 #include "testing/note_table_rows.h"
 
 namespace tonkari::testing {
@@ -64,6 +65,32 @@ TEST(NoteTable, WithoutATempoAtTheStartTheFirstRowIsANote) {
   const NoteTable table = Build({"Tempo\t100ms\tT01\t120.0 bpm", "Note\t0ms\tT01\tC 10ms\tc5\tVel 1"}, {"1"});
   EXPECT_EQ(CellColumn(table, 0), (Row{"N", "T"}));
   EXPECT_EQ(table.rows.front().octave, 5);  // the MIDI tempo a conversion would show
+}
+
+// A row keeps its track's and its action's index in 8 and 16 bits: a table
+// that would need more is refused before any row is read, one at the
+// limits is not.
+TEST(NoteTable, TablesPastTheRowsIndicesAreRefused) {
+  std::vector<std::string> lines = {"Tempo\t0ms\tT01\t120.0 bpm"};
+  // Names of three letters from 'a' on (byte values up to 255), each its own action.
+  for (size_t i = 0; i + 1 < kMostTableActions; ++i) {
+    std::string name;
+    for (size_t rest = i, c = 0; c < 3; ++c, rest /= 159) name += static_cast<char>('a' + rest % 159);
+    lines.push_back("Note\t" + std::to_string(i) + "ms\tT01\tC 1ms\t" + name + "\tVel 1");
+  }
+  NoteTable table = Build(lines, {"1"});
+  ASSERT_EQ(table.actions.size(), kMostTableActions);  // with the empty one of tempo rows
+  EXPECT_FALSE(CheckNoteRows(table));
+  EXPECT_EQ(table.action(table.rows.back()), table.actions.back());
+  lines.push_back("Note\t0ms\tT01\tC 1ms\tzzz\tVel 1");
+  EXPECT_TRUE(CheckNoteRows(Build(lines, {"1"})));
+
+  std::vector<std::string> tracks(kMostTableTracks, "2");
+  tracks.back() = "1";
+  table = Build(lines, tracks);
+  EXPECT_EQ(table.track(table.rows.back()), "1");
+  tracks.push_back("3");
+  EXPECT_TRUE(CheckNoteRows(Build({"Tempo\t0ms\tT01\t120.0 bpm"}, tracks)));
 }
 
 TEST(NoteTable, AnEmptyListingGivesAnEmptyTable) {

@@ -141,6 +141,10 @@ std::optional<Error> CheckDivision(double division) {
 
 std::optional<Error> CheckNoteRows(const NoteTable& table) {
   if (table.empty()) return Error{"The chosen tracks hold no note and no tempo: there is nothing to convert."};
+  if (!table.indexable()) {
+    return Error{"More than " + std::to_string(kMostTableTracks) + " tracks or " + std::to_string(kMostTableActions) +
+                 " different note texts are chosen: they cannot be converted."};
+  }
   for (size_t i = 0; i < table.rows.size(); ++i) {
     const NoteRow& row = table.rows[i];
     if ((i == 0 || row.isTempo()) && !IsUsableTempo(row.octave)) {
