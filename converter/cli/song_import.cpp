@@ -63,7 +63,7 @@ class TrackImport {
  public:
   TrackImport(TrackDetailsBuilder* details, size_t index, const std::vector<std::string>& texts,
               std::vector<uint64_t>& times, std::vector<uint8_t>& keys)
-      : details_(details), index_(index), texts_(texts), times_(times), keys_(keys) {
+      : details_(details), index_(index), texts_(texts), times_(times), keys_(keys) {  // `texts`: the track's
     rows_.begin = static_cast<uint32_t>(times.size());
   }
 
@@ -211,16 +211,15 @@ std::optional<SongImport> ImportSong(const std::string& song, bool withDetails) 
   midinote::ListedTrack track;
   // Room for every note, so that the notes are not copied as they grow;
   // what is not written is never touched.
-  import.noteTimes_.reserve(file.lister->ItemCount());
-  import.noteKeys_.reserve(file.lister->ItemCount());
+  import.noteTimes_.reserve(file.lister->NoteCount());
+  import.noteKeys_.reserve(file.lister->NoteCount());
   while (file.lister->Next(&track)) {
     std::optional<TrackImport> taken;
     rules.Track(track, [&](const midinote::ListedLine& line) {
       if (!taken) {
         const size_t index = details.size();
         if (withDetails) details.addTrack(std::to_string(line.track));
-        taken.emplace(withDetails ? &details : nullptr, index, file.lister->texts(), import.noteTimes_,
-                      import.noteKeys_);
+        taken.emplace(withDetails ? &details : nullptr, index, track.texts, import.noteTimes_, import.noteKeys_);
       }
       taken->take(line);
     });

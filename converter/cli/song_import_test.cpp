@@ -34,7 +34,7 @@ std::optional<Listing> ListingText(const fs::path& path) {
   midinote::ListingWriter writer(text);
   writer.Header(song.lister->info(), path.filename().string());
   midinote::ListedTrack track;
-  while (song.lister->Next(&track)) writer.Track(track, song.lister->texts());
+  while (song.lister->Next(&track)) writer.Track(track);
   std::istringstream in(text.str());
   Result<Listing> listing = ReadListing(in);
   EXPECT_TRUE(listing) << path;

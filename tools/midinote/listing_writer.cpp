@@ -101,10 +101,10 @@ void ListingWriter::Header(const SongInfo& info, std::string_view source_name) {
   Flush();
 }
 
-void ListingWriter::Track(const ListedTrack& track, const std::vector<std::string>& texts) {
+void ListingWriter::Track(const ListedTrack& track) {
   rules_.Track(track, [&](const ListedLine& line) {
     if (pending_.size() >= kBlockBytes) Flush();
-    Line(line, texts);
+    Line(line, track.texts);
   });
   Flush();
 }
@@ -172,7 +172,7 @@ void ListingWriter::Flush() {
 ListingStats WriteListing(const Song& song, std::string_view source_name, std::ostream& out) {
   ListingWriter writer(out);
   writer.Header(song, source_name);
-  for (const ListedTrack& track : song.tracks) writer.Track(track, song.texts);
+  for (const ListedTrack& track : song.tracks) writer.Track(track);
   return writer.stats();
 }
 

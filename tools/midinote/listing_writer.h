@@ -88,12 +88,11 @@ class ListingWriter {
 
   // Each call writes its lines out before it returns.
   void Header(const SongInfo& info, std::string_view source_name);
-  // `texts` holds the texts of the track's info records.
-  void Track(const ListedTrack& track, const std::vector<std::string>& texts);
+  void Track(const ListedTrack& track);
   const ListingStats& stats() const { return rules_.stats(); }
 
  private:
-  void Line(const ListedLine& line, const std::vector<std::string>& texts);
+  void Line(const ListedLine& line, const std::vector<std::string>& texts);  // the track's
   void Info(const ListedLine& line);
   void EndLine();
   void Flush();

@@ -55,7 +55,7 @@ bool WriteListingFile(midinote::TrackLister& lister, const std::filesystem::path
   midinote::ListingWriter writer(out);
   writer.Header(lister.info(), source.filename().string());
   midinote::ListedTrack track;
-  while (out && lister.Next(&track)) writer.Track(track, lister.texts());
+  while (out && lister.Next(&track)) writer.Track(track);
   *stats = writer.stats();
   if (file.Commit() != tivar::WriteResult::kOk) {
     *error = "cannot write " + target.string();

@@ -1,7 +1,6 @@
 #include "smf_file.h"
 
 #include <algorithm>
-#include <optional>
 #include <string_view>
 
 #include "smf_track.h"
@@ -55,41 +54,20 @@ int TrackNumberOf(const ChunkHeader& chunk, const SmfFile& file) {
   return chunk.type == "MTrk" ? static_cast<int>(file.tracks.size()) + 1 : 0;
 }
 
-// Reads a track chunk in two passes, so that it keeps only the events the
-// listing can show: when its channels are the tracks (a format 0 file of one
-// chunk), those of the channels with notes.
-bool ReadTrackChunk(const ByteCursor& data, int track, bool by_channel, NotePairing& pairing,
-                    TrackData* out, Warnings* warnings, Diagnostic* error) {
-  TrackSurvey survey;
-  if (!SurveyTrack(data, track, &survey, error)) return false;
-  const TrackKeep keep = by_channel ? TrackKeep::ForChannels(survey) : TrackKeep::ForChunk(survey);
-  *out = TrackData{};
-  return ReadTrack(data, track, survey, keep, pairing, out, warnings, error);
-}
-
-// Reads one chunk after its header: an MTrk is read as a track, anything else
-// is skipped with a warning. A format 0 file's first track is read by
-// channel; a second one makes it a format 1 file, whose first track is then
-// read again as a whole (its warnings were given the first time).
-bool ReadChunk(const ByteCursor& data, const ChunkHeader& chunk, NotePairing& pairing,
-               std::optional<ByteCursor>* first_track, SmfFile* out, Warnings* warnings,
+// Reads one chunk after its header: an MTrk is surveyed as a track (its
+// events are read when its tracks are listed), anything else is skipped
+// with a warning.
+bool ReadChunk(const ByteCursor& data, const ChunkHeader& chunk, SmfFile* out, Warnings* warnings,
                Diagnostic* error) {
   if (chunk.type != "MTrk") {
     warnings->Add("unknown chunk", [&] { return Diagnostic{"unknown chunk skipped", chunk.type, 0, chunk.offset}; });
     return true;
   }
-  int track = TrackNumberOf(chunk, *out);
-  const bool format0 = out->header.format == 0;
-  if (format0 && track == 2) {
-    Warnings again;
-    if (!ReadTrackChunk(**first_track, 1, false, pairing, &out->tracks.front(), &again, error)) {
-      return false;
-    }
-  }
-  if (track == 1) *first_track = data;
-  out->tracks.emplace_back();
-  return ReadTrackChunk(data, track, format0 && track == 1, pairing, &out->tracks.back(), warnings,
-                        error);
+  const int track = TrackNumberOf(chunk, *out);
+  TrackData& read = out->tracks.emplace_back();
+  read.data_begin = data.pos;
+  read.data_end = data.end;
+  return SurveyTrack(data, track, &read, warnings, error);
 }
 
 }  // namespace
@@ -149,8 +127,6 @@ bool ReadSmf(std::span<const std::uint8_t> bytes, SmfFile* out, Warnings* warnin
              Diagnostic* error) {
   ByteCursor in{bytes.data(), 0, bytes.size()};
   if (!ReadFileHeader(in, &out->header, warnings, error)) return false;
-  NotePairing pairing;
-  std::optional<ByteCursor> first_track;  // a format 0 file's, to read again as format 1
   while (!in.AtEnd()) {
     ChunkHeader chunk;
     std::size_t at = in.pos;
@@ -171,7 +147,7 @@ bool ReadSmf(std::span<const std::uint8_t> bytes, SmfFile* out, Warnings* warnin
                           chunk.type, TrackNumberOf(chunk, *out), chunk.offset + 4};
       });
     }
-    if (!ReadChunk(data, chunk, pairing, &first_track, out, warnings, error)) return false;
+    if (!ReadChunk(data, chunk, out, warnings, error)) return false;
     in.pos = data.end;
   }
   if (out->tracks.empty()) {

@@ -28,9 +28,11 @@ bool ReadChunkHeader(ByteCursor& in, ChunkHeader* out);
 bool ReadFileHeader(ByteCursor& in, FileHeader* out, Warnings* warnings,
                     Diagnostic* error);
 
-// Reads a whole Standard MIDI File. Repairs (unknown chunks, track lengths
-// past the end of the file, unreadable bytes between chunks, a track count
-// that differs from the header) are reported as warnings.
+// Reads a whole Standard MIDI File in a first pass: its chunks, where their
+// events lie in `bytes`, and what TrackSurvey finds in them. Repairs
+// (unknown chunks, track lengths past the end of the file, unreadable bytes
+// between chunks, a track count that differs from the header, and those of
+// SurveyTrack) are reported as warnings.
 bool ReadSmf(std::span<const std::uint8_t> bytes, SmfFile* out, Warnings* warnings,
              Diagnostic* error);
 

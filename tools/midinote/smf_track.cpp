@@ -12,15 +12,15 @@ namespace {
 constexpr int kMetaChannel = 16;  // where TrackSurvey counts the meta events
 
 // State carried from event to event within one track. A survey fills
-// `survey` only; a read fills `out` with what `keep` names, and warns.
+// `survey` and warns; a read fills `out` with what `keep` names.
 struct TrackState {
   int track = 0;
   std::uint8_t running_status = 0;  // 0 while none is established
-  TrackSurvey* survey = nullptr;    // the first pass
+  TrackData* survey = nullptr;      // the first pass:
+  Warnings* warnings = nullptr;
   TrackKeep keep;                   // the second pass:
   NotePairing* pairing = nullptr;
-  TrackData* out = nullptr;
-  Warnings* warnings = nullptr;
+  TrackEvents* out = nullptr;
 };
 
 std::string Hex(std::uint8_t byte) {
@@ -34,7 +34,7 @@ Diagnostic At(const TrackState& state, std::size_t offset, std::string what) {
 }
 
 // A warning of `kind` at `offset`; `what` builds its text only when it is
-// kept. A survey warns of nothing: the read after it does.
+// kept. A read warns of nothing: the survey before it did.
 template <class What>
 void Warn(TrackState& state, std::string_view kind, std::size_t offset, What what) {
   if (state.warnings) state.warnings->Add(kind, [&] { return At(state, offset, what()); });
@@ -44,7 +44,7 @@ void Warn(TrackState& state, std::string_view kind, std::size_t offset, What wha
 // stored; a survey counts it instead.
 bool StoresInfo(TrackState& state, int channel) {
   if (state.survey) {
-    ++state.survey->infos[channel < 0 ? kMetaChannel : channel];
+    ++state.survey->survey.infos[channel < 0 ? kMetaChannel : channel];
     return false;
   }
   return state.keep.Keeps(channel);
@@ -70,7 +70,7 @@ std::string_view TextEventName(std::uint8_t type) {
 
 void ReadTempo(TrackState& state, std::uint64_t ticks, const std::uint8_t* data,
                std::uint32_t size, std::size_t offset) {
-  if (state.survey) return;
+  if (!state.survey) return;
   if (size != 3) {
     Warn(state, "tempo size", offset, [&] { return "tempo event of " + std::to_string(size) + " bytes ignored"; });
     return;
@@ -80,7 +80,7 @@ void ReadTempo(TrackState& state, std::uint64_t ticks, const std::uint8_t* data,
     Warn(state, "zero tempo", offset, [] { return "tempo of 0 microseconds per quarter note ignored"; });
     return;
   }
-  state.out->tempos.push_back(TempoEvent{ticks, us});
+  state.survey->tempos.push_back(TempoEvent{ticks, us});
 }
 
 std::string TimeSignatureText(const std::uint8_t* data) {
@@ -139,8 +139,8 @@ ReadStatus ReadSysexEvent(ByteCursor& in, Diagnostic* error) {
 
 void NoteOn(TrackState& state, int channel, int key, int velocity, std::uint64_t ticks) {
   if (state.survey) {
-    state.survey->note_channels |= static_cast<std::uint16_t>(1u << channel);
-    ++state.survey->notes;
+    state.survey->survey.note_channels |= static_cast<std::uint16_t>(1u << channel);
+    ++state.survey->survey.notes;
     return;
   }
   TrackItem item;
@@ -309,7 +309,6 @@ bool ReadEvents(ByteCursor in, TrackState& state, Diagnostic* error) {
     ticks += delta_ticks;
   }
   if (state.out) {
-    state.out->end_ticks = ticks;
     // Notes still sounding when the track ends are closed there.
     for (std::uint32_t item : state.pairing->Sounding()) state.out->items[item].end_ticks = ticks;
   }
@@ -318,24 +317,32 @@ bool ReadEvents(ByteCursor in, TrackState& state, Diagnostic* error) {
 
 }  // namespace
 
-bool SurveyTrack(ByteCursor in, int track, TrackSurvey* survey, Diagnostic* error) {
-  *survey = TrackSurvey{};
+bool SurveyTrack(ByteCursor in, int track, TrackData* out, Warnings* warnings, Diagnostic* error) {
+  out->survey = TrackSurvey{};
+  out->tempos.clear();
   TrackState state;
   state.track = track;
-  state.survey = survey;
+  state.survey = out;
+  state.warnings = warnings;
   return ReadEvents(in, state, error);
 }
 
-bool ReadTrack(ByteCursor in, int track, const TrackSurvey& survey, const TrackKeep& keep,
-               NotePairing& pairing, TrackData* out, Warnings* warnings, Diagnostic* error) {
-  TrackState state{track, 0, nullptr, keep, &pairing, out, warnings};
+void ReadTrackEvents(ByteCursor in, const TrackSurvey& survey, const TrackKeep& keep, NotePairing& pairing,
+                     TrackEvents* out) {
+  TrackState state;
+  state.keep = keep;
+  state.pairing = &pairing;
+  state.out = out;
   pairing.Reset();
+  out->items.clear();
+  out->texts.clear();
   std::uint64_t kept = survey.notes;
   for (int channel = -1; channel < 16; ++channel) {
     if (keep.Keeps(channel)) kept += survey.infos[channel < 0 ? kMetaChannel : channel];
   }
   out->items.reserve(static_cast<std::size_t>(kept));
-  return ReadEvents(in, state, error);
+  Diagnostic unused;  // the survey found every byte readable
+  ReadEvents(in, state, &unused);
 }
 
 }  // namespace midinote

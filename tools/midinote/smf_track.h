@@ -42,18 +42,8 @@ class NotePairing {
   std::vector<int> used_;  // queues touched since Reset, so Reset stays cheap
 };
 
-// What a first pass over a track's events finds: which channels play notes
-// and how many events each channel (and the meta events, as channel 16)
-// holds. The listing shows a track's events only when it has notes, so
-// the second pass keeps no more than that.
-struct TrackSurvey {
-  std::uint16_t note_channels = 0;  // bit c: channel c has a note
-  std::uint64_t notes = 0;
-  std::uint64_t infos[17] = {};     // info events by channel, meta events last
-};
-
-// Which events the second pass keeps (tempo events are always kept): every
-// event of a track with notes when tracks are chunks; when the channels of
+// Which events the second pass keeps (the first one keeps the tempo events):
+// every event of a track with notes when tracks are chunks; when the channels of
 // one chunk are the tracks, the events of the channels with notes and the
 // meta events, if any channel has notes.
 struct TrackKeep {
@@ -65,18 +55,18 @@ struct TrackKeep {
   bool Keeps(int channel) const { return channel < 0 ? meta : (channels >> channel) & 1; }
 };
 
-// The first pass over one MTrk chunk (`in` spans its data): counts, and
-// false with `error` set for bytes that cannot be MIDI, as ReadTrack would.
-// Warns of nothing: the second pass does.
-bool SurveyTrack(ByteCursor in, int track, TrackSurvey* survey, Diagnostic* error);
+// The first pass over one MTrk chunk (`in` spans its data): fills the
+// survey and the tempo events of `out`, and warns of the repairs the reading
+// makes (data that ends inside an event, a missing End of Track: notes still
+// sounding end at the last event read; tempo events that set no tempo).
+// Bytes that cannot be MIDI give false with `error` set. `track` is the
+// 1-based chunk number used in diagnostics.
+bool SurveyTrack(ByteCursor in, int track, TrackData* out, Warnings* warnings, Diagnostic* error);
 
-// Reads the events of one MTrk chunk (`in` spans its data) into `out`,
-// keeping the notes and the info events that `keep` names. `track` is the
-// 1-based chunk number used in diagnostics. Data that ends inside an event,
-// or a missing End of Track, is repaired with a warning: notes still
-// sounding end at the last event read. Bytes that cannot be MIDI give false
-// with `error` set.
-bool ReadTrack(ByteCursor in, int track, const TrackSurvey& survey, const TrackKeep& keep,
-               NotePairing& pairing, TrackData* out, Warnings* warnings, Diagnostic* error);
+// The second pass over a chunk that SurveyTrack read (`in` spans its data):
+// its notes and the info events that `keep` names, into `out` (reusing its
+// storage).
+void ReadTrackEvents(ByteCursor in, const TrackSurvey& survey, const TrackKeep& keep, NotePairing& pairing,
+                     TrackEvents* out);
 
 }  // namespace midinote

@@ -11,9 +11,8 @@ namespace {
 constexpr int kAllChannels = -2;
 
 bool HasNotes(const TrackData& track, int channel) {
-  return std::any_of(track.items.begin(), track.items.end(), [channel](const TrackItem& item) {
-    return item.kind == ItemKind::kNote && (channel == kAllChannels || item.channel == channel);
-  });
+  const std::uint16_t channels = track.survey.note_channels;
+  return channel == kAllChannels ? channels != 0 : (channels >> channel) & 1;
 }
 
 // Tempo events of the given chunks, by tick; at the same tick, in chunk order.
@@ -36,9 +35,29 @@ Record TempoChangeOf(const TempoEvent& tempo, const TempoMap& map) {
   return record;
 }
 
+// A note or an info record of a chunk's item; an info's text is the one
+// the track lists next.
+Record RecordOf(const TrackItem& item, std::uint32_t text, const TempoMap& map) {
+  Record record;
+  record.start_ms = map.Ms(item.start_ticks);
+  record.item = item.kind;
+  record.key = item.key;
+  record.channel = item.channel;
+  if (item.kind == ItemKind::kNote) {
+    record.kind = RecordKind::kNote;
+    record.velocity = item.velocity;
+    record.end_ms = map.Ms(item.end_ticks);
+  } else {
+    record.kind = RecordKind::kInfo;
+    record.text = text;
+  }
+  return record;
+}
+
 }  // namespace
 
-TrackLister::TrackLister(SmfFile file, Warnings* warnings) : file_(std::move(file)) {
+TrackLister::TrackLister(std::vector<std::uint8_t> bytes, SmfFile file, Warnings* warnings)
+    : bytes_(std::move(bytes)), file_(std::move(file)) {
   info_.header = file_.header;
   info_.chunk_count = static_cast<int>(file_.tracks.size());
   info_.by_channel = file_.header.format == 0 && file_.tracks.size() == 1;
@@ -47,10 +66,6 @@ TrackLister::TrackLister(SmfFile file, Warnings* warnings) : file_(std::move(fil
       return Diagnostic{"format 0 file holds " + std::to_string(file_.tracks.size()) + " tracks; read as format 1",
                         "MThd", 0, 8};
     });
-  }
-  for (const TrackData& track : file_.tracks) {
-    text_base_.push_back(static_cast<std::uint32_t>(texts_.size()));
-    texts_.insert(texts_.end(), track.texts.begin(), track.texts.end());
   }
   std::vector<int> together;
   for (int chunk = 0; chunk < info_.chunk_count; ++chunk) {
@@ -100,31 +115,22 @@ bool TrackLister::Takes(const Source& source, const TrackItem& item) const {
   return source.first_of_sequence && item.channel < 0;
 }
 
-Record TrackLister::RecordOf(const TrackItem& item, int chunk, const TempoMap& map) const {
-  Record record;
-  record.start_ms = map.Ms(item.start_ticks);
-  record.item = item.kind;
-  record.key = item.key;
-  record.channel = item.channel;
-  if (item.kind == ItemKind::kNote) {
-    record.kind = RecordKind::kNote;
-    record.velocity = item.velocity;
-    record.end_ms = map.Ms(item.end_ticks);
-  } else {
-    record.kind = RecordKind::kInfo;
-    record.text = text_base_[chunk] + item.text;
-  }
-  return record;
-}
-
 int TrackLister::UnnamedChannel(const Source& source) const {
   int program_channel = -1;  // of the track's first program change
-  for (const TrackItem& item : file_.tracks[source.chunk].items) {
+  for (const TrackItem& item : events_.items) {
     if (!Takes(source, item)) continue;
     if (item.kind == ItemKind::kProgramChange && program_channel < 0) program_channel = item.channel;
     if (item.kind == ItemKind::kNote) return item.channel == program_channel ? -1 : item.channel;
   }
   return -1;
+}
+
+void TrackLister::ReadChunkEvents(int chunk) {
+  if (chunk == events_chunk_) return;
+  const TrackData& data = file_.tracks[chunk];
+  const TrackKeep keep = info_.by_channel ? TrackKeep::ForChannels(data.survey) : TrackKeep::ForChunk(data.survey);
+  ReadTrackEvents(ByteCursor{bytes_.data(), data.data_begin, data.data_end}, data.survey, keep, pairing_, &events_);
+  events_chunk_ = chunk;
 }
 
 // The track's own items merged with the tempo changes it carries; a tempo
@@ -135,31 +141,31 @@ bool TrackLister::Next(ListedTrack* track) {
   const TempoMap& map = maps_[source.sequence];
   static const std::vector<TempoEvent> kNone;
   const std::vector<TempoEvent>& changes = source.first_of_sequence ? changes_[source.sequence] : kNone;
-  const std::vector<TrackItem>& items = file_.tracks[source.chunk].items;
+  ReadChunkEvents(source.chunk);
 
   track->number = source.number;
   track->opening_bpm = maps_.front().OpeningBpm();
   track->records.clear();
-  track->records.reserve(items.size() + changes.size());
+  track->records.reserve(events_.items.size() + changes.size());
+  track->texts.clear();
   track->unnamed_channel = UnnamedChannel(source);
   auto change = changes.begin();
-  for (const TrackItem& item : items) {
+  for (const TrackItem& item : events_.items) {
     if (!Takes(source, item)) continue;
     for (; change != changes.end() && change->ticks <= item.start_ticks; ++change) {
       track->records.push_back(TempoChangeOf(*change, map));
     }
-    track->records.push_back(RecordOf(item, source.chunk, map));
+    const auto text = static_cast<std::uint32_t>(track->texts.size());
+    if (item.kind != ItemKind::kNote) track->texts.push_back(events_.texts[item.text]);
+    track->records.push_back(RecordOf(item, text, map));
   }
   for (; change != changes.end(); ++change) track->records.push_back(TempoChangeOf(*change, map));
-  if (next_ == sources_.size() || sources_[next_].chunk != source.chunk) {
-    std::vector<TrackItem>().swap(file_.tracks[source.chunk].items);
-  }
   return true;
 }
 
-std::size_t TrackLister::ItemCount() const {
+std::size_t TrackLister::NoteCount() const {
   std::size_t count = 0;
-  for (const TrackData& track : file_.tracks) count += track.items.size();
+  for (const TrackData& track : file_.tracks) count += static_cast<std::size_t>(track.survey.notes);
   return count;
 }
 
@@ -168,9 +174,8 @@ ReadResult ReadMidi(std::span<const std::uint8_t> bytes) {
   SmfFile file;
   result.ok = ReadSmf(bytes, &file, &result.warnings, &result.error);
   if (!result.ok) return result;
-  TrackLister lister(std::move(file), &result.warnings);
+  TrackLister lister({bytes.begin(), bytes.end()}, std::move(file), &result.warnings);
   static_cast<SongInfo&>(result.song) = lister.info();
-  result.song.texts = lister.texts();
   ListedTrack track;
   while (lister.Next(&track)) result.song.tracks.push_back(track);
   return result;

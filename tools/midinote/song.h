@@ -7,6 +7,7 @@
 
 #include "diagnostic.h"
 #include "smf.h"
+#include "smf_track.h"
 #include "tempo_map.h"
 
 namespace midinote {
@@ -36,6 +37,7 @@ struct ListedTrack {
   // change does not come before that note and name its channel; else -1.
   // The listing names it, so that a reader knows the channel of the notes.
   int unnamed_channel = -1;
+  std::vector<std::string> texts{};  // of its info records
 };
 
 // What a listing says about the whole file.
@@ -48,7 +50,6 @@ struct SongInfo {
 
 struct Song : SongInfo {
   std::vector<ListedTrack> tracks;  // tracks with notes, by number
-  std::vector<std::string> texts;   // of the info records
 };
 
 struct ReadResult {
@@ -58,25 +59,24 @@ struct ReadResult {
   Warnings warnings;  // repairs made, in both cases
 };
 
-// Turns the chunks of a read file into listed tracks, one at a time, so that
-// a long song needs the memory of one track's records only. Every track that
-// has notes is listed. Tempo changes after the start of a sequence are listed
-// with its first listed track; in format 0, events of no channel go with the
-// first channel listed. A format 0 header followed by several tracks is read
-// as format 1 (with a warning).
+// Turns the chunks of a read file into listed tracks, one at a time: a
+// chunk's events are read from the file's bytes when its first track is
+// listed, so that a long song needs the memory of its bytes and of one
+// chunk's events only. Every track that has notes is listed. Tempo changes
+// after the start of a sequence are listed with its first listed track; in
+// format 0, events of no channel go with the first channel listed. A format
+// 0 header followed by several tracks is read as format 1 (with a warning).
 class TrackLister {
  public:
-  TrackLister(SmfFile file, Warnings* warnings);
+  // `file` is what ReadSmf read from `bytes`.
+  TrackLister(std::vector<std::uint8_t> bytes, SmfFile file, Warnings* warnings);
 
   const SongInfo& info() const { return info_; }
-  const std::vector<std::string>& texts() const { return texts_; }
-  // How many items the chunks hold: no listed track holds more records
-  // beside its tempo changes.
-  std::size_t ItemCount() const;
+  // How many notes the chunks hold: no more are listed.
+  std::size_t NoteCount() const;
 
   // Fills `track` with the next listed track, reusing its storage; false
-  // when every track has been listed. A chunk's items are let go once its
-  // last track is listed, so that a long song is not held twice.
+  // when every track has been listed.
   bool Next(ListedTrack* track);
 
  private:
@@ -91,17 +91,20 @@ class TrackLister {
 
   void AddSequence(const std::vector<int>& chunks);
   bool Takes(const Source& source, const TrackItem& item) const;
-  Record RecordOf(const TrackItem& item, int chunk, const TempoMap& map) const;
   int UnnamedChannel(const Source& source) const;  // see ListedTrack
+  // Reads the events of `chunk` into events_, unless they are there.
+  void ReadChunkEvents(int chunk);
 
+  std::vector<std::uint8_t> bytes_;
   SmfFile file_;
   SongInfo info_;
-  std::vector<std::string> texts_;
-  std::vector<std::uint32_t> text_base_;  // first index in texts_ of each chunk's texts
   std::vector<Source> sources_;
   std::vector<TempoMap> maps_;                    // one per sequence
   std::vector<std::vector<TempoEvent>> changes_;  // tempo changes after tick 0, per sequence
   std::size_t next_ = 0;
+  TrackEvents events_;     // of one chunk, reused
+  int events_chunk_ = -1;  // whose they are
+  NotePairing pairing_;
 };
 
 // Reads a Standard MIDI File held in memory and lists all its tracks.

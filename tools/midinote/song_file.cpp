@@ -39,8 +39,7 @@ SongFile ReadSongFile(const std::filesystem::path& source) {
   Warnings warnings;
   Diagnostic failure;
   const bool readable = ReadSmf(bytes, &file, &warnings, &failure);
-  bytes = {};  // what the listing needs is in `file` now
-  if (readable) song.lister.emplace(std::move(file), &warnings);
+  if (readable) song.lister.emplace(std::move(bytes), std::move(file), &warnings);
   song.warnings = warnings.Lines();
   if (!readable) song.error = source.filename().string() + ": " + failure.Message();
   return song;

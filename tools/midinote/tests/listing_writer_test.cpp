@@ -43,8 +43,7 @@ Song OneTrackSong(std::vector<Record> records, double opening_bpm = 120.0, int n
   song.header.ticks_per_quarter = 480;
   song.chunk_count = 2;
   song.track_count = 1;
-  song.texts = {"Track name\tPiano"};
-  song.tracks.push_back(ListedTrack{number, opening_bpm, std::move(records)});
+  song.tracks.push_back(ListedTrack{number, opening_bpm, std::move(records), -1, {"Track name\tPiano"}});
   return song;
 }
 

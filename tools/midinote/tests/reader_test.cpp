@@ -158,10 +158,10 @@ TEST(ReadMidiTest, OpeningTempoIs120WhenNoneStandsAtTickZero) {
   EXPECT_EQ(NoteRows(result.song), (std::vector<NoteRow>{{1, 60, 0, 1500}}));
 }
 
-std::vector<std::string> InfoTexts(const Song& song, const ListedTrack& track) {
+std::vector<std::string> InfoTexts(const ListedTrack& track) {
   std::vector<std::string> texts;
   for (const Record& record : track.records) {
-    if (record.kind == RecordKind::kInfo) texts.push_back(song.texts[record.text]);
+    if (record.kind == RecordKind::kInfo) texts.push_back(track.texts[record.text]);
   }
   return texts;
 }
@@ -182,10 +182,10 @@ TEST(ReadMidiTest, InfoEventsStayWithTheirTrackAndChannel) {
   ReadResult result = ReadMidi(file);
   ASSERT_TRUE(result.ok);
   ASSERT_EQ(result.song.tracks.size(), 2u);
-  EXPECT_EQ(InfoTexts(result.song, result.song.tracks[0]),
+  EXPECT_EQ(InfoTexts(result.song.tracks[0]),
             (std::vector<std::string>{"Track name\tSong?title", "Lyric\t" + std::string(200, 'x'),
                                       "Program change\tchannel 2\tprogram 5", "Time signature\t6/8"}));
-  EXPECT_TRUE(InfoTexts(result.song, result.song.tracks[1]).empty());
+  EXPECT_TRUE(InfoTexts(result.song.tracks[1]).empty());
 }
 
 // The reader keeps only what the listing can show, so that a file of
@@ -205,11 +205,13 @@ TEST(ReadSmfTest, KeepsOnlyTheEventsTheListingShows) {
   const struct {
     std::string what;
     Bytes file;
+    bool by_channel;  // the channels are the tracks
     std::vector<std::size_t> items, texts, tempos;  // of each chunk
   } cases[] = {
-      {"format 1", Smf(1, 96, {no_notes.End(), channels}), {0, 4}, {0, 3}, {1, 0}},
-      {"format 0 of one chunk", Smf(0, 96, {channels}), {3}, {2}, {0}},
-      {"format 0 of two chunks, read as format 1", Smf(0, 96, {channels, no_notes.End()}), {4, 0}, {3, 0}, {0, 1}},
+      {"format 1", Smf(1, 96, {no_notes.End(), channels}), false, {0, 4}, {0, 3}, {1, 0}},
+      {"format 0 of one chunk", Smf(0, 96, {channels}), true, {3}, {2}, {0}},
+      {"format 0 of two chunks, read as format 1", Smf(0, 96, {channels, no_notes.End()}), false, {4, 0}, {3, 0},
+       {0, 1}},
   };
   for (const auto& c : cases) {
     SmfFile file;
@@ -217,9 +219,14 @@ TEST(ReadSmfTest, KeepsOnlyTheEventsTheListingShows) {
     Diagnostic error;
     ASSERT_TRUE(ReadSmf(c.file, &file, &warnings, &error)) << c.what;
     std::vector<std::size_t> items, texts, tempos;
+    NotePairing pairing;
+    TrackEvents events;  // reused as the lister reuses it
     for (const TrackData& track : file.tracks) {
-      items.push_back(track.items.size());
-      texts.push_back(track.texts.size());
+      const TrackKeep keep = c.by_channel ? TrackKeep::ForChannels(track.survey) : TrackKeep::ForChunk(track.survey);
+      ReadTrackEvents(ByteCursor{c.file.data(), track.data_begin, track.data_end}, track.survey, keep, pairing,
+                      &events);
+      items.push_back(events.items.size());
+      texts.push_back(events.texts.size());
       tempos.push_back(track.tempos.size());
     }
     EXPECT_EQ(items, c.items) << c.what;
@@ -236,7 +243,7 @@ TEST(ReadMidiTest, TracksWithoutNotesAreNotListed) {
   ASSERT_TRUE(result.ok);
   ASSERT_EQ(result.song.tracks.size(), 1u);
   EXPECT_EQ(result.song.tracks[0].number, 3);
-  EXPECT_EQ(InfoTexts(result.song, result.song.tracks[0]),
+  EXPECT_EQ(InfoTexts(result.song.tracks[0]),
             (std::vector<std::string>{"Track name\tPiano"}));
 }
 
