@@ -115,42 +115,46 @@ std::vector<uint32_t> StableRunOrder(const std::vector<T>& items, Less less) {
   return StableRunOrder(items, {{0, static_cast<uint32_t>(items.size())}}, less);
 }
 
-// Merges runs of whole-number keys, each run in order, into the order of a
-// stable sort of the runs taken one after the other: calls take(run, i)
-// for item i of run `run`, earliest first, an item of an earlier run first
-// on equal keys. A loser tree of the runs' next keys: each item costs
-// log2(runs) comparisons of two numbers.
+// Merges runs of whole-number keys (below 2^64 - 1), each run in order,
+// into the order of a stable sort of the runs taken one after the other:
+// calls take(run, i) for item i of run `run`, earliest first, an item of an
+// earlier run first on equal keys. A loser tree of the runs' next keys, held
+// in its nodes: each item costs log2(runs) comparisons of two numbers.
 template <class Take>
 void MergeSortedRuns(const std::vector<std::span<const uint64_t>>& runs, Take take) {
-  constexpr uint64_t kDone = ~uint64_t{0};  // the key of a run that has ended, above every real key
+  constexpr uint64_t kDone = ~uint64_t{0};  // the key of a run that has ended
+  struct Player {
+    uint64_t key;
+    size_t run;
+  };
+  // Without branches: which run comes next is as good as random.
+  const auto beats = [](const Player& a, const Player& b) {
+    return (a.key < b.key) | ((a.key == b.key) & (a.run < b.run));
+  };
   size_t leaves = 1;
   while (leaves < runs.size()) leaves *= 2;
-  std::vector<uint64_t> next(leaves, kDone);  // each run's next key
-  std::vector<size_t> at(leaves, 0);
-  for (size_t r = 0; r < runs.size(); ++r) {
-    if (!runs[r].empty()) next[r] = runs[r].front();
+  // Node n >= 1 plays the winners of nodes 2n and 2n + 1 and keeps the
+  // loser; leaf r is node leaves + r.
+  std::vector<Player> winner(2 * leaves);
+  for (size_t r = 0; r < leaves; ++r) {
+    winner[leaves + r] = {r < runs.size() && !runs[r].empty() ? runs[r].front() : kDone, r};
   }
-  // Without branches: which run comes next is as good as random.
-  const auto beats = [&next](size_t a, size_t b) {
-    return (next[a] < next[b]) | ((next[a] == next[b]) & (a < b));
-  };
-  // loser[n] for n >= 1 holds the loser of the match at node n (leaf r is
-  // node leaves + r, node n plays the winners of 2n and 2n + 1).
-  std::vector<size_t> loser(leaves);
-  std::vector<size_t> winner(2 * leaves);
-  for (size_t r = 0; r < leaves; ++r) winner[leaves + r] = r;
+  std::vector<Player> loser(leaves);
   for (size_t n = leaves - 1; n >= 1; --n) {
-    const size_t a = winner[2 * n], b = winner[2 * n + 1];
-    winner[n] = beats(b, a) ? b : a;
-    loser[n] = winner[n] == a ? b : a;
+    const Player a = winner[2 * n], b = winner[2 * n + 1];
+    const bool second = beats(b, a);
+    winner[n] = second ? b : a;
+    loser[n] = second ? a : b;
   }
-  size_t top = leaves == 1 ? 0 : winner[1];
-  while (next[top] != kDone) {
-    take(top, at[top]);
-    const size_t i = ++at[top];
-    next[top] = i < runs[top].size() ? runs[top][i] : kDone;
-    for (size_t n = (leaves + top) / 2; n >= 1; n /= 2) {
-      const size_t other = loser[n];
+  std::vector<size_t> at(runs.size(), 0);
+  Player top = winner[1];
+  while (top.key != kDone) {
+    const size_t run = top.run;
+    const size_t i = at[run]++;
+    take(run, i);
+    top.key = i + 1 < runs[run].size() ? runs[run][i + 1] : kDone;
+    for (size_t n = (leaves + run) / 2; n >= 1; n /= 2) {
+      const Player other = loser[n];
       const bool swapped = beats(other, top);
       loser[n] = swapped ? top : other;
       top = swapped ? other : top;

@@ -216,7 +216,7 @@ ReadStatus ReadEvent(ByteCursor& in, TrackState& state, std::uint64_t ticks, boo
 
 }  // namespace
 
-ReadStatus ReadVariableLength(ByteCursor& in, std::uint32_t* value, Diagnostic* error) {
+ReadStatus ReadAnyVariableLength(ByteCursor& in, std::uint32_t* value, Diagnostic* error) {
   std::size_t offset = in.pos;
   std::uint32_t v = 0;
   for (int i = 0; i < 4; ++i) {
@@ -236,28 +236,6 @@ ReadStatus ReadVariableLength(ByteCursor& in, std::uint32_t* value, Diagnostic* 
 void NotePairing::Reset() {
   for (int index : used_) queues_[index] = Queue{};
   used_.clear();
-}
-
-void NotePairing::Start(int channel, int key, std::uint32_t item) {
-  int index = channel * 128 + key;
-  Queue& queue = queues_[index];
-  if (!queue.in_used) {
-    queue.in_used = true;
-    used_.push_back(index);
-  }
-  queue.items.push_back(item);
-}
-
-bool NotePairing::Stop(int channel, int key, std::uint32_t* item) {
-  Queue& queue = queues_[channel * 128 + key];
-  if (queue.head == queue.items.size()) return false;
-  *item = queue.items[queue.head++];
-  if (queue.head == queue.items.size()) {
-    // Empty again: rewind so the queue does not grow with the track.
-    queue.items.clear();
-    queue.head = 0;
-  }
-  return true;
 }
 
 std::vector<std::uint32_t> NotePairing::Sounding() const {

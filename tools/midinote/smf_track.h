@@ -18,7 +18,16 @@ enum class ReadStatus {
 
 // Reads a variable-length number of at most 4 bytes. On kError, `error`
 // holds the reason and offset (chunk and track are left for the caller).
-ReadStatus ReadVariableLength(ByteCursor& in, std::uint32_t* value, Diagnostic* error);
+ReadStatus ReadAnyVariableLength(ByteCursor& in, std::uint32_t* value, Diagnostic* error);
+
+// The same, inline for the numbers of one byte that most delta times are.
+inline ReadStatus ReadVariableLength(ByteCursor& in, std::uint32_t* value, Diagnostic* error) {
+  if (in.pos < in.end && in.file[in.pos] < 0x80) {
+    *value = in.file[in.pos++];
+    return ReadStatus::kOk;
+  }
+  return ReadAnyVariableLength(in, value, error);
+}
 
 // Pairs note-ons with note-offs per (channel, key), first in first out, so
 // that overlapping notes of the same key end in the order they started.
@@ -26,9 +35,27 @@ class NotePairing {
  public:
   // Forgets every sounding note.
   void Reset();
-  void Start(int channel, int key, std::uint32_t item);
+  void Start(int channel, int key, std::uint32_t item) {
+    const int index = channel * 128 + key;
+    Queue& queue = queues_[index];
+    if (!queue.in_used) {
+      queue.in_used = true;
+      used_.push_back(index);
+    }
+    queue.items.push_back(item);
+  }
   // Takes the oldest sounding note of (channel, key); false if none sounds.
-  bool Stop(int channel, int key, std::uint32_t* item);
+  bool Stop(int channel, int key, std::uint32_t* item) {
+    Queue& queue = queues_[channel * 128 + key];
+    if (queue.head == queue.items.size()) return false;
+    *item = queue.items[queue.head++];
+    if (queue.head == queue.items.size()) {
+      // Empty again: rewind so the queue does not grow with the track.
+      queue.items.clear();
+      queue.head = 0;
+    }
+    return true;
+  }
   // The items of every note still sounding.
   std::vector<std::uint32_t> Sounding() const;
 
