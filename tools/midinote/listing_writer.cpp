@@ -1,7 +1,6 @@
 #include "listing_writer.h"
 
 #include <charconv>
-#include <cmath>
 
 #include "printable_text.h"
 
@@ -56,15 +55,13 @@ void AppendNoteName(std::string& out, int key) {
 
 // The opening tempo in tenths of a bpm as the "Tempo" line shows it.
 long long ListingRules::OpeningTenths(double bpm) {
-  long long tenths = std::llround(bpm * 10);
+  long long tenths = RoundHalfAway(bpm * 10);
   if (tenths > kMaxTenthsBpm) {
     ++stats_.clamped_tempos;
     tenths = 9990;
   }
   return tenths;
 }
-
-long long ListingRules::Rounded(double real_ms) const { return std::llround(ListedMs(real_ms)); }
 
 // Keys 0-11 lie below octave 0 and have no one-digit name; durations past six
 // digits cannot be read back. Both are listed as Info lines instead.

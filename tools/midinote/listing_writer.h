@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -30,6 +29,15 @@ constexpr long kMaxListedDuration = 999999;  // six digits
 // its times are the real ones times W / 120, and every song plays at its own
 // speed.
 constexpr long kTimeBaseBpm = 120;
+
+// The nearest whole number, halves away from zero, as std::llround gives it,
+// for magnitudes below 2^63 (the listing's times and tempos lie far below);
+// inline, since every note rounds two times.
+inline long long RoundHalfAway(double x) {
+  const auto whole = static_cast<long long>(x);  // toward zero
+  const double rest = x - static_cast<double>(whole);  // exact
+  return whole + (rest >= 0.5 ? 1 : 0) - (rest <= -0.5 ? 1 : 0);
+}
 
 // One line of the listing as the listing rules decide it, before any text:
 // its kind and the values its fields show.
@@ -66,7 +74,7 @@ class ListingRules {
  private:
   long long OpeningTenths(double bpm);
   double ListedMs(double real_ms) const { return real_ms * time_base_bpm_ / kTimeBaseBpm; }
-  long long Rounded(double real_ms) const;
+  long long Rounded(double real_ms) const { return RoundHalfAway(ListedMs(real_ms)); }
   ListedLine NoteLine(const Record& note, int track);
 
   ListingStats stats_;
@@ -138,7 +146,7 @@ void ListingRules::Track(const ListedTrack& track, Visit line) {
       listed = NoteLine(record, track.number);
     } else if (record.kind == RecordKind::kTempoChange) {
       listed.kind = LineKind::kTempoChange;
-      listed.tenths = std::llround(record.bpm * 10);
+      listed.tenths = RoundHalfAway(record.bpm * 10);
     }
     line(listed);
   }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 namespace midinote::test {
@@ -27,6 +28,16 @@ Record TempoChange(double ms, double bpm) {
   record.start_ms = ms;
   record.bpm = bpm;
   return record;
+}
+
+// Halves away from zero, the doubles next to them, and values where a
+// rounding by adding 0.5 would go wrong, as std::llround rounds them.
+TEST(RoundHalfAway, RoundsAsLlround) {
+  for (const double x : {0.0, -0.0, 0.5, -0.5, 1.5, 2.5, -2.5, 0.49999999999999994, -0.49999999999999994,
+                         std::nextafter(0.5, 1.0), 4503599627370495.5, 4503599627370497.0, -4503599627370497.0,
+                         1e12 + 0.5, 1e12 - 0.5000001, 9.2e18, -9.2e18}) {
+    EXPECT_EQ(RoundHalfAway(x), std::llround(x)) << x;
+  }
 }
 
 Record Info(double ms, std::uint32_t text) {
