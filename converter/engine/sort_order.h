@@ -119,39 +119,45 @@ std::vector<uint32_t> StableRunOrder(const std::vector<T>& items, Less less) {
 // into the order of a stable sort of the runs taken one after the other:
 // calls take(run, i) for item i of run `run`, earliest first, an item of an
 // earlier run first on equal keys. A loser tree of the runs' next keys, held
-// in its nodes: each item costs log2(runs) comparisons.
+// in its nodes: each item costs log2(runs) comparisons of two numbers.
 template <class Take>
 void MergeSortedRuns(const std::vector<std::span<const uint64_t>>& runs, Take take) {
   constexpr uint64_t kDone = ~uint64_t{0};  // the key of a run that has ended
-  // A run's next key, then the run: the order in which the runs' items come.
-  using Rank = unsigned __int128;
-  const auto rank = [](uint64_t key, size_t run) { return Rank{key} << 64 | run; };
+  struct Player {
+    uint64_t key;
+    size_t run;
+  };
+  // Without branches: which run comes next is as good as random.
+  const auto beats = [](const Player& a, const Player& b) {
+    return (a.key < b.key) | ((a.key == b.key) & (a.run < b.run));
+  };
   size_t leaves = 1;
   while (leaves < runs.size()) leaves *= 2;
   // Node n >= 1 plays the winners of nodes 2n and 2n + 1 and keeps the
   // loser; leaf r is node leaves + r.
-  std::vector<Rank> winner(2 * leaves);
+  std::vector<Player> winner(2 * leaves);
   for (size_t r = 0; r < leaves; ++r) {
-    winner[leaves + r] = rank(r < runs.size() && !runs[r].empty() ? runs[r].front() : kDone, r);
+    winner[leaves + r] = {r < runs.size() && !runs[r].empty() ? runs[r].front() : kDone, r};
   }
-  std::vector<Rank> loser(leaves);
+  std::vector<Player> loser(leaves);
   for (size_t n = leaves - 1; n >= 1; --n) {
-    winner[n] = std::min(winner[2 * n], winner[2 * n + 1]);
-    loser[n] = std::max(winner[2 * n], winner[2 * n + 1]);
+    const Player a = winner[2 * n], b = winner[2 * n + 1];
+    const bool second = beats(b, a);
+    winner[n] = second ? b : a;
+    loser[n] = second ? a : b;
   }
   std::vector<size_t> at(runs.size(), 0);
-  Rank top = winner[1];
-  while (static_cast<uint64_t>(top >> 64) != kDone) {
-    const auto run = static_cast<size_t>(top);
+  Player top = winner[1];
+  while (top.key != kDone) {
+    const size_t run = top.run;
     const size_t i = at[run]++;
     take(run, i);
-    top = rank(i + 1 < runs[run].size() ? runs[run][i + 1] : kDone, run);
+    top.key = i + 1 < runs[run].size() ? runs[run][i + 1] : kDone;
     for (size_t n = (leaves + run) / 2; n >= 1; n /= 2) {
-      // Swaps the two when the loser kept comes first, without a branch:
-      // which run comes next is as good as random.
-      const Rank swap = (loser[n] ^ top) & -Rank{loser[n] < top};
-      top ^= swap;
-      loser[n] ^= swap;
+      const Player other = loser[n];
+      const bool swapped = beats(other, top);
+      loser[n] = swapped ? top : other;
+      top = swapped ? other : top;
     }
   }
 }

@@ -160,23 +160,17 @@ void NoteOff(TrackState& state, int channel, int key, std::uint64_t ticks) {
   if (state.pairing->Stop(channel, key, &item)) state.out->items[item].end_ticks = ticks;
 }
 
-// A channel message whose status byte is `status` (given or running); reads
-// its data bytes.
-ReadStatus ReadChannelEvent(ByteCursor& in, TrackState& state, std::uint8_t status,
-                            std::uint64_t ticks, Diagnostic* error) {
-  int kind = status & 0xf0;
-  int channel = status & 0x0f;
-  int size = (kind == 0xc0 || kind == 0xd0) ? 1 : 2;
-  std::uint8_t data[2] = {0, 0};
-  for (int i = 0; i < size; ++i) {
-    if (!in.ReadByte(&data[i])) return ReadStatus::kCut;
-    if (data[i] >= 0x80) {
-      *error = At(state, in.pos - 1,
-                  "status byte " + Hex(data[i]) + " where a data byte of " + Hex(status) +
-                      " was expected");
-      return ReadStatus::kError;
-    }
-  }
+// How many data bytes a channel message of `status` has.
+int DataBytes(std::uint8_t status) {
+  const int kind = status & 0xf0;
+  return kind == 0xc0 || kind == 0xd0 ? 1 : 2;
+}
+
+// A channel message of `status` with its data bytes (the second is 0 when
+// it has one).
+void TakeChannelMessage(TrackState& state, std::uint8_t status, const std::uint8_t* data, std::uint64_t ticks) {
+  const int kind = status & 0xf0;
+  const int channel = status & 0x0f;
   if (kind == 0x90 && data[1] > 0) {
     NoteOn(state, channel, data[0], data[1], ticks);
   } else if (kind == 0x80 || kind == 0x90) {
@@ -187,13 +181,30 @@ ReadStatus ReadChannelEvent(ByteCursor& in, TrackState& state, std::uint8_t stat
                 std::to_string(data[0]),
             data[0]);
   }
+}
+
+// A channel message whose status byte is `status` (given or running); reads
+// its data bytes.
+ReadStatus ReadChannelEvent(ByteCursor& in, TrackState& state, std::uint8_t status,
+                            std::uint64_t ticks, Diagnostic* error) {
+  std::uint8_t data[2] = {0, 0};
+  for (int i = 0; i < DataBytes(status); ++i) {
+    if (!in.ReadByte(&data[i])) return ReadStatus::kCut;
+    if (data[i] >= 0x80) {
+      *error = At(state, in.pos - 1,
+                  "status byte " + Hex(data[i]) + " where a data byte of " + Hex(status) +
+                      " was expected");
+      return ReadStatus::kError;
+    }
+  }
+  TakeChannelMessage(state, status, data, ticks);
   return ReadStatus::kOk;
 }
 
-// One event after its delta time. Meta and sysex events keep the running
-// status: files that rely on that are common.
-ReadStatus ReadEvent(ByteCursor& in, TrackState& state, std::uint64_t ticks, bool* end_of_track,
-                     Diagnostic* error) {
+// One event after its delta time, whatever it is. Meta and sysex events
+// keep the running status: files that rely on that are common.
+ReadStatus ReadAnyEvent(ByteCursor& in, TrackState& state, std::uint64_t ticks, bool* end_of_track,
+                        Diagnostic* error) {
   std::uint8_t status = 0;
   if (!in.ReadByte(&status)) return ReadStatus::kCut;
   if (status < 0x80) {
@@ -212,6 +223,30 @@ ReadStatus ReadEvent(ByteCursor& in, TrackState& state, std::uint64_t ticks, boo
   }
   state.running_status = status;
   return ReadChannelEvent(in, state, status, ticks, error);
+}
+
+// The same, with the events that most of a song is made of, channel
+// messages whose bytes are all there, read inline.
+ReadStatus ReadEvent(ByteCursor& in, TrackState& state, std::uint64_t ticks, bool* end_of_track,
+                     Diagnostic* error) {
+  if (in.Remaining() >= 3) {  // the longest channel message
+    const std::uint8_t* bytes = in.file + in.pos;
+    const bool running = bytes[0] < 0x80;
+    const std::uint8_t status = running ? state.running_status : bytes[0];
+    if (status >= 0x80 && status < 0xf0) {  // a running status of 0 is none
+      const std::uint8_t* data = bytes + (running ? 0 : 1);
+      const int size = DataBytes(status);
+      const std::uint8_t second = size == 2 ? data[1] : 0;
+      if (((data[0] | second) & 0x80) == 0) {
+        in.pos += static_cast<std::size_t>(data - bytes + size);
+        state.running_status = status;
+        const std::uint8_t message[2] = {data[0], second};
+        TakeChannelMessage(state, status, message, ticks);
+        return ReadStatus::kOk;
+      }
+    }
+  }
+  return ReadAnyEvent(in, state, ticks, end_of_track, error);
 }
 
 }  // namespace
