@@ -63,20 +63,17 @@ long long ListingRules::OpeningTenths(double bpm) {
   return tenths;
 }
 
-// Keys 0-11 lie below octave 0 and have no one-digit name; durations past six
-// digits cannot be read back. Both are listed as Info lines instead.
-ListedLine ListingRules::NoteLine(const Record& note, int track) {
-  ListedLine line{LineKind::kNote, track, Rounded(note.start_ms)};
-  line.record = &note;
-  line.duration = Rounded(note.end_ms) - line.ms;
-  const bool named = note.key >= 12;
+// The line of a note, `line` holding its record and rounded start, that
+// ends at `end_ms` (rounded). Keys 0-11 lie below octave 0 and have no
+// one-digit name; durations past six digits cannot be read back. Both are
+// listed as Info lines instead.
+void ListingRules::MakeNoteLine(ListedLine& line, long long end_ms) {
+  line.duration = end_ms - line.ms;
+  const bool named = line.record->key >= 12;
   const bool fits = line.duration <= kMaxListedDuration;
-  if (!named || !fits) {
-    stats_.unnamed_keys += named ? 0 : 1;
-    stats_.long_notes += fits ? 0 : 1;
-    line.kind = LineKind::kUnlistedNote;
-  }
-  return line;
+  line.kind = named && fits ? LineKind::kNote : LineKind::kUnlistedNote;
+  stats_.unnamed_keys += named ? 0 : 1;
+  stats_.long_notes += fits ? 0 : 1;
 }
 
 void ListingWriter::Header(const SongInfo& info, std::string_view source_name) {

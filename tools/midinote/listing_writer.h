@@ -74,8 +74,7 @@ class ListingRules {
  private:
   long long OpeningTenths(double bpm);
   double ListedMs(double real_ms) const { return real_ms * time_base_bpm_ / kTimeBaseBpm; }
-  long long Rounded(double real_ms) const { return RoundHalfAway(ListedMs(real_ms)); }
-  ListedLine NoteLine(const Record& note, int track);
+  void MakeNoteLine(ListedLine& line, long long end_ms);
 
   ListingStats stats_;
   long time_base_bpm_ = kTimeBaseBpm;  // W of the track being listed
@@ -128,11 +127,13 @@ void ListingRules::Track(const ListedTrack& track, Visit line) {
   line(tempo);
   int channel = -1;  // of the notes listed so far; -1 before the first
   for (const Record& record : track.records) {
-    if (ListedMs(record.start_ms) > kMaxListedMs || ListedMs(record.end_ms) > kMaxListedMs) {
+    const double start_ms = ListedMs(record.start_ms);
+    const double end_ms = ListedMs(record.end_ms);
+    if (start_ms > kMaxListedMs || end_ms > kMaxListedMs) {
       ++stats_.late_events;
       continue;
     }
-    ListedLine listed{LineKind::kInfo, track.number, Rounded(record.start_ms)};
+    ListedLine listed{LineKind::kInfo, track.number, RoundHalfAway(start_ms)};
     listed.record = &record;
     if (record.kind == RecordKind::kNote) {
       // The first note's channel is named unless the first program change
@@ -143,7 +144,7 @@ void ListingRules::Track(const ListedTrack& track, Visit line) {
         line(named);
       }
       channel = record.channel;
-      listed = NoteLine(record, track.number);
+      MakeNoteLine(listed, RoundHalfAway(end_ms));
     } else if (record.kind == RecordKind::kTempoChange) {
       listed.kind = LineKind::kTempoChange;
       listed.tenths = RoundHalfAway(record.bpm * 10);

@@ -32,14 +32,10 @@ TempoMap::TempoMap(const FileHeader& header, const std::vector<TempoEvent>& temp
   }
 }
 
-double TempoMap::Ms(std::uint64_t ticks) const {
-  const auto later = [](std::uint64_t t, const Segment& s) { return t < s.ticks; };
-  // Most songs keep one tempo: their map is one segment.
-  const auto after = segments_.size() == 1 ? segments_.end()
-                                           : std::upper_bound(segments_.begin(), segments_.end(), ticks, later);
-  const Segment& segment = *(after - 1);
-  return segment.ms +
-         static_cast<double>(ticks - segment.ticks) * segment.ms_numerator / segment.ms_denominator;
+const TempoMap::Segment& TempoMap::SegmentOf(std::uint64_t ticks) const {
+  const auto after = std::upper_bound(segments_.begin(), segments_.end(), ticks,
+                                      [](std::uint64_t t, const Segment& s) { return t < s.ticks; });
+  return *(after - 1);
 }
 
 }  // namespace midinote

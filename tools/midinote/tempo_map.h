@@ -21,7 +21,13 @@ class TempoMap {
   // one holds.
   TempoMap(const FileHeader& header, const std::vector<TempoEvent>& tempos);
 
-  double Ms(std::uint64_t ticks) const;
+  // Inline, since a note needs two: most songs keep one tempo, their map
+  // one segment.
+  double Ms(std::uint64_t ticks) const {
+    const Segment& segment = segments_.size() == 1 ? segments_.front() : SegmentOf(ticks);
+    return segment.ms +
+           static_cast<double>(ticks - segment.ticks) * segment.ms_numerator / segment.ms_denominator;
+  }
 
   // Tempo in force at tick 0, in microseconds per quarter note and in beats
   // per minute.
@@ -36,6 +42,8 @@ class TempoMap {
     double ms_numerator;
     double ms_denominator;
   };
+  const Segment& SegmentOf(std::uint64_t ticks) const;  // the one `ticks` lies in
+
   std::vector<Segment> segments_;
   std::uint32_t opening_us_ = kDefaultUsPerQuarter;
 };
