@@ -57,13 +57,14 @@ void SortNotes(std::vector<uint64_t>& times, std::vector<uint8_t>& keys, size_t 
 }
 
 // The details and rows of one track, taken line by line as the listing
-// rules give its lines; the details go to `details` (when gathered) as
-// track `index`, the notes to the end of `times` and `keys`.
+// rules give its lines (`texts` holding those of its info records); the
+// details go to `details` (when gathered) as track `index`, the notes to
+// the end of `times` and `keys`.
 class TrackImport {
  public:
   TrackImport(TrackDetailsBuilder* details, size_t index, const std::vector<std::string>& texts,
               std::vector<uint64_t>& times, std::vector<uint8_t>& keys)
-      : details_(details), index_(index), texts_(texts), times_(times), keys_(keys) {  // `texts`: the track's
+      : details_(details), index_(index), texts_(texts), times_(times), keys_(keys) {
     rows_.begin = static_cast<uint32_t>(times.size());
   }
 
