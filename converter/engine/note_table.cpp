@@ -30,9 +30,8 @@ class ActionIndex {
   std::unordered_map<std::string, uint32_t> known_;
 };
 
-// The row of a line's fields.
-// A track or action index past the row's fields is cut: CheckNoteRows
-// refuses such a table.
+// The row of a line's fields. A track or action index past the row's
+// fields is cut: CheckNoteRows refuses such a table.
 NoteRow RowOf(const EventFields& fields, size_t track, ActionIndex& actions) {
   NoteRow row;
   row.track = static_cast<uint8_t>(track);
