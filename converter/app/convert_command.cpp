@@ -150,6 +150,7 @@ bool RunConversion(Form1& form, const std::function<void()>& output) {
 }
 
 void Form1::cmdconvert_Click() {
+  const HeldChanges held(*this);
   lblfit.caption.clear();  // what Fit chose, which a new conversion may no longer be
   const auto commands = WindowCommands(*this);
   for (Control* command : commands) command->enabled = false;

@@ -98,6 +98,11 @@ void Form1::beginProgress(std::string_view message, int min, int max, int value)
 }
 
 void Form1::stepProgress(int value) {
+  // A bar has a few hundred places: a value that moves it less than a
+  // thousandth of its range is passed over, as is the yield with it, which
+  // would cost more than the item. The last value is always taken.
+  const int stride = std::max(1, (progressBar.max - progressBar.min) / kProgressPlaces);
+  if (value != progressBar.max && value >= progressBar.value && value - progressBar.value < stride) return;
   host_.yield();
   progressBar.value = value;
   notifyChanged();
@@ -169,7 +174,7 @@ void Form1::mnuOpen_Click() {
   if (intakeRunning_) return;
   const auto emptyTables = [this] {
     Combo1.clear();
-    list1.clear();
+    replaceListing({});
     ClearTrackList();
     conversion = {};
     converted = false;
@@ -212,6 +217,16 @@ void Form1::mnuOpen_Click() {
     cmdconvert.enabled = mnuSave.enabled = cmddel.enabled = cmdAdd.enabled = Frame1.enabled = cmdfit.enabled = false;
   }
   notifyChanged();
+}
+
+const ListingRows& Form1::listingRows() {
+  if (!listingRows_) listingRows_.emplace(list1);
+  return *listingRows_;
+}
+
+void Form1::replaceListing(Listing lines) {
+  list1 = std::move(lines);
+  listingRows_.reset();
 }
 
 void Form1::SelectMelody() {

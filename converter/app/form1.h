@@ -19,6 +19,7 @@
 #include "engine/conversion.h"
 #include "engine/figures.h"
 #include "engine/listing.h"
+#include "engine/listing_rows.h"
 #include "engine/roll.h"
 #include "engine/track_details.h"
 #include "engine/note_table.h"
@@ -72,8 +73,10 @@ class Form1 {
   // Shows the label with `message` and the bar with the given range and value,
   // and sets the hourglass.
   void beginProgress(std::string_view message, int min, int max, int value);
-  // Lets the window system process events, then moves the bar.
+  // Lets the window system process events, then moves the bar; a value
+  // that moves it less than 1 / kProgressPlaces of its range does neither.
   void stepProgress(int value);
+  static constexpr int kProgressPlaces = 1000;
   // Hides bar and label and restores the normal pointer.
   void endProgress();
   void setBusyPointer(bool busy);
@@ -107,6 +110,9 @@ class Form1 {
   // Called after handlers and progress changes so that a view can refresh.
   std::function<void()> onChanged;
   void notifyChanged();
+  // Whether a HeldChanges lives: a view told of a change then shows it at
+  // the next yield or message box, or when the hold ends.
+  bool changesHeld() const { return changesHeld_ > 0; }
 
   Host& host() { return host_; }
   // Program folder, and its work folder (WorkFolder of host/work_folder.h).
@@ -178,7 +184,7 @@ class Form1 {
   // moves by itself.
   void SelectMelody();
   TextList Combo1;  // track texts: of the listing after Open, to convert during Convert
-  Listing list1;    // the listing's event lines
+  Listing list1;    // the listing's event lines; replaced through replaceListing
   // The last conversion: its settings, figures and tables, which the tables
   // of the steps name.
   Conversion conversion;
@@ -202,8 +208,32 @@ class Form1 {
   std::string songFolder_;  // folder of the MIDI file chosen last
   std::string songPath_;    // the MIDI file chosen last
   bool ended_ = false;
+  int changesHeld_ = 0;                // HeldChanges living
+  std::optional<ListingRows> listingRows_;  // the rows of list1, read at their first use
+  // The rows of every track of list1.
+  const ListingRows& listingRows();
+  // list1 becomes `lines`, and its rows are read again when next needed.
+  void replaceListing(Listing lines);
   bool intakeRunning_ = false;         // guards Open against re-entry during the tool's wait
   std::optional<FileChoice> dropped_;  // a dropped file, taken by the next intake instead of the dialog
+
+  friend class HeldChanges;
+};
+
+// Holds the view's refreshes while it lives: a command's steps change the
+// model many times, and the window shows the whole of it when the command
+// ends (and at the yields and message boxes on the way), not after each.
+class HeldChanges {
+ public:
+  explicit HeldChanges(Form1& form) : form_(form) { ++form_.changesHeld_; }
+  ~HeldChanges() {
+    if (--form_.changesHeld_ == 0) form_.notifyChanged();
+  }
+  HeldChanges(const HeldChanges&) = delete;
+  HeldChanges& operator=(const HeldChanges&) = delete;
+
+ private:
+  Form1& form_;
 };
 
 // Progress of an engine loop shown in the window's bar: the window system

@@ -193,7 +193,7 @@ void Form1::LoadMidiFile() {
     if (!tool.started) return Intake::Failed;
     failure = NotValidMessage(toolErrors, choice->name);
 
-    list1.clear();
+    replaceListing({});
     listing.open(listingFile, std::ios::binary);
     if (!listing) return Intake::Failed;
     setBusyPointer(pointerSet = true);
@@ -202,7 +202,7 @@ void Form1::LoadMidiFile() {
       listingIncomplete = true;
       return Intake::Failed;
     }
-    list1 = std::move(*lines);
+    replaceListing(std::move(*lines));
     ShowFileWarnings(lblwarnings, toolErrors.linesStartingWith("WARNING: "));
     listing.close();
     setBusyPointer(pointerSet = false);
@@ -220,7 +220,7 @@ void Form1::LoadMidiFile() {
   leaveWorkFolder();
   if (done) return;
   // A listing cut short by a read error must not pass for a whole one.
-  list1.clear();
+  replaceListing({});
   if (pointerSet) setBusyPointer(false);
   if (result == Intake::Failed) host_.messageBox(failure, Icon::Stop);
   cmdconvert.enabled = false;

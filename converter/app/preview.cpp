@@ -5,9 +5,12 @@
 namespace tonkari {
 
 void Form1::UpdateRoll() {
+  // The roll before goes first, so that the new one takes its memory again
+  // rather than fresh pages.
+  roll = {};
   Result<Roll> shown = converted ? MakeRoll(conversion) : Result<Roll>(Error{});
   // A conversion without a step length shows its notes alone.
-  roll = shown ? std::move(*shown) : MakeRoll(list1, converted ? conversion.settings : ReadSettingsBesideSection());
+  roll = shown ? std::move(*shown) : MakeRoll(listingRows(), converted ? conversion.settings : ReadSettingsBesideSection());
   lblsettings.visible = converted && settingsDiffer();
   ++rollRevision;
   notifyChanged();

@@ -33,9 +33,9 @@ void Form1::ChangeDataFormat() {
   progressBar.max = Combo1.count();
   ClearTrackList();
   FormProgress progress(*this);
-  // Combo1 holds the tracks to convert.
+  // Combo1 holds the tracks to convert; their rows were read from list1 once.
   conversion.settings.tracks = Combo1.items();
-  CollectNotes(conversion, list1, progress);
+  conversion.table = listingRows().collect(conversion.settings.tracks, progress);
   endProgress();
 }
 

@@ -6,10 +6,12 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "engine/listing_fields.h"
+#include "engine/listing_rows.h"
 #include "engine/note_table.h"
 #include "testing/note_table_rows.h"
 
@@ -210,6 +212,37 @@ TEST(CollectNoteRows, GroupedByChosenTrackInListingOrder) {
   EXPECT_EQ(progress.values, (std::vector<int>{0, 1}));  // once per chosen track
   // A track chosen twice gives its rows twice; "01" names the same track as "1".
   EXPECT_EQ(CollectNoteRows(listing, {"01", "1"}).size(), 4u);
+}
+
+// The rows of every track, read once, give each choice of tracks the table
+// that reading only the chosen tracks gives: the same rows with the same
+// track and action indices, and the actions in the same order.
+TEST(ListingRows, GiveEveryChoiceTheTableOfItsOwnTracks) {
+  const Listing listing = Lines({
+      "Tempo\t0ms\tT01\t120.0 bpm",
+      "Note\t0ms\tT02\tC 100ms\tc4\tVel 1",
+      "Note\t50ms\tT03\tC 100ms\te4\tVel 1",
+      "Note\t60ms\tT03\tC 100ms\tc#4\tVel 1",
+      "Note\t100ms\tT01\tC 100ms\td4\tVel 1",
+      "Control\t0ms\tT01\tC 100ms",
+      "Note\t120ms\tT02\tC 100ms\te4\tVel 1",
+      "Tempo\t200ms\tT02\t 60.0 bpm",
+      "Note\t300ms\tT01\tC 100ms\tc4\tVel 1",
+  });
+  const ListingRows all(listing);
+  for (const Strings& tracks : std::vector<Strings>{
+           {"1", "2", "3"}, {"3", "1"}, {"2"}, {"01", "1"}, {"4"}, {"3", "4", "2"}, {}}) {
+    const NoteTable expected = CollectNoteRows(listing, tracks);
+    RecordedProgress progress;
+    const NoteTable taken = all.collect(tracks, progress);
+    const auto key = [](const tonkari::NoteRow& row) { return std::tuple(row.track, row.action, row.origin); };
+    ASSERT_EQ(taken.size(), expected.size()) << ::testing::PrintToString(tracks);
+    for (size_t i = 0; i < taken.size(); ++i) EXPECT_EQ(key(taken.rows[i]), key(expected.rows[i])) << i;
+    EXPECT_EQ(AllCells(taken), AllCells(expected));
+    EXPECT_EQ(taken.actions, expected.actions);
+    EXPECT_EQ(taken.tracks, tracks);
+    EXPECT_EQ(progress.values.size(), tracks.size());
+  }
 }
 
 }  // namespace

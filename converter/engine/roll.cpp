@@ -126,8 +126,9 @@ Result<Roll> MakeRoll(const Conversion& conversion) {
                   settings.addOctaves);
 }
 
-Roll MakeRoll(const Listing& listing, const ConversionSettings& settings) {
-  const NoteTable notes = BuildNoteTable(listing, settings.tracks);
+Roll MakeRoll(const ListingRows& rows, const ConversionSettings& settings) {
+  NoteTable notes = rows.collect(settings.tracks);
+  SortNoteTable(notes);
   const double tempo = notes.empty() ? 0 : RoundDown(notes.rows.front().octave);
   return MakeRoll(notes, {}, Channel{}, 0, tempo > 0 ? 120 / tempo : 1, settings.addOctaves);
 }

@@ -28,7 +28,7 @@
 
 #include "engine/channel.h"
 #include "engine/conversion.h"
-#include "engine/listing.h"
+#include "engine/listing_rows.h"
 #include "engine/result.h"
 
 namespace tonkari {
@@ -100,6 +100,6 @@ Roll MakeRoll(const NoteTable& notes, const HeardNotes& heard, const Channel& ch
 Result<Roll> MakeRoll(const Conversion& conversion);
 // The roll of the chosen tracks before a conversion, in real time: the
 // listing counts time at 120 beats per minute of the song's opening tempo.
-Roll MakeRoll(const Listing& listing, const ConversionSettings& settings);
+Roll MakeRoll(const ListingRows& rows, const ConversionSettings& settings);
 
 }  // namespace tonkari

@@ -65,7 +65,10 @@ struct StartResult {
 
 // How often a running step lets a window repaint and take input at most:
 // steps yield once per item, far more often than a window needs, and each
-// repaint of the whole window costs more than a few items.
+// repaint of the whole window costs more than a few items. The interval
+// counts from the last time the window's events were processed, by a yield
+// or by the event loop that started the command: a command shorter than it
+// runs without a repaint in its middle.
 inline constexpr std::chrono::milliseconds kYieldInterval{50};
 
 class Host {
@@ -82,7 +85,8 @@ class Host {
   virtual std::optional<FileChoice> saveFileDialog(const FileDialogRequest& request) = 0;
   virtual void showModal(ModalForm& form) = 0;
   // Lets the window system process pending events, then returns. The
-  // windows skip yields closer together than kYieldInterval.
+  // windows skip yields less than kYieldInterval after events were last
+  // processed.
   virtual void yield() = 0;
   // Hourglass (true) or normal mouse pointer of the main window.
   virtual void setBusyPointer(bool busy) = 0;

@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -56,11 +57,20 @@ QtHost::QtHost(std::string programFolder)
     std::fflush(nullptr);
     std::_Exit(0);
   };
+  // The event loop wakes to process events, such as the click that starts a
+  // command: that counts as a yield.
+  if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance()) {
+    loopAwake_ = QObject::connect(loop, &QAbstractEventDispatcher::awake, [this] { lastYield_ = Now(); });
+  }
 }
+
+QtHost::~QtHost() { QObject::disconnect(loopAwake_); }
 
 void QtHost::registerFormView(std::string formName, FormView view) { formViews_[std::move(formName)] = std::move(view); }
 
 void QtHost::showMessage(const Message& message) {
+  // The box processes events: the window shows the model's latest state first.
+  if (beforeYield) beforeYield();
   QMessageBox box(BoxIcon(message.icon), QtText(message.title), QtText(message.text), QMessageBox::Ok, mainWindow_);
   // Messages name files and tracks: a name that looks like markup is shown as it is.
   box.setTextFormat(Qt::PlainText);

@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 
+#include <QMetaObject>
+
 #include "host/posix_host.h"
 #include "qt_preferences.h"
 
@@ -21,15 +23,18 @@ class QtHost : public PosixHost {
   using FormView = std::function<void(ModalForm& form, QWidget* parent)>;
 
   explicit QtHost(std::string programFolder);
+  ~QtHost() override;
 
   // The main window: parent of dialogs and owner of the busy pointer.
   void setMainWindow(QWidget* window) { mainWindow_ = window; }
   // The dialog that shows forms named `formName` ("frmAbout", "Form2").
   void registerFormView(std::string formName, FormView view);
-  // Runs before pending events are processed, so the window can show the
-  // model's latest state.
+  // Runs before pending events are processed (at a yield or a message box),
+  // so the window can show
+  // the model's latest state.
   std::function<void()> beforeYield;
-  // Yields closer together than this are skipped (tests set 0).
+  // Yields less than this after the events were last processed (by a yield
+  // or by the event loop) are skipped (tests set 0).
   std::chrono::milliseconds yieldInterval = kYieldInterval;
   // Set once the program was asked to end.
   bool ending() const { return ending_; }
@@ -45,7 +50,7 @@ class QtHost : public PosixHost {
   std::optional<FileChoice> openFileDialog(const FileDialogRequest& request) override;
   std::optional<FileChoice> saveFileDialog(const FileDialogRequest& request) override;
   void showModal(ModalForm& form) override;
-  // Processes pending events, unless the last yield is less than
+  // Processes pending events, unless they were processed less than
   // `yieldInterval` ago.
   void yield() override;
   void setBusyPointer(bool busy) override;
@@ -64,7 +69,8 @@ class QtHost : public PosixHost {
   std::string startFolder_;
   std::map<std::string, FormView, std::less<>> formViews_;
   static std::chrono::steady_clock::time_point Now();
-  std::chrono::steady_clock::time_point lastYield_{};
+  std::chrono::steady_clock::time_point lastYield_{};  // when events were processed last
+  QMetaObject::Connection loopAwake_;                  // sets lastYield_ when the event loop wakes
   bool ending_ = false;
   int yieldDepth_ = 0;  // yields in progress: a step is running
 };

@@ -145,9 +145,10 @@ std::string MainWindow::tipOf(HWND window) const {
 }
 
 void MainWindow::modelChanged() {
-  // While a step shows its progress it notifies once per item: the window
-  // shows the changes at the step's yields instead of after every item.
-  if (form_.progressBar.visible) refreshPending_ = true;
+  // While a step shows its progress it notifies once per item, and a
+  // command may hold the changes: the window shows them at the step's
+  // yields (or when the hold ends) instead of after every one.
+  if (form_.progressBar.visible || form_.changesHeld()) refreshPending_ = true;
   else refresh();
 }
 

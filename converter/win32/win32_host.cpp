@@ -67,6 +67,8 @@ HWND Win32Host::owner() const {
 }
 
 void Win32Host::showMessage(const Message& message) {
+  // The box processes messages: the window shows the model's latest state first.
+  if (beforeYield) beforeYield();
   MessageBoxW(owner(), Utf16(message.text).c_str(), Utf16(message.title).c_str(), MB_OK | IconStyle(message.icon));
 }
 
@@ -92,6 +94,8 @@ void Win32Host::showModal(ModalForm& form) {
 }
 
 void Win32Host::deliver(MSG& message) {
+  // The events are processed now, and what this one starts counts from here.
+  lastYield_ = GetTickCount64();
   // The wheel turns what lies under the pointer (the roll), not the control
   // that has the keyboard.
   if (message.message == WM_MOUSEWHEEL || message.message == WM_MOUSEHWHEEL) {

@@ -24,10 +24,12 @@ class Win32Host : public SystemHost {
   void setMainWindow(HWND window) { mainWindow_ = window; }
   // The main window's keyboard shortcuts, taken before its controls see a key.
   void setAccelerators(HACCEL accelerators) { accelerators_ = accelerators; }
-  // Runs before pending messages are processed, so the window can show the
-  // model's latest state.
+  // Runs before pending messages are processed (at a yield or a message
+  // box), so the window can show
+  // the model's latest state.
   std::function<void()> beforeYield;
-  // Yields closer together than this are skipped (tests set 0).
+  // Yields less than this after messages were last processed (by a yield
+  // or by the message loop) are skipped (tests set 0).
   std::chrono::milliseconds yieldInterval = kYieldInterval;
   // Ends the process on the spot; used when the end is asked while a step
   // runs (inside one of its yields), so the step does not go on behind the
@@ -44,7 +46,7 @@ class Win32Host : public SystemHost {
   std::optional<FileChoice> saveFileDialog(const FileDialogRequest& request) override;
   // The About box and the player dialog, modal over the main window.
   void showModal(ModalForm& form) override;
-  // Processes pending messages, unless the last yield is less than
+  // Processes pending messages, unless messages were processed less than
   // `yieldInterval` ago.
   void yield() override;
   void setBusyPointer(bool busy) override;
@@ -74,7 +76,7 @@ class Win32Host : public SystemHost {
   HACCEL accelerators_ = nullptr;
   WindowsPreferences preferences_;
   std::string startFolder_;
-  uint64_t lastYield_ = 0;  // GetTickCount64 of the last yield that ran
+  uint64_t lastYield_ = 0;  // GetTickCount64 of the last time messages were processed
   int yieldDepth_ = 0;      // yields in progress: a step is running
   bool ending_ = false;
   bool busy_ = false;
