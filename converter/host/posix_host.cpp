@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "host/error_capture.h"
 
@@ -24,8 +26,9 @@ namespace {
 // whether it ends with us.
 enum class Streams { kInherited, kDetached };
 
-// Everything the child needs between fork and exec, made beforehand: after
-// fork only async-signal-safe calls are allowed.
+// Everything the child needs before exec, made beforehand: the child shares
+// our memory until then, so it makes only async-signal-safe calls and
+// writes nothing of ours.
 struct ChildSetup {
   const char* path;
   char* const* argv;
@@ -56,7 +59,22 @@ bool Connect(int fd, int target, int nullFlags) {
   return connected;
 }
 
+// Our signal handlers must not run in the child, which shares our memory:
+// each signal that has one is set back to its default before the child
+// lets signals through (exec would reset them anyway).
+void DefaultHandlersInChild() {
+  for (int signal = 1; signal < NSIG; ++signal) {
+    struct sigaction action {};
+    if (::sigaction(signal, nullptr, &action) != 0) continue;
+    if (action.sa_handler == SIG_IGN || action.sa_handler == SIG_DFL) continue;
+    action.sa_handler = SIG_DFL;
+    action.sa_flags = 0;
+    ::sigaction(signal, &action, nullptr);
+  }
+}
+
 [[noreturn]] void RunChild(const ChildSetup& setup) {
+  DefaultHandlersInChild();
   setup.held->letThroughInChild();
   if (setup.streams == Streams::kInherited) {
     // A tool we wait for must not outlive us when we are killed. The signal
@@ -82,6 +100,28 @@ bool Connect(int fd, int target, int nullFlags) {
   }
   ::execve(setup.path, setup.argv, environ);
   FailStart(setup.report);
+}
+
+int ChildMain(void* setup) { RunChild(*static_cast<const ChildSetup*>(setup)); }
+
+// Starts the child the way posix_spawn does, without copying our address
+// space (a window's takes a millisecond and more to copy, and as long again
+// to drop at exec): it runs on a stack of its own in our memory while we
+// wait, until its exec or its failure. posix_spawn itself cannot be used: it
+// cannot make a tool die with us (PR_SET_PDEATHSIG). Every signal is held
+// meanwhile, so that none reaches the child before its handlers are reset.
+pid_t StartChild(const ChildSetup& setup) {
+  constexpr size_t kStack = 64 * 1024;  // the child calls a few system call wrappers
+  const std::unique_ptr<char[]> stack(new char[kStack]);
+  sigset_t all, before;
+  sigfillset(&all);
+  ::pthread_sigmask(SIG_SETMASK, &all, &before);
+  const pid_t pid = ::clone(ChildMain, stack.get() + kStack, CLONE_VM | CLONE_VFORK | SIGCHLD,
+                            const_cast<ChildSetup*>(&setup));
+  const int error = errno;
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  errno = error;
+  return pid;
 }
 
 // The errno the child reported through the pipe, or 0 once exec closed it.
@@ -116,13 +156,12 @@ StartResult Spawn(const Command& command, const std::string& folder, Streams str
                          static_cast<int>(ErrorCapture::ActiveOutputDescriptor()),
                          ::getpid(),
                          report[1]};
-  const pid_t pid = ::fork();
-  if (pid == 0) RunChild(setup);
-  const int forkError = errno;
-  // Also here, so that the group exists before anyone could end it.
-  if (pid > 0 && streams == Streams::kInherited) ::setpgid(pid, pid);
+  // When it returns, the child has its own process group (it made it
+  // before its exec) or has failed.
+  const pid_t pid = StartChild(setup);
+  const int startError = errno;
   ::close(report[1]);
-  const int error = pid < 0 ? forkError : StartError(report[0]);
+  const int error = pid < 0 ? startError : StartError(report[0]);
   ::close(report[0]);
   if (error != 0) {
     if (pid > 0) {

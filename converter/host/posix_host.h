@@ -1,6 +1,7 @@
 #pragma once
 // The operating-system half of `Host` on POSIX systems: folders, processes
-// (fork and exec with an argument vector, never a shell; a tool run for
+// (started as posix_spawn does, without copying the address space, and
+// exec with an argument vector, never a shell; a tool run for
 // RunAndWait is killed when the program dies) and no registry. The window
 // half stays abstract for the Qt host and the scripted host.
 
