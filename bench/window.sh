@@ -1,42 +1,56 @@
 #!/usr/bin/env bash
-# Open + Convert of the largest bundled MIDI file through the window
-# (offscreen, dialogs answered by the driver) against tonkari-convert doing
-# the same work (every track, the window's initial settings). Prints the best
-# of RUNS runs of each, in milliseconds, and their ratio (target <= 1.2).
+# The window's two commands on the largest bundled MIDI file, each against
+# the command-line work it matches (offscreen, dialogs answered by the
+# driver, every track chosen, the window's initial settings):
+#   Open    (File > Open: the copy, midinote and its listing read, the track
+#           list) against midicsv reading the same file     (target <= 1.5)
+#   Convert (the window's Convert) against tonkari-convert's stages after the
+#           MIDI file is read (import .. output, from --times) (target <= 1.2)
+# Prints the medians of RUNS interleaved rounds, in milliseconds; the window's
+# figure of a round is itself the median of REPEAT Opens and Converts in one
+# window.
 #   bench/window.sh [BUILD_DIR]      default: build-bench (release build)
-#   RUNS=5 by default
+#   RUNS=5, REPEAT=20 by default
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-bench}
 runs=${RUNS:-5}
+repeat=${REPEAT:-20}
 song=testdata/midi/music21-k525MIDIMvt1.mid
+command -v midicsv >/dev/null || { echo "bench/window.sh: midicsv is not installed" >&2; exit 1; }
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
 cmake --build "$build" --target tonkari-convert tonkari-window-driver midinote >/dev/null
 export QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 
-now_ns() { date +%s%N; }
-min() { if [ -z "$1" ] || awk "BEGIN{exit !($2 < $1)}"; then echo "$2"; else echo "$1"; fi; }
+median() { sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 
-cli_total= cli_whole= win_work= win_whole=
+cli= midicsv= open= convert=
 for ((i = 0; i < runs; i++)); do
-  t0=$(now_ns)
   stages=$("$build/dist/tonkari-convert" "$song" --tracks all --times 2>&1 >/dev/null)
-  t1=$(now_ns)
-  cli_whole=$(min "$cli_whole" $(((t1 - t0) / 1000000)))
-  cli_total=$(min "$cli_total" "$(awk '/^time total/ {print $3 * 1000}' <<<"$stages")")
+  cli+="$(awk '/^time / && $2 != "open" && $2 != "total" {sum += $3 * 1000} END {print sum}' <<<"$stages") "
 
-  t0=$(now_ns)
-  figures=$("$build/converter/qt/tonkari-window-driver" "$build/dist" "$song" 2>/dev/null)
-  t1=$(now_ns)
-  win_whole=$(min "$win_whole" $(((t1 - t0) / 1000000)))
-  win_work=$(min "$win_work" "$(awk '/_ms/ {sum += $2} END {print sum}' <<<"$figures")")
+  midi_ms=()
+  for ((k = 0; k < repeat; k++)); do
+    t0=${EPOCHREALTIME/./}
+    midicsv "$song" >/dev/null
+    t1=${EPOCHREALTIME/./}
+    midi_ms+=("$(((t1 - t0)))")
+  done
+  midicsv+="$(printf '%s\n' "${midi_ms[@]}" | median | awk '{print $1 / 1000}') "
+
+  figures=$("$build/converter/qt/tonkari-window-driver" "$build/dist" "$song" --repeat "$repeat" 2>/dev/null)
+  open+="$(awk '/^open_ms/ {print $2}' <<<"$figures") "
+  convert+="$(awk '/^convert_ms/ {print $2}' <<<"$figures") "
 done
 
-echo "song: $song (best of $runs runs, milliseconds)"
-printf '%-44s %8.1f\n' "tonkari-convert, open + convert stages" "$cli_total"
-printf '%-44s %8.1f\n' "window, File > Open + Convert" "$win_work"
-printf '%-44s %8.2f  (target <= 1.2)\n' "ratio window / tonkari-convert" "$(awk "BEGIN{print $win_work / $cli_total}")"
-printf '%-44s %8.1f\n' "tonkari-convert, whole command" "$cli_whole"
-printf '%-44s %8.1f\n' "window driver, whole command (Qt start too)" "$win_whole"
-printf '%-44s %8.2f\n' "ratio of the whole commands" "$(awk "BEGIN{print $win_whole / $cli_whole}")"
+m() { tr ' ' '\n' <<<"$1" | grep . | median; }
+cli=$(m "$cli") midicsv=$(m "$midicsv") open=$(m "$open") convert=$(m "$convert")
+echo "song: $song (medians of $runs rounds, milliseconds)"
+printf '%-50s %8.2f\n' "midicsv, whole command" "$midicsv"
+printf '%-50s %8.2f\n' "window, File > Open (midinote included)" "$open"
+printf '%-50s %8.2f  (target <= 1.5)\n' "ratio Open / midicsv" "$(awk "BEGIN{print $open / $midicsv}")"
+printf '%-50s %8.2f\n' "tonkari-convert, stages import .. output" "$cli"
+printf '%-50s %8.2f\n' "window, Convert" "$convert"
+printf '%-50s %8.2f  (target <= 1.2)\n' "ratio Convert / tonkari-convert stages" "$(awk "BEGIN{print $convert / $cli}")"

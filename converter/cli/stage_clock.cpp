@@ -37,7 +37,7 @@ long PageFaults() {
 #endif
 
 void PrintStage(std::string_view name, double seconds, long faults) {
-  std::fprintf(stderr, "time %-16.*s %9.3f s %8ld page faults\n", static_cast<int>(name.size()), name.data(),
+  std::fprintf(stderr, "time %-16.*s %9.6f s %8ld page faults\n", static_cast<int>(name.size()), name.data(),
                seconds, faults);
 }
 
