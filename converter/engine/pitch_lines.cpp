@@ -1,7 +1,6 @@
 #include "engine/pitch_lines.h"
 
 #include <algorithm>
-#include <set>
 
 namespace tonkari {
 
@@ -22,20 +21,31 @@ std::vector<double> TimeOnLine(const std::vector<PitchSpan>& spans, PitchLine li
   std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
     return a.time != b.time ? a.time < b.time : a.starts < b.starts;
   });
-  // The sounding spans, the one holding the line first.
-  const auto holdsBefore = [&](size_t a, size_t b) {
+  // The sounding spans as a heap whose top holds the line; a span that
+  // ended leaves it when it comes to the top (a heap in one vector is
+  // several times quicker than a tree of nodes).
+  const auto holdsAfter = [&](size_t a, size_t b) {
     const PitchSpan& x = spans[a];
     const PitchSpan& y = spans[b];
-    if (x.pitch != y.pitch) return line == PitchLine::kHighest ? x.pitch > y.pitch : x.pitch < y.pitch;
-    if (x.rank != y.rank) return x.rank < y.rank;
-    return a < b;
+    if (x.pitch != y.pitch) return line == PitchLine::kHighest ? x.pitch < y.pitch : x.pitch > y.pitch;
+    if (x.rank != y.rank) return x.rank > y.rank;
+    return a > b;
   };
-  std::set<size_t, decltype(holdsBefore)> sounding(holdsBefore);
+  std::vector<size_t> sounding;
+  std::vector<bool> ended(spans.size(), false);
   std::vector<double> time(spans.size(), 0.0);
   for (size_t i = 0; i < events.size(); ++i) {
-    if (i > 0 && !sounding.empty()) time[*sounding.begin()] += events[i].time - events[i - 1].time;
-    if (events[i].starts) sounding.insert(events[i].span);
-    else sounding.erase(events[i].span);
+    while (!sounding.empty() && ended[sounding.front()]) {
+      std::pop_heap(sounding.begin(), sounding.end(), holdsAfter);
+      sounding.pop_back();
+    }
+    if (i > 0 && !sounding.empty()) time[sounding.front()] += events[i].time - events[i - 1].time;
+    if (events[i].starts) {
+      sounding.push_back(events[i].span);
+      std::push_heap(sounding.begin(), sounding.end(), holdsAfter);
+    } else {
+      ended[events[i].span] = true;
+    }
   }
   return time;
 }
