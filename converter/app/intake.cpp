@@ -1,6 +1,7 @@
 // The MIDI intake: choose a MIDI file, copy it into the work folder, run the
 // MIDI-to-text tool on it and load its event lines into list1.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -76,9 +77,12 @@ bool CopyIntoWorkFolder(const fs::path& song, const std::string& name, const Wor
   if (!in) return false;
   const std::string tooLarge =
       "is larger than the " + std::to_string(midinote::kMaxFileBytes >> 20) + " MB a MIDI file may have.";
-  if (fs::file_size(song, ec) > midinote::kMaxFileBytes) return refuse(tooLarge);
+  const std::uintmax_t size = fs::file_size(song, ec);
+  if (size > midinote::kMaxFileBytes) return refuse(tooLarge);
   WholeFileWriter out(copy.string(), tivar::Links::kReplace);
-  std::vector<char> block(1 << 20);
+  // A block the size of the file (up to 1 MB): a song is read in one go,
+  // and a smaller block is quicker to come by than a whole megabyte.
+  std::vector<char> block(static_cast<size_t>(std::clamp<std::uintmax_t>(size + 1, 1, 1 << 20)));
   std::uintmax_t copied = 0;
   bool written = true;
   while (in && written) {

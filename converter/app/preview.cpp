@@ -5,12 +5,12 @@
 namespace tonkari {
 
 void Form1::UpdateRoll() {
-  // The roll before goes first, so that the new one takes its memory again
-  // rather than fresh pages.
-  roll = {};
-  Result<Roll> shown = converted ? MakeRoll(conversion) : Result<Roll>(Error{});
+  // The new roll takes the memory of the one before, not fresh pages.
+  Roll spare = std::move(roll);
+  Result<Roll> shown = converted ? MakeRoll(conversion, std::move(spare)) : Result<Roll>(Error{});
   // A conversion without a step length shows its notes alone.
-  roll = shown ? std::move(*shown) : MakeRoll(listingRows(), converted ? conversion.settings : ReadSettingsBesideSection());
+  roll = shown ? std::move(*shown)
+               : MakeRoll(listingRows(), converted ? conversion.settings : ReadSettingsBesideSection(), std::move(spare));
   lblsettings.visible = converted && settingsDiffer();
   ++rollRevision;
   notifyChanged();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "core/numbers.h"
 
@@ -80,8 +81,9 @@ Result<double> StepMs(double tempo) {
   return 360.0 / tempo;
 }
 
-ChannelRuns RunsOfChannel(const Channel& channel, double stepMs) {
-  ChannelRuns runs;
+ChannelRuns RunsOfChannel(const Channel& channel, double stepMs, ChannelRuns spare) {
+  ChannelRuns runs = std::move(spare);
+  runs.runs.clear();
   runs.runs.reserve(channel.pairs.size());  // grown once: fresh memory is slow to come by
   // The pitch of each name, read once.
   std::vector<std::optional<int>> pitches;
@@ -117,26 +119,27 @@ RollExtents ExtentsOf(const std::vector<RollNote>& notes, const ChannelRuns& cha
   return extents;
 }
 
-Result<Roll> MakeRoll(const Conversion& conversion) {
+Result<Roll> MakeRoll(const Conversion& conversion, Roll spare) {
   const ConversionSettings& settings = conversion.settings;
   const Result<double> stepMs = StepMs(conversion.tonkariTempo);
   if (!stepMs) return stepMs.error();
   // Channel ms per listing ms.
   return MakeRoll(conversion.notes, conversion.heard, conversion.channel, *stepMs, *stepMs / settings.division,
-                  settings.addOctaves);
+                  settings.addOctaves, std::move(spare));
 }
 
-Roll MakeRoll(const ListingRows& rows, const ConversionSettings& settings) {
+Roll MakeRoll(const ListingRows& rows, const ConversionSettings& settings, Roll spare) {
   NoteTable notes = rows.collect(settings.tracks);
   SortNoteTable(notes);
   const double tempo = notes.empty() ? 0 : RoundDown(notes.rows.front().octave);
-  return MakeRoll(notes, {}, Channel{}, 0, tempo > 0 ? 120 / tempo : 1, settings.addOctaves);
+  return MakeRoll(notes, {}, Channel{}, 0, tempo > 0 ? 120 / tempo : 1, settings.addOctaves, std::move(spare));
 }
 
 Roll MakeRoll(const NoteTable& table, const HeardNotes& heardNotes, const Channel& channel, double stepMs,
-              double scale, double addOctaves) {
-  Roll roll;
+              double scale, double addOctaves, Roll spare) {
+  Roll roll = std::move(spare);
   roll.tracks = table.tracks;
+  roll.notes.clear();
   roll.notes.reserve(table.size());
   auto unheard = heardNotes.unheard.begin();  // rows, in order
   for (size_t row = 0; row < table.size(); ++row) {
@@ -150,7 +153,7 @@ Roll MakeRoll(const NoteTable& table, const HeardNotes& heardNotes, const Channe
     if (!pitch || !(std::abs(start) <= kFarthestMs && std::abs(end) <= kFarthestMs)) continue;
     roll.notes.push_back({start, end, *pitch, note.track, heard});
   }
-  roll.channel = RunsOfChannel(channel, stepMs);
+  roll.channel = RunsOfChannel(channel, stepMs, std::move(roll.channel));
   roll.extents = ExtentsOf(roll.notes, roll.channel);
   return roll;
 }

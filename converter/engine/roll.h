@@ -83,7 +83,9 @@ Result<double> StepMs(double tonkariTempo);
 
 // The channel's runs, a step lasting `stepMs`; every time is a whole number
 // of steps times stepMs, so the times never drift.
-ChannelRuns RunsOfChannel(const Channel& channel, double stepMs);
+// `spare` lends its memory (its runs go): a window that draws one roll
+// after another takes the same pages again instead of fresh ones.
+ChannelRuns RunsOfChannel(const Channel& channel, double stepMs, ChannelRuns spare = {});
 
 // The span and pitch range of these notes and runs.
 RollExtents ExtentsOf(const std::vector<RollNote>& notes, const ChannelRuns& channel);
@@ -94,12 +96,13 @@ RollExtents ExtentsOf(const std::vector<RollNote>& notes, const ChannelRuns& cha
 // alone. Notes without a pitch, or with a time beyond 1e15 ms, give no bar;
 // a note of negative length lasts no time.
 Roll MakeRoll(const NoteTable& notes, const HeardNotes& heard, const Channel& channel, double stepMs, double scale,
-              double addOctaves);
+              double addOctaves, Roll spare = {});
 // The roll of a conversion, with its own settings (the division and the
 // octave shift); an error when its Tonkari tempo gives no step length.
-Result<Roll> MakeRoll(const Conversion& conversion);
+// `spare`, here and below, lends its memory as in RunsOfChannel.
+Result<Roll> MakeRoll(const Conversion& conversion, Roll spare = {});
 // The roll of the chosen tracks before a conversion, in real time: the
 // listing counts time at 120 beats per minute of the song's opening tempo.
-Roll MakeRoll(const ListingRows& rows, const ConversionSettings& settings);
+Roll MakeRoll(const ListingRows& rows, const ConversionSettings& settings, Roll spare = {});
 
 }  // namespace tonkari

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tonkari {
@@ -126,6 +127,17 @@ TEST(MakeRoll, NamesWithoutAPitchKeepOnlyTheirTime) {
   EXPECT_NEAR(roll->channel.end, 1800, 1e-9);
   EXPECT_FALSE(roll->extents.pitched);
   EXPECT_NEAR(roll->extents.end, 1800, 1e-9);
+
+  // A roll that takes the memory of a pitched one keeps none of its bars.
+  const Result<Conversion> pitched = SmallConversion(2);
+  ASSERT_TRUE(pitched);
+  Result<Roll> spare = MakeRoll(*pitched);
+  ASSERT_TRUE(spare && !spare->notes.empty() && !spare->channel.runs.empty());
+  const Result<Roll> again = MakeRoll(*conversion, std::move(*spare));
+  ASSERT_TRUE(again);
+  EXPECT_TRUE(again->notes.empty());
+  EXPECT_TRUE(again->channel.runs.empty());
+  EXPECT_FALSE(again->extents.pitched);
 }
 
 TEST(MakeRoll, FarOrBackwardNotesAndAStepWithoutLength) {
