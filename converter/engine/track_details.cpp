@@ -107,19 +107,16 @@ void TakeInfo(const InfoFields& info, size_t track, TrackDetailsBuilder& builder
 // The track (an index into `details`) whose spans hold `line` longest, among
 // those `eligible`; equal times go to the lower track number. Nothing when
 // no eligible track ever holds it.
-std::optional<size_t> LongestOnLine(const std::vector<PitchSpan>& spans, const std::vector<size_t>& spanTrack,
-                                    const std::vector<TrackDetails>& details, const std::vector<bool>& eligible,
-                                    PitchLine line) {
-  std::vector<PitchSpan> taken;
-  std::vector<size_t> takenTrack;
-  for (size_t i = 0; i < spans.size(); ++i) {
-    if (!eligible[spanTrack[i]]) continue;
-    taken.push_back(spans[i]);
-    takenTrack.push_back(spanTrack[i]);
-  }
-  const std::vector<double> time = TimeOnLine(taken, line);
+std::optional<size_t> LongestOnLine(const std::vector<PitchSpan>& spans, const SpanEvents& events,
+                                    const std::vector<size_t>& spanTrack, const std::vector<TrackDetails>& details,
+                                    const std::vector<bool>& eligible, PitchLine line) {
+  std::vector<bool> taken(spans.size());
+  for (size_t i = 0; i < spans.size(); ++i) taken[i] = eligible[spanTrack[i]];
+  const std::vector<double> time = TimeOnLine(spans, events, line, taken);
   std::vector<double> perTrack(details.size(), 0.0);
-  for (size_t i = 0; i < taken.size(); ++i) perTrack[takenTrack[i]] += time[i];
+  for (size_t i = 0; i < spans.size(); ++i) {
+    if (taken[i]) perTrack[spanTrack[i]] += time[i];
+  }
   std::optional<size_t> best;
   for (size_t track = 0; track < details.size(); ++track) {
     if (!(perTrack[track] > 0)) continue;
@@ -139,11 +136,13 @@ void SetRoles(std::vector<TrackDetails>& details, const std::vector<TrackFacts>&
     if (details[i].notes > 0 && facts[i].allDrums) details[i].role = TrackRole::kDrum;
     eligible[i] = details[i].role != TrackRole::kDrum;
   }
-  const std::optional<size_t> melody = LongestOnLine(spans, spanTrack, details, eligible, PitchLine::kHighest);
+  // Sorted once for both lines.
+  const SpanEvents events(spans);
+  const std::optional<size_t> melody = LongestOnLine(spans, events, spanTrack, details, eligible, PitchLine::kHighest);
   if (!melody) return;
   details[*melody].role = TrackRole::kMelody;
   eligible[*melody] = false;
-  if (const std::optional<size_t> bass = LongestOnLine(spans, spanTrack, details, eligible, PitchLine::kLowest)) {
+  if (const std::optional<size_t> bass = LongestOnLine(spans, events, spanTrack, details, eligible, PitchLine::kLowest)) {
     details[*bass].role = TrackRole::kBass;
   }
 }
