@@ -4,8 +4,10 @@
 # driver, every track chosen, the window's initial settings):
 #   Open    (File > Open: the copy, midinote and its listing read, the track
 #           list) against midicsv reading the same file     (target <= 1.5)
-#   Convert (the window's Convert) against tonkari-convert's stages after the
-#           MIDI file is read (import .. output, from --times) (target <= 1.2)
+#   Convert (the window's Convert, which writes the channel source into a
+#           file for the viewer) against tonkari-convert's stages after the
+#           MIDI file is read (import .. output, from --times), writing its
+#           source into a file too with -o                 (target <= 1.2)
 # Prints the medians of RUNS interleaved rounds, in milliseconds; the window's
 # figure of a round is itself the median of REPEAT Opens and Converts in one
 # window.
@@ -22,13 +24,15 @@ command -v midicsv >/dev/null || { echo "bench/window.sh: midicsv is not install
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
 cmake --build "$build" --target tonkari-convert tonkari-window-driver midinote >/dev/null
 export QT_QPA_PLATFORM=offscreen
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+export XDG_RUNTIME_DIR=$tmp  # Qt's runtime folder, and the command line's output file
 
 median() { sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 
 cli= midicsv= open= convert=
 for ((i = 0; i < runs; i++)); do
-  stages=$("$build/dist/tonkari-convert" "$song" --tracks all --times 2>&1 >/dev/null)
+  stages=$("$build/dist/tonkari-convert" "$song" --tracks all --times -o "$tmp/song.asm" 2>&1 >/dev/null)
   cli+="$(awk '/^time / && $2 != "open" && $2 != "total" {sum += $3 * 1000} END {print sum}' <<<"$stages") "
 
   midi_ms=()
@@ -51,6 +55,6 @@ echo "song: $song (medians of $runs rounds, milliseconds)"
 printf '%-50s %8.2f\n' "midicsv, whole command" "$midicsv"
 printf '%-50s %8.2f\n' "window, File > Open (midinote included)" "$open"
 printf '%-50s %8.2f  (target <= 1.5)\n' "ratio Open / midicsv" "$(awk "BEGIN{print $open / $midicsv}")"
-printf '%-50s %8.2f\n' "tonkari-convert, stages import .. output" "$cli"
+printf '%-50s %8.2f\n' "tonkari-convert -o FILE, stages import .. output" "$cli"
 printf '%-50s %8.2f\n' "window, Convert" "$convert"
 printf '%-50s %8.2f  (target <= 1.2)\n' "ratio Convert / tonkari-convert stages" "$(awk "BEGIN{print $convert / $cli}")"
