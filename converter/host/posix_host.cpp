@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
@@ -13,7 +12,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 
 #include "host/error_capture.h"
 
@@ -102,22 +100,18 @@ void DefaultHandlersInChild() {
   FailStart(setup.report);
 }
 
-int ChildMain(void* setup) { RunChild(*static_cast<const ChildSetup*>(setup)); }
-
 // Starts the child the way posix_spawn does, without copying our address
 // space (a window's takes a millisecond and more to copy, and as long again
-// to drop at exec): it runs on a stack of its own in our memory while we
-// wait, until its exec or its failure. posix_spawn itself cannot be used: it
+// to drop at exec): vfork, where the child runs in our memory while we wait,
+// until its exec or its failure. posix_spawn itself cannot be used: it
 // cannot make a tool die with us (PR_SET_PDEATHSIG). Every signal is held
 // meanwhile, so that none reaches the child before its handlers are reset.
 pid_t StartChild(const ChildSetup& setup) {
-  constexpr size_t kStack = 64 * 1024;  // the child calls a few system call wrappers
-  const std::unique_ptr<char[]> stack(new char[kStack]);
   sigset_t all, before;
   sigfillset(&all);
   ::pthread_sigmask(SIG_SETMASK, &all, &before);
-  const pid_t pid = ::clone(ChildMain, stack.get() + kStack, CLONE_VM | CLONE_VFORK | SIGCHLD,
-                            const_cast<ChildSetup*>(&setup));
+  const pid_t pid = ::vfork();
+  if (pid == 0) RunChild(setup);
   const int error = errno;
   ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
   errno = error;
