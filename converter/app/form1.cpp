@@ -98,9 +98,9 @@ void Form1::beginProgress(std::string_view message, int min, int max, int value)
 }
 
 void Form1::stepProgress(int value) {
-  // A bar has a few hundred places: a value that moves it less than a
-  // thousandth of its range is passed over, as is the yield with it, which
-  // would cost more than the item. The last value is always taken.
+  // A bar has at most a few hundred pixels: a value that moves it less than
+  // 1 / kProgressPlaces of its range is passed over, and the yield with it,
+  // which would cost more than the item. The last value is always taken.
   const int stride = std::max(1, (progressBar.max - progressBar.min) / kProgressPlaces);
   if (value != progressBar.max && value >= progressBar.value && value - progressBar.value < stride) return;
   host_.yield();

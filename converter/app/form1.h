@@ -203,17 +203,18 @@ class Form1 {
   ShownSource shownSource;
 
  private:
+  // The rows of every track of list1.
+  const ListingRows& listingRows();
+  // list1 becomes `lines`, and its rows are read again when next needed.
+  void replaceListing(Listing lines);
+
   Host& host_;
   std::string programFolder_;
   std::string songFolder_;  // folder of the MIDI file chosen last
   std::string songPath_;    // the MIDI file chosen last
   bool ended_ = false;
-  int changesHeld_ = 0;                // HeldChanges living
+  int changesHeld_ = 0;                     // HeldChanges living
   std::optional<ListingRows> listingRows_;  // the rows of list1, read at their first use
-  // The rows of every track of list1.
-  const ListingRows& listingRows();
-  // list1 becomes `lines`, and its rows are read again when next needed.
-  void replaceListing(Listing lines);
   bool intakeRunning_ = false;         // guards Open against re-entry during the tool's wait
   std::optional<FileChoice> dropped_;  // a dropped file, taken by the next intake instead of the dialog
 

@@ -273,6 +273,27 @@ TEST_F(Form1Test, SeekTracksShowsItsProgress) {
   EXPECT_FALSE(form->lblprogress.visible);
 }
 
+// A long step moves the bar and yields only where the bar can show it: at
+// every thousandth of its range, at its end, and where a value goes back.
+TEST_F(Form1Test, ALongStepYieldsWhereTheBarMoves) {
+  form->beginProgress("Long step", 0, 100000, 0);
+  const int before = host->yields;
+  std::vector<int> shown;
+  host->onYield = [&] { shown.push_back(form->progressBar.value); };
+  for (int value = 1; value <= 99999; ++value) form->stepProgress(value);
+  EXPECT_EQ(host->yields - before, 999);
+  EXPECT_EQ(form->progressBar.value, 99900);
+  form->stepProgress(100000);  // the end, however close
+  EXPECT_EQ(form->progressBar.value, 100000);
+  form->stepProgress(5);  // a value that goes back
+  EXPECT_EQ(form->progressBar.value, 5);
+  host->onYield = nullptr;
+  ASSERT_EQ(shown.size(), 1001u);
+  EXPECT_EQ(shown[1], 100);  // each yield comes before the bar moves
+  EXPECT_EQ(shown[1000], 100000);
+  form->endProgress();
+}
+
 TEST_F(Form1Test, QuitAndCloseEndTheProgram) {
   form->mnuQuit_Click();
   EXPECT_TRUE(form->ended());
