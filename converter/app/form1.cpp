@@ -101,8 +101,9 @@ void Form1::stepProgress(int value) {
   // A bar has at most a few hundred pixels: a value that moves it less than
   // 1 / kProgressPlaces of its range is passed over, and the yield with it,
   // which would cost more than the item. The last value is always taken.
-  const int stride = std::max(1, (progressBar.max - progressBar.min) / kProgressPlaces);
-  if (value != progressBar.max && value >= progressBar.value && value - progressBar.value < stride) return;
+  const int64_t moved = int64_t{value} - progressBar.value;
+  const int64_t range = int64_t{progressBar.max} - progressBar.min;
+  if (value != progressBar.max && moved >= 0 && moved * kProgressPlaces < range) return;
   host_.yield();
   progressBar.value = value;
   notifyChanged();
