@@ -25,9 +25,10 @@ WalkOptions WalkOptionsOf(const Conversion& conversion) {
   return options;
 }
 
-void TakeWalk(Conversion& conversion, WalkResult walk) {
+void TakeWalk(Conversion& conversion, WalkResult walk, bool keepSteps) {
   conversion.repeats = walk.repeats;
-  conversion.steps = std::move(walk.steps);
+  conversion.steps = keepSteps ? StepsOfRuns(walk.steps) : StepTable{};
+  conversion.runs = std::move(walk.steps);
   conversion.sounding = std::move(walk.sounding);
   conversion.heard = CountHeard(conversion.rowsBefore, conversion.table, walk.heard);
   conversion.stop = std::move(walk.stop);
@@ -120,8 +121,9 @@ void PrepareSteps(Conversion& conversion, bool keepNotes) {
   conversion.lost = PrepareTimeline(conversion.table, conversion.settings.division);
 }
 
-void ReduceSteps(Conversion& conversion, Progress& progress) {
-  TakeWalk(conversion, Walk(conversion.table, conversion.settings.mode, WalkOptionsOf(conversion), progress));
+void ReduceSteps(Conversion& conversion, Progress& progress, bool keepSteps) {
+  TakeWalk(conversion, Walk(conversion.table, conversion.settings.mode, WalkOptionsOf(conversion), progress),
+           keepSteps);
 }
 
 bool ReduceStepsWithin(Conversion& conversion, const WalkLimits& limits) {
@@ -132,11 +134,11 @@ bool ReduceStepsWithin(Conversion& conversion, const WalkLimits& limits) {
   }
   WalkResult walk = Walk(conversion.table, conversion.settings.mode, options);
   const bool whole = !walk.stoppedEarly;
-  TakeWalk(conversion, std::move(walk));
+  TakeWalk(conversion, std::move(walk), false);
   return whole;
 }
 
-void MergeSteps(Conversion& conversion, Progress& progress) { conversion.channel = MergeRuns(conversion.steps, progress); }
+void MergeSteps(Conversion& conversion, Progress& progress) { conversion.channel = MergeRuns(std::move(conversion.runs), progress); }
 
 Result<Conversion> Convert(const Listing& listing, const ConversionSettings& settings, ConversionProgress& progress) {
   if (std::optional<Error> refusal = CheckSettings(settings)) return *refusal;
@@ -168,7 +170,7 @@ Result<Conversion> ConvertRows(NoteTable rows, const ConversionSettings& setting
     }
   }
   progress.stage("ConvertData");
-  ReduceSteps(conversion, progress);
+  ReduceSteps(conversion, progress, keepNotes);
   progress.stage("OptimizeData");
   MergeSteps(conversion, progress);
   return conversion;

@@ -1,37 +1,62 @@
 #include "engine/merge.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace tonkari {
-namespace {
 
-constexpr int kLongestPair = 255;
-
-// Appends a run of `length` steps of `note` as pairs of at most 255 steps.
-void AddRun(Channel& channel, uint32_t note, int length) {
-  for (int full = length / kLongestPair; full > 0; --full) channel.pairs.push_back({note, kLongestPair});
-  if (const int rest = length % kLongestPair; rest > 0) channel.pairs.push_back({note, rest});
+void StepRuns::add(uint32_t name, size_t count) {
+  steps += count;
+  if (!pairs.empty() && pairs.back().note == name) {
+    ChannelPair& last = pairs.back();
+    const size_t room = kLongestPair - static_cast<uint32_t>(last.duration);
+    const size_t taken = std::min(count, room);
+    last.duration += static_cast<int>(taken);
+    count -= taken;
+  }
+  for (; count > 0; count -= std::min<size_t>(count, kLongestPair)) {
+    pairs.push_back({name, static_cast<int>(std::min<size_t>(count, kLongestPair))});
+  }
 }
 
-}  // namespace
-
-Channel MergeRuns(const StepTable& steps, Progress& progress) {
-  Channel channel;
-  channel.names = steps.names;
-  if (steps.empty()) return channel;
-  channel.pairs.reserve(steps.size());  // at most one pair per step
-  uint32_t current = steps.steps.front();
-  int length = 1;
-  for (size_t i = 1; i < steps.size(); ++i) {
-    const uint32_t note = steps.steps[i];
-    if (note == current) {
-      ++length;
-    } else {
-      AddRun(channel, current, length);
-      length = 1;
-      current = note;
+void StepRuns::shorten(size_t count) {
+  steps -= count;
+  while (count > 0) {
+    ChannelPair& last = pairs.back();
+    const auto duration = static_cast<size_t>(last.duration);
+    if (duration > count) {
+      last.duration -= static_cast<int>(count);
+      return;
     }
-    progress.advance(static_cast<int>(i + 1));
+    count -= duration;
+    pairs.pop_back();
   }
-  AddRun(channel, current, length);
+}
+
+size_t StepRuns::lastRun(size_t most) const {
+  size_t run = 0;
+  for (auto pair = pairs.rbegin(); pair != pairs.rend() && pair->note == pairs.back().note && run < most; ++pair) {
+    run += static_cast<size_t>(pair->duration);
+  }
+  return std::min(run, most);
+}
+
+StepTable StepsOfRuns(const StepRuns& steps) {
+  StepTable table;
+  table.names = steps.names;
+  table.steps.reserve(steps.steps);
+  for (const ChannelPair& pair : steps.pairs) {
+    table.steps.insert(table.steps.end(), static_cast<size_t>(pair.duration), pair.note);
+  }
+  return table;
+}
+
+Channel MergeRuns(StepRuns&& steps, Progress& progress) {
+  if (steps.steps >= 2) progress.advance(static_cast<int>(steps.steps));
+  Channel channel;
+  channel.names = std::move(steps.names);
+  channel.pairs = std::move(steps.pairs);
+  steps = {};
   return channel;
 }
 

@@ -14,12 +14,12 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-// A step table of these names, each kept once as the walk keeps them.
-StepTable Steps(const Strings& names) {
-  StepTable steps;
+// The runs of these steps' names, each name kept once as the walk keeps them.
+StepRuns Steps(const Strings& names) {
+  StepRuns steps;
   for (const std::string& name : names) {
     const auto known = std::find(steps.names.begin(), steps.names.end(), name);
-    steps.steps.push_back(static_cast<uint32_t>(known - steps.names.begin()));
+    steps.add(static_cast<uint32_t>(known - steps.names.begin()), 1);
     if (known == steps.names.end()) steps.names.push_back(name);
   }
   return steps;
@@ -59,7 +59,7 @@ TEST(MergeRuns, MergesRunsAndSplitsAt255) {
   }
 }
 
-TEST(MergeRuns, NoStepsGiveAnEmptyChannel) { EXPECT_TRUE(MergeRuns(StepTable{}).empty()); }
+TEST(MergeRuns, NoStepsGiveAnEmptyChannel) { EXPECT_TRUE(MergeRuns(StepRuns{}).empty()); }
 
 }  // namespace
 }  // namespace tonkari

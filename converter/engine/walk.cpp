@@ -54,7 +54,7 @@ struct Played {
 // Gives every distinct name one index in the step table.
 class NameIndex {
  public:
-  explicit NameIndex(StepTable& steps) : steps_(steps) { known_.emplace(steps.names[StepTable::kPause], 0); }
+  explicit NameIndex(StepRuns& steps) : steps_(steps) { known_.emplace(steps.names[StepTable::kPause], 0); }
   uint32_t operator()(std::string name) {
     const auto [found, added] = known_.emplace(name, static_cast<uint32_t>(steps_.names.size()));
     if (added) steps_.names.push_back(std::move(name));
@@ -62,7 +62,7 @@ class NameIndex {
   }
 
  private:
-  StepTable& steps_;
+  StepRuns& steps_;
   std::unordered_map<std::string, uint32_t> known_;
 };
 
@@ -71,7 +71,7 @@ class NoteWalk {
  public:
   // `markPlayed`: whether a played note is marked heard at once (not where
   // separated repeats may pause the step later).
-  NoteWalk(const NoteTable& table, PolyMode mode, const WalkOptions& options, StepTable& steps,
+  NoteWalk(const NoteTable& table, PolyMode mode, const WalkOptions& options, StepRuns& steps,
            std::vector<bool>& heard, bool markPlayed)
       : table_(table),
         heard_(heard),
@@ -116,6 +116,41 @@ class NoteWalk {
 
   // The note the last emission played.
   const Played& played() const { return played_; }
+
+  // How many steps after t (which entered its notes) surely neither enter
+  // a note nor end one: up to the next row's start, if it is a later whole
+  // step, and while the counted ageings stay below those that may end one.
+  int64_t quietSteps(int t) const {
+    int64_t quiet = std::numeric_limits<int64_t>::max();
+    if (resume_ < table_.rows.size()) {
+      const double next = table_.rows[resume_].start;  // the only row that may enter next
+      if (next > t && next == std::floor(next)) quiet = static_cast<int64_t>(std::min(next - t - 1, 1e15));
+    }
+    if (!groups_.empty()) quiet = std::min(quiet, safeAgeings_ - pending_);
+    return quiet;
+  }
+
+  // Counts `steps` ageings that quietSteps allowed.
+  void age(int64_t steps) {
+    if (!groups_.empty()) pending_ += steps;
+  }
+
+  // Whether, until a note enters or ends, every emission repeats the last
+  // one: it plays the same note (or pause, or average) and changes nothing
+  // that a later emission reads.
+  bool steady() const {
+    if (active_.empty()) return true;
+    switch (mode_) {
+      case PolyMode::kAlternation: return active_.size() == 1;
+      case PolyMode::kArpeggio: return order_.size() == 1;
+      case PolyMode::kAverageFrequency: return notAlone_ == 0;  // the running sums, not the carried semitone
+      case PolyMode::kFirstNote:
+      case PolyMode::kLastNote:
+      case PolyMode::kHighestNote:
+      case PolyMode::kLowestNote: return true;
+    }
+    return false;
+  }
 
   // Enters the notes of the rows from the resume row whose position is
   // exactly t, until the first row that differs; the search never goes back.
@@ -432,23 +467,27 @@ class RepeatSeparator {
   RepeatSeparator(int gap, std::vector<bool>& heard)
       : gap_(static_cast<size_t>(std::max(1, gap))), recent_(gap_, kNoRow), heard_(heard) {}
 
-  // Step `steps.back()` played `row` (kNoRow for a pause).
-  void played(size_t row) {
-    size_t& slot = recent_[next_];
-    if (slot != kNoRow) heard_[slot] = true;
-    slot = row;
-    next_ = next_ + 1 == gap_ ? 0 : next_ + 1;
+  // The last `count` steps played `row` (kNoRow for a pause).
+  void played(size_t row, size_t count) {
+    for (size_t i = 0; i < std::min(count, gap_); ++i) {
+      size_t& slot = recent_[next_];
+      if (slot != kNoRow) heard_[slot] = true;
+      slot = row;
+      next_ = next_ + 1 == gap_ ? 0 : next_ + 1;
+    }
+    // The steps before the last `gap` left the ring unpaused.
+    if (count > gap_ && row != kNoRow) heard_[row] = true;
   }
 
   // The steps so far end with a run of `name` that a repeat of it follows.
-  void separate(std::vector<uint32_t>& steps, uint32_t name) {
-    size_t run = 0;  // steps of the run, counted up to one more than the gap
-    while (run <= gap_ && run < steps.size() && steps[steps.size() - 1 - run] == name) ++run;
-    const size_t paused = run == 0 ? 0 : std::min(gap_, run - 1);
-    for (size_t i = 0; i < paused; ++i) {
-      steps[steps.size() - 1 - i] = StepTable::kPause;
-      recent_[(next_ + gap_ - 1 - i) % gap_] = kNoRow;
-    }
+  void separate(StepRuns& steps, uint32_t name) {
+    if (steps.pairs.empty() || steps.pairs.back().note != name) return;
+    const size_t run = steps.lastRun(gap_ + 1);  // steps of the run, counted up to one more than the gap
+    const size_t paused = std::min(gap_, run - 1);
+    if (paused == 0) return;
+    steps.shorten(paused);
+    steps.add(StepTable::kPause, paused);
+    for (size_t i = 0; i < paused; ++i) recent_[(next_ + gap_ - 1 - i) % gap_] = kNoRow;
   }
 
   // Marks the rows of the last steps.
@@ -463,6 +502,76 @@ class RepeatSeparator {
   std::vector<size_t> recent_;  // the rows of the last steps; recent_[next_] is the oldest
   size_t next_ = 0;
   std::vector<bool>& heard_;
+};
+
+// Puts the walk's emissions into its result: the steps, the repeats and
+// their separation, and the early stops.
+class StepWriter {
+ public:
+  StepWriter(WalkResult& result, const WalkOptions& options, bool separate)
+      : result_(result), mostRuns_(options.mostRuns) {
+    if (separate) separator_.emplace(options.repeatGapSteps, result.heard);
+  }
+
+  // Emits step t (from 1); false when the walk stops there.
+  bool step(NoteWalk& walk, int t) {
+    const std::optional<uint32_t> name = walk.emission();
+    if (!name) {
+      result_.stop = Error{std::string(kOctaveMessage)};
+      return false;
+    }
+    StepRuns& steps = result_.steps;
+    const Played& played = walk.played();
+    // A note that entered at the step before, after the same name from another note.
+    if (played.row != kNoRow && played.entered == t - 1 && previous_.row != kNoRow && previous_.row != played.row &&
+        previousName_ == *name) {
+      ++result_.repeats;
+      if (separator_) separator_->separate(steps, *name);
+    }
+    if (steps.pairs.empty() || steps.pairs.back().note != *name) ++runs_;
+    previous_ = played;
+    previousName_ = *name;
+    steps.add(*name, 1);
+    if (separator_) separator_->played(played.row, 1);
+    if (runs_ > mostRuns_) {
+      result_.stoppedEarly = true;
+      return false;
+    }
+    return true;
+  }
+
+  // Emits `count` steps that repeat the last one.
+  void repeat(int64_t count) {
+    result_.steps.add(previousName_, static_cast<size_t>(count));
+    if (separator_) separator_->played(previous_.row, static_cast<size_t>(count));
+  }
+
+  // Emits the `count` steps after t, where nothing enters or ends; false
+  // when the walk stops at one of them.
+  bool quiet(NoteWalk& walk, int t, int64_t count) {
+    for (int64_t done = 0; done < count; ++done) {
+      walk.age(1);
+      if (!step(walk, static_cast<int>(t + done + 1))) return false;
+      if (walk.steady() && done + 1 < count) {
+        walk.age(count - done - 1);
+        repeat(count - done - 1);
+        return true;
+      }
+    }
+    return true;
+  }
+
+  void finish() {
+    if (separator_) separator_->finish();
+  }
+
+ private:
+  WalkResult& result_;
+  size_t mostRuns_;
+  std::optional<RepeatSeparator> separator_;
+  Played previous_;
+  uint32_t previousName_ = StepTable::kPause;
+  size_t runs_ = 0;  // runs of one name as the steps were emitted (a separated repeat starts one)
 };
 
 }  // namespace
@@ -496,45 +605,20 @@ WalkResult Walk(const NoteTable& table, PolyMode mode, const WalkOptions& option
   result.heard.assign(table.size(), false);
   const bool separate = options.separateRepeats && mode != PolyMode::kAverageFrequency;
   NoteWalk walk(table, mode, options, result.steps, result.heard, !separate);
-  std::optional<RepeatSeparator> separator;
-  if (separate) separator.emplace(options.repeatGapSteps, result.heard);
-  std::vector<uint32_t>& steps = result.steps.steps;
-  if (last > 0) steps.reserve(static_cast<size_t>(last));
-  Played previous;
-  uint32_t previousName = StepTable::kPause;
-  size_t runs = 0;  // before separation, which only splits runs
+  StepWriter writer(result, options, separate);
   for (int t = 0; t <= last; ++t) {
     if (!walk.ageAndEnd()) {
       result.stoppedEarly = true;
       break;
     }
-    if (t != 0) {
-      const std::optional<uint32_t> name = walk.emission();
-      if (!name) {
-        result.stop = Error{std::string(kOctaveMessage)};
-        break;
-      }
-      const Played& played = walk.played();
-      // A note that entered at the step before, after the same name from another note.
-      if (played.row != kNoRow && played.entered == t - 1 && previous.row != kNoRow && previous.row != played.row &&
-          previousName == *name) {
-        ++result.repeats;
-        if (separator) separator->separate(steps, *name);
-      }
-      if (steps.empty() || steps.back() != *name) ++runs;
-      previous = played;
-      previousName = *name;
-      steps.push_back(*name);
-      if (separator) separator->played(played.row);
-      if (runs > options.mostRuns) {
-        result.stoppedEarly = true;
-        break;
-      }
-    }
+    if (t != 0 && !writer.step(walk, t)) break;
     walk.enterStartingNotes(t);
+    const auto quiet = static_cast<int>(std::min<int64_t>(walk.quietSteps(t), last - t));
+    if (quiet > 0 && !writer.quiet(walk, t, quiet)) break;
+    t += quiet;
     progress.advance(t);
   }
-  if (separator) separator->finish();
+  writer.finish();
   result.sounding = walk.sounding();
   return result;
 }

@@ -1,5 +1,6 @@
 // The step-by-step walk over a prepared note table: the notes sounding at
-// each step, reduced to one name per step by the PolyNotes mode.
+// each step, reduced to one name per step by the PolyNotes mode, given as
+// runs of one name.
 #pragma once
 
 #include <cstddef>
@@ -11,24 +12,13 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/merge.h"
 #include "engine/note_table.h"
 #include "engine/poly_modes.h"
 #include "engine/progress.h"
 #include "engine/result.h"
 
 namespace tonkari {
-
-// One name per step, the names kept once each.
-struct StepTable {
-  static constexpr uint32_t kPause = 0;
-
-  std::vector<std::string> names{"pause"};  // distinct names; kPause is "pause"
-  std::vector<uint32_t> steps;              // the name of each step, step 1 first
-
-  size_t size() const { return steps.size(); }
-  bool empty() const { return steps.empty(); }
-  std::string_view name(size_t index) const { return names[steps[index]]; }  // index from 0
-};
 
 // A note still sounding: its note table row (from 0) and its age.
 struct ActiveNote {
@@ -55,7 +45,7 @@ struct WalkOptions {
 };
 
 struct WalkResult {
-  StepTable steps;
+  StepRuns steps;
   // The steps whose note entered at the step before while the step before
   // played the same name from another note: merged attacks, or separated ones.
   int repeats = 0;
@@ -87,8 +77,10 @@ std::optional<int> WalkLastStep(const NoteTable& table);
 // Walks the steps 0 to the last step of the table (LastStep): ages and
 // ends the sounding notes, emits one name per step from step 1 on (the
 // note's action and its octave plus the added octaves, or "pause"), and
-// enters the notes starting at the step. Advances `progress` after every
-// step t. A walk that does not start (WalkLastStep) gives no step.
+// enters the notes starting at the step. Steps where nothing can enter or
+// end are walked together: `progress` advances after each such stretch and
+// each other step, with the number t of its last step. A walk that does not
+// start (WalkLastStep) gives no step.
 WalkResult Walk(const NoteTable& table, PolyMode mode, const WalkOptions& options, Progress& progress = Unwatched());
 WalkResult Walk(const NoteTable& table, PolyMode mode, double addOctaves, Progress& progress = Unwatched());
 

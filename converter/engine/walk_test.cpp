@@ -30,7 +30,8 @@ WalkResult WalkOver(const std::vector<TableRow>& rows, PolyMode mode, double add
   return Walk(MakeNoteTable(rows), mode, addOctaves);
 }
 
-Strings Names(const StepTable& steps) {
+Strings Names(const StepRuns& runs) {
+  const StepTable steps = StepsOfRuns(runs);
   Strings names;
   for (size_t i = 0; i < steps.size(); ++i) names.emplace_back(steps.name(i));
   return names;
