@@ -5,7 +5,7 @@
 
 namespace tonkari {
 
-void StepRuns::add(uint32_t name, size_t count) {
+void StepRuns::append(uint32_t name, size_t count) {
   steps += count;
   if (!pairs.empty() && pairs.back().note == name) {
     ChannelPair& last = pairs.back();

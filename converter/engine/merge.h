@@ -35,13 +35,24 @@ struct StepRuns {
   size_t steps = 0;  // of all the pairs
 
   bool empty() const { return steps == 0; }
-  // Appends `count` steps of `name`.
-  void add(uint32_t name, size_t count);
+  // Appends `count` steps of `name`; one step that goes on the last pair's
+  // run is the walk's commonest case, kept inline.
+  void add(uint32_t name, size_t count) {
+    if (count == 1 && !pairs.empty() && pairs.back().note == name && pairs.back().duration < int{kLongestPair}) {
+      ++pairs.back().duration;
+      ++steps;
+    } else {
+      append(name, count);
+    }
+  }
   // Takes `count` steps off the end, at most as many as the steps hold.
   void shorten(size_t count);
   // How many steps the steps end with of the name of the last, counted up
   // to `most`.
   size_t lastRun(size_t most) const;
+
+ private:
+  void append(uint32_t name, size_t count);
 };
 
 // The same steps, one name each.

@@ -105,11 +105,11 @@ class NoteWalk {
     return goOn;
   }
 
-  // The name the channel plays for this step; nothing when the Average
+  // The name the channel plays for this step; kNoName when the Average
   // frequency mode meets a note outside its table.
-  std::optional<uint32_t> emission() {
+  uint32_t emission() {
     played_ = {};
-    const std::optional<uint32_t> name = pick();
+    const uint32_t name = pick();
     changed_ = false;
     return name;
   }
@@ -271,7 +271,7 @@ class NoteWalk {
 
   static bool Lower(const Active& a, const Active& b) { return a.pitch < b.pitch; }
 
-  std::optional<uint32_t> pick() {
+  uint32_t pick() {
     if (active_.empty()) return StepTable::kPause;
     switch (mode_) {
       case PolyMode::kAlternation:
@@ -394,10 +394,10 @@ class NoteWalk {
   // stands alone, the running sum gives it at once; otherwise the notes are
   // summed in order, each token after the one before. Only the notes whose
   // own pitch the emission plays are marked heard (see PlaysEntry).
-  std::optional<uint32_t> averageName() {
+  uint32_t averageName() {
     std::optional<int> position;
     if (notAlone_ == 0) {
-      if (outside_ > 0) return std::nullopt;
+      if (outside_ > 0) return kNoName;
       position = average_.emitFixed(hertzSum_, static_cast<int64_t>(active_.size()), active_.back().semitone);
     } else {
       sounding_.clear();
@@ -406,7 +406,7 @@ class NoteWalk {
         sounding_.push_back({table_.action(row), row.octave});
       }
       position = average_.emit(sounding_, entries_);
-      if (!position) return std::nullopt;
+      if (!position) return kNoName;
       for (size_t i = 0; i < active_.size(); ++i) {
         if (PlaysEntry(*position, entries_[i])) heard_[active_[i].row] = true;
       }
@@ -515,8 +515,8 @@ class StepWriter {
 
   // Emits step t (from 1); false when the walk stops there.
   bool step(NoteWalk& walk, int t) {
-    const std::optional<uint32_t> name = walk.emission();
-    if (!name) {
+    const uint32_t name = walk.emission();
+    if (name == kNoName) {
       result_.stop = Error{std::string(kOctaveMessage)};
       return false;
     }
@@ -524,14 +524,14 @@ class StepWriter {
     const Played& played = walk.played();
     // A note that entered at the step before, after the same name from another note.
     if (played.row != kNoRow && played.entered == t - 1 && previous_.row != kNoRow && previous_.row != played.row &&
-        previousName_ == *name) {
+        previousName_ == name) {
       ++result_.repeats;
-      if (separator_) separator_->separate(steps, *name);
+      if (separator_) separator_->separate(steps, name);
     }
-    if (steps.pairs.empty() || steps.pairs.back().note != *name) ++runs_;
+    if (steps.pairs.empty() || steps.pairs.back().note != name) ++runs_;
     previous_ = played;
-    previousName_ = *name;
-    steps.add(*name, 1);
+    previousName_ = name;
+    steps.add(name, 1);
     if (separator_) separator_->played(played.row, 1);
     if (runs_ > mostRuns_) {
       result_.stoppedEarly = true;
@@ -606,6 +606,7 @@ WalkResult Walk(const NoteTable& table, PolyMode mode, const WalkOptions& option
   const bool separate = options.separateRepeats && mode != PolyMode::kAverageFrequency;
   NoteWalk walk(table, mode, options, result.steps, result.heard, !separate);
   StepWriter writer(result, options, separate);
+  if (last > 0) result.steps.pairs.reserve(static_cast<size_t>(last));  // at most a pair a step
   for (int t = 0; t <= last; ++t) {
     if (!walk.ageAndEnd()) {
       result.stoppedEarly = true;
