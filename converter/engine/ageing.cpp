@@ -1,6 +1,7 @@
 #include "engine/ageing.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -98,6 +99,125 @@ double AgeInRange(const Range& range, int64_t& steps) {
 }  // namespace
 
 double AgeCounter(double counter, int sounding) { return RoundTo15Digits(counter + 1 + 1.0 / sounding); }
+
+namespace {
+
+// Bounds of roundings, for each unit of a counter: one ageing's (the
+// 15-digit rounding below 5e-15, the double sums below 3.4e-16, and the
+// shared sum's at most three stretches a step below 1.8e-15), and the
+// shared sum's for one stretch.
+constexpr double kAgeingRounding = 8e-15;
+constexpr double kStretchRounding = 6e-16;
+// A group is looked at once its estimate comes this near its soonest end
+// (a counter grows by 1 or more an ageing), and its counter worked out
+// exactly before its bound grows beyond kWidest, so that between two looks
+// the bound stays below kNear.
+constexpr double kNear = 0.3;
+constexpr double kWidest = 0.2;
+
+}  // namespace
+
+GroupAges::GroupAges(bool onePerStep, int64_t steps)
+    : onePerStep_(onePerStep), mostCounter_(2 * static_cast<double>(steps) + 4) {}
+
+size_t GroupAges::enter(double soonestEnd) {
+  close();
+  groups_.push_back({0, stretches_.size(), soonestEnd});
+  schedule(groups_.size() - 1);
+  return groups_.size() - 1;
+}
+
+void GroupAges::age(int64_t steps, int sounding) {
+  if (open_.steps > 0 && open_.sounding != sounding) close();
+  open_.sounding = sounding;
+  open_.steps += steps;
+}
+
+double GroupAges::increment(int sounding) const { return onePerStep_ ? 1 : 1 + 1.0 / sounding; }
+
+double GroupAges::sum() const {
+  return sums_.back() + static_cast<double>(open_.steps) * increment(open_.sounding);
+}
+
+double GroupAges::sumError() const { return onePerStep_ ? 0 : errors_.back() + 2 * sum() * kStretchRounding; }
+
+void GroupAges::close() {
+  if (open_.steps == 0) return;
+  const double added = static_cast<double>(open_.steps) * increment(open_.sounding);
+  const double before = sums_.back();
+  sums_.push_back(before + added);
+  errors_.push_back(onePerStep_ ? 0 : errors_.back() + (before + 2 * added) * kStretchRounding);
+  ageings_.push_back(ageings_.back() + open_.steps);
+  stretches_.push_back(open_);
+  open_.steps = 0;
+}
+
+double GroupAges::deadline(const Group& group) const {
+  // The sum grows by 1 or more an ageing: no more ageings than it grew by.
+  if (onePerStep_) return std::numeric_limits<double>::infinity();
+  return sums_[group.from] + kWidest / ((mostCounter_ + 2) * kAgeingRounding);
+}
+
+double GroupAges::spread(const Group& group) const {
+  if (onePerStep_) return 0;  // whole numbers, exact
+  const auto ageings = static_cast<double>(ageings_.back() + open_.steps - ageings_[group.from]);
+  return ageings * (mostCounter_ + 2) * kAgeingRounding + (sumError() - errors_[group.from]) +
+         (sum() + std::fabs(group.counter) + mostCounter_) * 4e-16;
+}
+
+GroupAges::Bounds GroupAges::bounds(size_t number) const {
+  const Group& group = groups_[number];
+  const double estimate = group.counter + (sum() - sums_[group.from]);
+  const double spread = this->spread(group);
+  return {estimate - spread, estimate + spread};
+}
+
+double GroupAges::counter(size_t number) {
+  close();
+  Group& group = groups_[number];
+  if (onePerStep_) {
+    group.counter += static_cast<double>(ageings_.back() - ageings_[group.from]);
+  } else {
+    for (size_t i = group.from; i < stretches_.size(); ++i) {
+      group.counter = AgeCounterSteps(group.counter, stretches_[i].sounding, stretches_[i].steps);
+    }
+  }
+  group.from = stretches_.size();
+  return group.counter;
+}
+
+int64_t GroupAges::quietAgeings(int sounding) const {
+  if (visits_.empty()) return std::numeric_limits<int64_t>::max();
+  const double room = (visits_.top().first - sum()) / increment(sounding) * (1 - 1e-9) - 1;
+  return room > 0 ? static_cast<int64_t>(std::min(room, 1e15)) : 0;
+}
+
+std::vector<size_t> GroupAges::takeDue() {
+  std::vector<size_t> due;
+  const double now = sum();
+  while (!visits_.empty() && visits_.top().first <= now) {
+    due.push_back(visits_.top().second);
+    visits_.pop();
+  }
+  // Counters whose bound reached its widest start again from their exact value.
+  for (size_t group : due) {
+    if (now >= deadline(groups_[group])) counter(group);
+  }
+  return due;
+}
+
+void GroupAges::update(size_t group, double soonestEnd) {
+  groups_[group].soonestEnd = soonestEnd;
+  schedule(group);
+}
+
+void GroupAges::schedule(size_t number) {
+  const Group& group = groups_[number];
+  if (!(group.soonestEnd < std::numeric_limits<double>::infinity())) return;  // NaN or infinite: never ends
+  double at = sums_[group.from] - group.counter + group.soonestEnd - kNear;
+  at = std::min(at, deadline(group));
+  visits_.push({at, number});
+}
 
 double AgeCounterSteps(double counter, int sounding, int64_t steps) {
   while (steps > 0) {

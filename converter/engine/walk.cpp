@@ -33,15 +33,7 @@ struct Active {
   enum class Alone : uint8_t { kInside, kOutside, kNot } alone = Alone::kNot;
   uint32_t name = kNoName;  // its name in the step table, once emitted
   bool played = false;      // some step emitted it (before any separation of repeats)
-};
-
-// The notes that entered at one step (a chord, or one note): they have had
-// the same updates, so they share one counter. They stand together among
-// the sounding notes, in the order they entered.
-struct Group {
-  double counter = 0;
-  double soonestEnd = 0;  // the least lengthFloor of its notes (fmin: a NaN, which never ends, is passed over)
-  size_t count = 0;       // its notes among the sounding ones
+  size_t group = 0;         // its group's number in the walk's GroupAges
 };
 
 // The note an emission played: its row (kNoRow for a pause or an average)
@@ -71,7 +63,7 @@ class NoteWalk {
  public:
   // `markPlayed`: whether a played note is marked heard at once (not where
   // separated repeats may pause the step later).
-  NoteWalk(const NoteTable& table, PolyMode mode, const WalkOptions& options, StepRuns& steps,
+  NoteWalk(const NoteTable& table, PolyMode mode, const WalkOptions& options, int last, StepRuns& steps,
            std::vector<bool>& heard, bool markPlayed)
       : table_(table),
         heard_(heard),
@@ -83,26 +75,21 @@ class NoteWalk {
         unheardEnd_(options.unheardEnd),
         names_(steps),
         actionNames_(table.actions.size()),
-        average_(options.addOctaves) {
+        average_(options.addOctaves),
+        ages_(onePerStep_, int64_t{std::max(0, last)} + 1) {
     if (mode == PolyMode::kAverageFrequency) soundingAlone_.assign(table.size(), false);
   }
 
   // Every counter grows by 1 + 1/m (m counted before any removal), or by 1
   // in the modes that play notes whole, and a note whose length is below its
-  // counter ends. The ageings are only counted while no group can reach its
-  // soonest end (the number sounding stays the same meanwhile), and applied
-  // to each group's counter at once where one might, or before notes enter.
-  // False when the options' unheardEnd asks to stop for a note that ended
-  // unheard.
+  // counter ends (the notes that entered at one step, a chord or one note,
+  // share one counter: their group's). Only the groups that GroupAges finds
+  // due are looked at. False when the options' unheardEnd asks to stop for
+  // a note that ended unheard.
   bool ageAndEnd() {
-    if (groups_.empty()) return true;
-    if (++pending_ <= safeAgeings_) return true;
-    settle();
-    bool ends = false;
-    for (const Group& group : groups_) ends = ends || group.soonestEnd < group.counter;
-    const bool goOn = !ends || removeEnded();
-    planAgeings();
-    return goOn;
+    if (active_.empty()) return true;
+    ages_.age(1, static_cast<int>(active_.size()));
+    return !ages_.due() || removeEnded();
   }
 
   // The name the channel plays for this step; kNoName when the Average
@@ -126,13 +113,13 @@ class NoteWalk {
       const double next = table_.rows[resume_].start;  // the only row that may enter next
       if (next > t && next == std::floor(next)) quiet = static_cast<int64_t>(std::min(next - t - 1, 1e15));
     }
-    if (!groups_.empty()) quiet = std::min(quiet, safeAgeings_ - pending_);
+    if (!active_.empty()) quiet = std::min(quiet, ages_.quietAgeings(static_cast<int>(active_.size())));
     return quiet;
   }
 
   // Counts `steps` ageings that quietSteps allowed.
   void age(int64_t steps) {
-    if (!groups_.empty()) pending_ += steps;
+    if (!active_.empty()) ages_.age(steps, static_cast<int>(active_.size()));
   }
 
   // Whether, until a note enters or ends, every emission repeats the last
@@ -157,96 +144,91 @@ class NoteWalk {
   void enterStartingNotes(int t) {
     const std::vector<NoteRow>& rows = table_.rows;
     size_t j = resume_;
-    bool entered = false;  // a group for this step is open
+    const size_t first = active_.size();
+    double soonestEnd = 0;
     for (; j < rows.size() && rows[j].start == t; ++j) {
       if (!rows[j].isNote()) continue;
-      if (!entered) settle();  // the ageings so far counted the notes before these
       const double pitch = onePerStep_ ? NotePitch(table_.action(rows[j]), rows[j].octave, addOctaves_) : 0;
       const double lengthFloor = RoundDown(rows[j].length);
+      // fmin: a NaN, which never ends, is passed over.
+      soonestEnd = active_.size() == first ? lengthFloor : std::fmin(soonestEnd, lengthFloor);
       active_.push_back({j, lengthFloor, t, pitch});
-      if (!entered) groups_.push_back({0, lengthFloor, 0});
-      entered = true;
-      Group& group = groups_.back();
-      group.soonestEnd = std::fmin(group.soonestEnd, lengthFloor);
-      ++group.count;
       changed_ = true;
       if (mode_ == PolyMode::kAverageFrequency) standAlone(active_.back());
       if (mode_ == PolyMode::kArpeggio) placeInOrder();
     }
     resume_ = j;
-    if (entered) planAgeings();
+    if (active_.size() == first) return;
+    const size_t group = ages_.enter(soonestEnd);
+    for (size_t i = first; i < active_.size(); ++i) active_[i].group = group;
+    if (groupNotes_.size() <= group) {
+      groupNotes_.resize(group + 1, 0);
+      groupBounds_.resize(group + 1);
+      groupSoonest_.resize(group + 1);
+    }
+    groupNotes_[group] = active_.size() - first;
   }
 
   std::vector<ActiveNote> sounding() {
-    settle();
     std::vector<ActiveNote> notes;
-    size_t at = 0;
-    for (const Group& group : groups_) {
-      for (size_t end = at + group.count; at < end; ++at) notes.push_back({active_[at].row, group.counter});
-    }
+    for (const Active& note : active_) notes.push_back({note.row, ages_.counter(note.group)});
     return notes;
   }
 
  private:
-  // Applies the counted ageings to every group's counter.
-  void settle() {
-    if (pending_ == 0) return;
-    const int sounding = static_cast<int>(active_.size());
-    for (Group& group : groups_) {
-      group.counter = onePerStep_ ? group.counter + static_cast<double>(pending_)
-                                  : AgeCounterSteps(group.counter, sounding, pending_);
-    }
-    pending_ = 0;
+  // Whether a note of a due group ends: its length floor lies below the
+  // group's counter, found from its bounds or, between them, exactly.
+  bool ends(const Active& note) {
+    GroupAges::Bounds& bounds = groupBounds_[note.group];
+    if (note.lengthFloor < bounds.low) return true;
+    if (note.lengthFloor >= bounds.high) return false;
+    const double counter = ages_.counter(note.group);
+    bounds = {counter, counter};
+    return note.lengthFloor < counter;
   }
 
-  // How many ageings from now surely end no note: while a counter is at most
-  // its group's soonest end L, one ageing adds 1 exactly, or 1 + 1/m and
-  // roundings below (L + 2) x 1e-14.
-  void planAgeings() {
-    constexpr double kFar = 1e15;  // beyond any walk's steps
-    const double shared = (1 + 1.0 / static_cast<double>(active_.size())) * (1 + 1e-12);
-    double safe = kFar;
-    for (const Group& group : groups_) {
-      const double most = onePerStep_ ? 1 : shared + (std::fabs(group.soonestEnd) + 1) * 1e-13;
-      const double room = (group.soonestEnd - group.counter) / most;
-      if (room < safe) safe = room < 0 ? 0 : std::floor(room);  // a NaN end never ends: passed over
-    }
-    safeAgeings_ = static_cast<int64_t>(safe);
-  }
-
-  // Removes the notes whose length is below their counter, keeping the
-  // order of the others, and the groups left without a note; false when
-  // unheardEnd asks to stop.
+  // Removes the notes of the due groups whose length is below their
+  // counter, keeping the order of the others, and puts the groups back on
+  // GroupAges' schedule with the notes they keep; false when unheardEnd
+  // asks to stop.
   bool removeEnded() {
+    const std::vector<size_t> due = ages_.takeDue();
+    for (size_t group : due) {
+      groupBounds_[group] = ages_.bounds(group);
+      groupSoonest_[group] = std::numeric_limits<double>::quiet_NaN();
+      dueGroup_.resize(std::max(dueGroup_.size(), group + 1), false);
+      dueGroup_[group] = true;
+    }
     bool goOn = true;
     const bool ordered = mode_ == PolyMode::kArpeggio;
     if (ordered) movedTo_.assign(active_.size(), kNoRow);
     size_t kept = 0;
-    size_t keptGroups = 0;
-    size_t at = 0;
-    for (Group& group : groups_) {
-      Group left{group.counter, 0, 0};
-      for (size_t end = at + group.count; at < end; ++at) {
-        const Active& note = active_[at];
-        if (note.lengthFloor < group.counter) {
+    for (size_t at = 0; at < active_.size(); ++at) {
+      const Active& note = active_[at];
+      if (dueGroup_[note.group]) {
+        if (ends(note)) {
           // Heard as far as the walk knows: separation may pause it later.
           const bool heard = note.played || heard_[note.row];
           if (unheardEnd_ && !heard && !unheardEnd_(note.row)) goOn = false;
           count(note, -1);
+          --groupNotes_[note.group];
           continue;
         }
-        left.soonestEnd = left.count == 0 ? note.lengthFloor : std::fmin(left.soonestEnd, note.lengthFloor);
-        ++left.count;
-        if (ordered) movedTo_[at] = kept;
-        if (kept != at) active_[kept] = note;
-        ++kept;
+        groupSoonest_[note.group] = std::fmin(groupSoonest_[note.group], note.lengthFloor);
       }
-      if (left.count != 0) groups_[keptGroups++] = left;
+      if (ordered) movedTo_[at] = kept;
+      if (kept != at) active_[kept] = note;
+      ++kept;
     }
-    active_.resize(kept);
-    groups_.resize(keptGroups);
-    changed_ = true;
-    if (ordered) followMoves();
+    if (kept != active_.size()) {
+      active_.resize(kept);
+      changed_ = true;
+      if (ordered) followMoves();
+    }
+    for (size_t group : due) {
+      dueGroup_[group] = false;
+      if (groupNotes_[group] != 0) ages_.update(group, groupSoonest_[group]);
+    }
     return goOn;
   }
 
@@ -431,7 +413,13 @@ class NoteWalk {
   AverageFrequency average_;
   std::vector<uint32_t> positionName_ = std::vector<uint32_t>(kFrequencyEntries + 1, kNoName);
   std::vector<Active> active_;
-  std::vector<Group> groups_;           // the sounding notes' groups, in the order they entered
+  GroupAges ages_;  // the groups' counters
+  // By group number: how many notes it keeps, and while it is due, its
+  // counter's bounds and the soonest end of the notes it keeps.
+  std::vector<size_t> groupNotes_;
+  std::vector<GroupAges::Bounds> groupBounds_;
+  std::vector<double> groupSoonest_;
+  std::vector<bool> dueGroup_;
   std::vector<SoundingNote> sounding_;  // reused by every average emission
   int64_t hertzSum_ = 0;  // of the sounding notes that stand alone inside the table
   int outside_ = 0;       // sounding notes that stand alone outside it
@@ -442,8 +430,6 @@ class NoteWalk {
   // at), and which rows sound now among those standing alone.
   std::vector<std::vector<size_t>> waiting_ = std::vector<std::vector<size_t>>(kFrequencyEntries + 1);
   std::vector<bool> soundingAlone_;
-  int64_t pending_ = 0;      // ageings counted but not yet applied to the counters
-  int64_t safeAgeings_ = 0;  // ageings from the last settle that surely end no note
   size_t resume_ = 0;                   // the row where the start search resumes
   size_t turn_ = 1;                     // the Alternation mode's turn pointer
   bool changed_ = false;                // a note entered or ended since the last emission
@@ -604,7 +590,7 @@ WalkResult Walk(const NoteTable& table, PolyMode mode, const WalkOptions& option
 
   result.heard.assign(table.size(), false);
   const bool separate = options.separateRepeats && mode != PolyMode::kAverageFrequency;
-  NoteWalk walk(table, mode, options, result.steps, result.heard, !separate);
+  NoteWalk walk(table, mode, options, last, result.steps, result.heard, !separate);
   StepWriter writer(result, options, separate);
   if (last > 0) result.steps.pairs.reserve(static_cast<size_t>(last));  // at most a pair a step
   for (int t = 0; t <= last; ++t) {
