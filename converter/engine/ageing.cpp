@@ -122,9 +122,21 @@ GroupAges::GroupAges(bool onePerStep, int64_t steps)
 
 size_t GroupAges::enter(double soonestEnd) {
   close();
-  groups_.push_back({0, stretches_.size(), soonestEnd});
-  schedule(groups_.size() - 1);
-  return groups_.size() - 1;
+  size_t number = groups_.size();
+  if (free_.empty()) {
+    groups_.emplace_back();
+  } else {
+    number = free_.back();
+    free_.pop_back();
+  }
+  groups_[number] = {0, stretches_.size(), soonestEnd, true};
+  schedule(number);
+  return number;
+}
+
+void GroupAges::leave(size_t group) {
+  groups_[group].live = false;
+  free_.push_back(group);
 }
 
 void GroupAges::age(int64_t steps, int sounding) {
@@ -136,38 +148,53 @@ void GroupAges::age(int64_t steps, int sounding) {
 double GroupAges::increment(int sounding) const { return onePerStep_ ? 1 : 1 + 1.0 / sounding; }
 
 double GroupAges::sum() const {
-  return sums_.back() + static_cast<double>(open_.steps) * increment(open_.sounding);
+  return boundaries_.back().sum + static_cast<double>(open_.steps) * increment(open_.sounding);
 }
 
-double GroupAges::sumError() const { return onePerStep_ ? 0 : errors_.back() + 2 * sum() * kStretchRounding; }
+double GroupAges::sumError() const {
+  return onePerStep_ ? 0 : boundaries_.back().error + 2 * sum() * kStretchRounding;
+}
 
 void GroupAges::close() {
   if (open_.steps == 0) return;
+  if (stretches_.size() >= trimAt_) trim();
   const double added = static_cast<double>(open_.steps) * increment(open_.sounding);
-  const double before = sums_.back();
-  sums_.push_back(before + added);
-  errors_.push_back(onePerStep_ ? 0 : errors_.back() + (before + 2 * added) * kStretchRounding);
-  ageings_.push_back(ageings_.back() + open_.steps);
+  const Boundary& last = boundaries_.back();
+  boundaries_.push_back({last.sum + added, onePerStep_ ? 0 : last.error + (last.sum + 2 * added) * kStretchRounding,
+                         last.ageings + open_.steps});
   stretches_.push_back(open_);
   open_.steps = 0;
+}
+
+void GroupAges::trim() {
+  size_t first = stretches_.size();
+  for (const Group& group : groups_) {
+    if (group.live) first = std::min(first, group.from);
+  }
+  stretches_.erase(stretches_.begin(), stretches_.begin() + static_cast<std::ptrdiff_t>(first));
+  boundaries_.erase(boundaries_.begin(), boundaries_.begin() + static_cast<std::ptrdiff_t>(first));
+  for (Group& group : groups_) {
+    if (group.live) group.from -= first;
+  }
+  trimAt_ = std::max<size_t>(64, 2 * stretches_.size());
 }
 
 double GroupAges::deadline(const Group& group) const {
   // The sum grows by 1 or more an ageing: no more ageings than it grew by.
   if (onePerStep_) return std::numeric_limits<double>::infinity();
-  return sums_[group.from] + kWidest / ((mostCounter_ + 2) * kAgeingRounding);
+  return boundaries_[group.from].sum + kWidest / ((mostCounter_ + 2) * kAgeingRounding);
 }
 
 double GroupAges::spread(const Group& group) const {
   if (onePerStep_) return 0;  // whole numbers, exact
-  const auto ageings = static_cast<double>(ageings_.back() + open_.steps - ageings_[group.from]);
-  return ageings * (mostCounter_ + 2) * kAgeingRounding + (sumError() - errors_[group.from]) +
+  const auto ageings = static_cast<double>(boundaries_.back().ageings + open_.steps - boundaries_[group.from].ageings);
+  return ageings * (mostCounter_ + 2) * kAgeingRounding + (sumError() - boundaries_[group.from].error) +
          (sum() + std::fabs(group.counter) + mostCounter_) * 4e-16;
 }
 
 GroupAges::Bounds GroupAges::bounds(size_t number) const {
   const Group& group = groups_[number];
-  const double estimate = group.counter + (sum() - sums_[group.from]);
+  const double estimate = group.counter + (sum() - boundaries_[group.from].sum);
   const double spread = this->spread(group);
   return {estimate - spread, estimate + spread};
 }
@@ -176,7 +203,7 @@ double GroupAges::counter(size_t number) {
   close();
   Group& group = groups_[number];
   if (onePerStep_) {
-    group.counter += static_cast<double>(ageings_.back() - ageings_[group.from]);
+    group.counter += static_cast<double>(boundaries_.back().ageings - boundaries_[group.from].ageings);
   } else {
     for (size_t i = group.from; i < stretches_.size(); ++i) {
       group.counter = AgeCounterSteps(group.counter, stretches_[i].sounding, stretches_[i].steps);
@@ -214,7 +241,7 @@ void GroupAges::update(size_t group, double soonestEnd) {
 void GroupAges::schedule(size_t number) {
   const Group& group = groups_[number];
   if (!(group.soonestEnd < std::numeric_limits<double>::infinity())) return;  // NaN or infinite: never ends
-  double at = sums_[group.from] - group.counter + group.soonestEnd - kNear;
+  double at = boundaries_[group.from].sum - group.counter + group.soonestEnd - kNear;
   at = std::min(at, deadline(group));
   visits_.push({at, number});
 }

@@ -58,36 +58,47 @@ class GroupAges {
   double counter(size_t group);
   // Puts a due group back on the schedule with the soonest end of the notes it keeps.
   void update(size_t group, double soonestEnd);
+  // A group whose notes all ended, due or never scheduled: its number may be given again.
+  void leave(size_t group);
 
  private:
   struct Group {
     double counter;  // exact, at the start of stretch `from`
     size_t from;
     double soonestEnd;
+    bool live;
   };
   struct Stretch {
     int sounding;
     int64_t steps;
+  };
+  // Before each stretch (and after the last): the sum of the ageings, its
+  // rounding bound, and the ageings.
+  struct Boundary {
+    double sum;
+    double error;
+    int64_t ageings;
   };
 
   double increment(int sounding) const;  // one ageing's, as a double
   double sum() const;        // of the ageings so far, as a double
   double sumError() const;   // a bound on its rounding, from the start
   void close();              // ends the open stretch
+  void trim();               // drops the stretches before every live group's
   double spread(const Group& group) const;  // a bound on the group's estimate's distance to its counter
   double deadline(const Group& group) const;  // the sum at which the spread may pass kWidest
   void schedule(size_t group);
 
   bool onePerStep_;
   double mostCounter_;  // no counter grows beyond it
-  // The closed stretches, and before each (and after the last) the sum of
-  // the ageings, its rounding bound, and the ageings.
+  // The closed stretches that a live group started from or since, with
+  // their boundaries.
   std::vector<Stretch> stretches_;
-  std::vector<double> sums_{0};
-  std::vector<double> errors_{0};
-  std::vector<int64_t> ageings_{0};
+  std::vector<Boundary> boundaries_{{0, 0, 0}};
+  size_t trimAt_ = 64;  // how many stretches make close() drop those no group needs
   Stretch open_{0, 0};  // the ageings since the last closed stretch
   std::vector<Group> groups_;
+  std::vector<size_t> free_;  // numbers of groups that left
   // The groups by the sum at which each must be looked at, soonest on top.
   std::priority_queue<std::pair<double, size_t>, std::vector<std::pair<double, size_t>>, std::greater<>> visits_;
 };

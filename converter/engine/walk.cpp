@@ -227,7 +227,11 @@ class NoteWalk {
     }
     for (size_t group : due) {
       dueGroup_[group] = false;
-      if (groupNotes_[group] != 0) ages_.update(group, groupSoonest_[group]);
+      if (groupNotes_[group] != 0) {
+        ages_.update(group, groupSoonest_[group]);
+      } else {
+        ages_.leave(group);
+      }
     }
     return goOn;
   }
