@@ -140,15 +140,18 @@ void GroupAges::leave(size_t group) {
 }
 
 void GroupAges::age(int64_t steps, int sounding) {
-  if (open_.steps > 0 && open_.sounding != sounding) close();
-  open_.sounding = sounding;
+  if (open_.sounding != sounding) {
+    close();
+    open_.sounding = sounding;
+    open_.increment = increment(sounding);
+  }
   open_.steps += steps;
 }
 
 double GroupAges::increment(int sounding) const { return onePerStep_ ? 1 : 1 + 1.0 / sounding; }
 
 double GroupAges::sum() const {
-  return boundaries_.back().sum + static_cast<double>(open_.steps) * increment(open_.sounding);
+  return boundaries_.back().sum + static_cast<double>(open_.steps) * open_.increment;
 }
 
 double GroupAges::sumError() const {
@@ -158,7 +161,7 @@ double GroupAges::sumError() const {
 void GroupAges::close() {
   if (open_.steps == 0) return;
   if (stretches_.size() >= trimAt_) trim();
-  const double added = static_cast<double>(open_.steps) * increment(open_.sounding);
+  const double added = static_cast<double>(open_.steps) * open_.increment;
   const Boundary& last = boundaries_.back();
   boundaries_.push_back({last.sum + added, onePerStep_ ? 0 : last.error + (last.sum + 2 * added) * kStretchRounding,
                          last.ageings + open_.steps});
@@ -219,8 +222,8 @@ int64_t GroupAges::quietAgeings(int sounding) const {
   return room > 0 ? static_cast<int64_t>(std::min(room, 1e15)) : 0;
 }
 
-std::vector<size_t> GroupAges::takeDue() {
-  std::vector<size_t> due;
+void GroupAges::takeDue(std::vector<size_t>& due) {
+  due.clear();
   const double now = sum();
   while (!visits_.empty() && visits_.top().first <= now) {
     due.push_back(visits_.top().second);
@@ -230,7 +233,6 @@ std::vector<size_t> GroupAges::takeDue() {
   for (size_t group : due) {
     if (now >= deadline(groups_[group])) counter(group);
   }
-  return due;
 }
 
 void GroupAges::update(size_t group, double soonestEnd) {

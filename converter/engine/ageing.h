@@ -47,8 +47,9 @@ class GroupAges {
   int64_t quietAgeings(int sounding) const;
   // Whether some group is due: a note of it may end now.
   bool due() const { return !visits_.empty() && visits_.top().first <= sum(); }
-  // Takes the due groups off the schedule; each must then be updated or left.
-  std::vector<size_t> takeDue();
+  // Takes the due groups off the schedule into `due`; each must then be
+  // updated or left.
+  void takeDue(std::vector<size_t>& due);
   // The counter of the group surely lies in [low, high].
   struct Bounds {
     double low, high;
@@ -71,6 +72,7 @@ class GroupAges {
   struct Stretch {
     int sounding;
     int64_t steps;
+    double increment;  // one ageing's, as a double
   };
   // Before each stretch (and after the last): the sum of the ageings, its
   // rounding bound, and the ageings.
@@ -96,7 +98,7 @@ class GroupAges {
   std::vector<Stretch> stretches_;
   std::vector<Boundary> boundaries_{{0, 0, 0}};
   size_t trimAt_ = 64;  // how many stretches make close() drop those no group needs
-  Stretch open_{0, 0};  // the ageings since the last closed stretch
+  Stretch open_{0, 0, 0};  // the ageings since the last closed stretch
   std::vector<Group> groups_;
   std::vector<size_t> free_;  // numbers of groups that left
   // The groups by the sum at which each must be looked at, soonest on top.

@@ -35,14 +35,15 @@ struct StepRuns {
   size_t steps = 0;  // of all the pairs
 
   bool empty() const { return steps == 0; }
-  // Appends `count` steps of `name`; one step that goes on the last pair's
-  // run is the walk's commonest case, kept inline.
+  // Appends `count` steps of `name`; one step is the walk's commonest
+  // case, kept inline.
   void add(uint32_t name, size_t count) {
-    if (count == 1 && !pairs.empty() && pairs.back().note == name && pairs.back().duration < int{kLongestPair}) {
+    if (count != 1) return append(name, count);
+    ++steps;
+    if (!pairs.empty() && pairs.back().note == name && pairs.back().duration < int{kLongestPair}) {
       ++pairs.back().duration;
-      ++steps;
     } else {
-      append(name, count);
+      pairs.push_back({name, 1});
     }
   }
   // Takes `count` steps off the end, at most as many as the steps hold.

@@ -36,6 +36,10 @@ struct Active {
   size_t group = 0;         // its group's number in the walk's GroupAges
 };
 
+// The lesser of two length floors, a NaN (which never ends) passed over
+// as fmin does, without its call.
+double Least(double a, double b) { return b < a || std::isnan(a) ? b : a; }
+
 // The note an emission played: its row (kNoRow for a pause or an average)
 // and the step it entered at.
 struct Played {
@@ -110,8 +114,11 @@ class NoteWalk {
   int64_t quietSteps(int t) const {
     int64_t quiet = std::numeric_limits<int64_t>::max();
     if (resume_ < table_.rows.size()) {
-      const double next = table_.rows[resume_].start;  // the only row that may enter next
-      if (next > t && next == std::floor(next)) quiet = static_cast<int64_t>(std::min(next - t - 1, 1e15));
+      // The only row that may enter next; beyond 32 bits, after any walk's last step.
+      const double next = table_.rows[resume_].start;
+      if (next > t && next < 4e9 && next == static_cast<double>(static_cast<int64_t>(next))) {
+        quiet = static_cast<int64_t>(next) - t - 1;
+      }
     }
     if (!active_.empty()) quiet = std::min(quiet, ages_.quietAgeings(static_cast<int>(active_.size())));
     return quiet;
@@ -150,8 +157,7 @@ class NoteWalk {
       if (!rows[j].isNote()) continue;
       const double pitch = onePerStep_ ? NotePitch(table_.action(rows[j]), rows[j].octave, addOctaves_) : 0;
       const double lengthFloor = RoundDown(rows[j].length);
-      // fmin: a NaN, which never ends, is passed over.
-      soonestEnd = active_.size() == first ? lengthFloor : std::fmin(soonestEnd, lengthFloor);
+      soonestEnd = active_.size() == first ? lengthFloor : Least(soonestEnd, lengthFloor);
       active_.push_back({j, lengthFloor, t, pitch});
       changed_ = true;
       if (mode_ == PolyMode::kAverageFrequency) standAlone(active_.back());
@@ -165,6 +171,7 @@ class NoteWalk {
       groupNotes_.resize(group + 1, 0);
       groupBounds_.resize(group + 1);
       groupSoonest_.resize(group + 1);
+      dueGroup_.resize(group + 1, false);
     }
     groupNotes_[group] = active_.size() - first;
   }
@@ -192,35 +199,42 @@ class NoteWalk {
   // GroupAges' schedule with the notes they keep; false when unheardEnd
   // asks to stop.
   bool removeEnded() {
-    const std::vector<size_t> due = ages_.takeDue();
+    std::vector<size_t>& due = due_;
+    ages_.takeDue(due);
     for (size_t group : due) {
       groupBounds_[group] = ages_.bounds(group);
       groupSoonest_[group] = std::numeric_limits<double>::quiet_NaN();
-      dueGroup_.resize(std::max(dueGroup_.size(), group + 1), false);
       dueGroup_[group] = true;
     }
     bool goOn = true;
-    const bool ordered = mode_ == PolyMode::kArpeggio;
-    if (ordered) movedTo_.assign(active_.size(), kNoRow);
-    size_t kept = 0;
-    for (size_t at = 0; at < active_.size(); ++at) {
-      const Active& note = active_[at];
-      if (dueGroup_[note.group]) {
-        if (ends(note)) {
-          // Heard as far as the walk knows: separation may pause it later.
-          const bool heard = note.played || heard_[note.row];
-          if (unheardEnd_ && !heard && !unheardEnd_(note.row)) goOn = false;
-          count(note, -1);
-          --groupNotes_[note.group];
-          continue;
-        }
-        groupSoonest_[note.group] = std::fmin(groupSoonest_[note.group], note.lengthFloor);
+    // Whether the note stays; one that ends leaves the running sums.
+    const auto stays = [&](const Active& note) {
+      if (!dueGroup_[note.group]) return true;
+      if (!ends(note)) {
+        groupSoonest_[note.group] = Least(groupSoonest_[note.group], note.lengthFloor);
+        return true;
       }
-      if (ordered) movedTo_[at] = kept;
-      if (kept != at) active_[kept] = note;
-      ++kept;
-    }
-    if (kept != active_.size()) {
+      // Heard as far as the walk knows: separation may pause it later.
+      const bool heard = note.played || heard_[note.row];
+      if (unheardEnd_ && !heard && !unheardEnd_(note.row)) goOn = false;
+      count(note, -1);
+      --groupNotes_[note.group];
+      return false;
+    };
+    size_t at = 0;
+    while (at < active_.size() && stays(active_[at])) ++at;  // nothing moves before the first that ends
+    if (at < active_.size()) {
+      const bool ordered = mode_ == PolyMode::kArpeggio;
+      if (ordered) {
+        movedTo_.assign(active_.size(), kNoRow);
+        for (size_t i = 0; i < at; ++i) movedTo_[i] = i;
+      }
+      size_t kept = at;
+      for (++at; at < active_.size(); ++at) {
+        if (!stays(active_[at])) continue;
+        if (ordered) movedTo_[at] = kept;
+        active_[kept++] = active_[at];
+      }
       active_.resize(kept);
       changed_ = true;
       if (ordered) followMoves();
@@ -424,6 +438,7 @@ class NoteWalk {
   std::vector<GroupAges::Bounds> groupBounds_;
   std::vector<double> groupSoonest_;
   std::vector<bool> dueGroup_;
+  std::vector<size_t> due_;  // the due groups, reused by every removal
   std::vector<SoundingNote> sounding_;  // reused by every average emission
   int64_t hertzSum_ = 0;  // of the sounding notes that stand alone inside the table
   int outside_ = 0;       // sounding notes that stand alone outside it
@@ -506,28 +521,17 @@ class StepWriter {
   // Emits step t (from 1); false when the walk stops there.
   bool step(NoteWalk& walk, int t) {
     const uint32_t name = walk.emission();
-    if (name == kNoName) {
-      result_.stop = Error{std::string(kOctaveMessage)};
-      return false;
-    }
-    StepRuns& steps = result_.steps;
+    if (name == kNoName) return stopAtOctave();
     const Played& played = walk.played();
     // A note that entered at the step before, after the same name from another note.
     if (played.row != kNoRow && played.entered == t - 1 && previous_.row != kNoRow && previous_.row != played.row &&
         previousName_ == name) {
       ++result_.repeats;
-      if (separator_) separator_->separate(steps, name);
+      if (separator_) separator_->separate(result_.steps, name);
     }
-    if (steps.pairs.empty() || steps.pairs.back().note != name) ++runs_;
     previous_ = played;
     previousName_ = name;
-    steps.add(name, 1);
-    if (separator_) separator_->played(played.row, 1);
-    if (runs_ > mostRuns_) {
-      result_.stoppedEarly = true;
-      return false;
-    }
-    return true;
+    return write(name, played.row);
   }
 
   // Emits `count` steps that repeat the last one.
@@ -539,16 +543,23 @@ class StepWriter {
   // Emits the `count` steps after t, where nothing enters or ends; false
   // when the walk stops at one of them.
   bool quiet(NoteWalk& walk, int t, int64_t count) {
-    for (int64_t done = 0; done < count; ++done) {
-      walk.age(1);
-      if (!step(walk, static_cast<int>(t + done + 1))) return false;
-      if (walk.steady() && done + 1 < count) {
-        walk.age(count - done - 1);
-        repeat(count - done - 1);
-        return true;
-      }
+    bool goOn = step(walk, t + 1);
+    int64_t done = 1;
+    if (goOn && done < count && walk.steady()) {
+      repeat(count - done);
+      done = count;
     }
-    return true;
+    // No note entered at the step before these: none is a repeat.
+    for (; goOn && done < count; ++done) {
+      const uint32_t name = walk.emission();
+      goOn = name == kNoName ? stopAtOctave() : write(name, walk.played().row);
+      previousName_ = name;
+    }
+    previous_ = walk.played();
+    // Nothing read the counters meanwhile: the ageings of the steps emitted,
+    // up to the one that stopped the walk, are counted at once.
+    walk.age(done);
+    return goOn;
   }
 
   void finish() {
@@ -556,6 +567,23 @@ class StepWriter {
   }
 
  private:
+  // Appends a step of `name`, played by `row`; false when the steps hold
+  // more runs than the walk may give.
+  bool write(uint32_t name, size_t row) {
+    StepRuns& steps = result_.steps;
+    if (steps.pairs.empty() || steps.pairs.back().note != name) ++runs_;
+    steps.add(name, 1);
+    if (separator_) separator_->played(row, 1);
+    if (runs_ <= mostRuns_) return true;
+    result_.stoppedEarly = true;
+    return false;
+  }
+
+  bool stopAtOctave() {
+    result_.stop = Error{std::string(kOctaveMessage)};
+    return false;
+  }
+
   WalkResult& result_;
   size_t mostRuns_;
   std::optional<RepeatSeparator> separator_;
