@@ -171,7 +171,7 @@ class NoteWalk {
       groupNotes_.resize(group + 1, 0);
       groupBounds_.resize(group + 1);
       groupSoonest_.resize(group + 1);
-      dueGroup_.resize(group + 1, false);
+      dueGroup_.resize(group + 1, 0);
     }
     groupNotes_[group] = active_.size() - first;
   }
@@ -204,7 +204,7 @@ class NoteWalk {
     for (size_t group : due) {
       groupBounds_[group] = ages_.bounds(group);
       groupSoonest_[group] = std::numeric_limits<double>::quiet_NaN();
-      dueGroup_[group] = true;
+      dueGroup_[group] = 1;
     }
     bool goOn = true;
     // Whether the note stays; one that ends leaves the running sums.
@@ -240,7 +240,7 @@ class NoteWalk {
       if (ordered) followMoves();
     }
     for (size_t group : due) {
-      dueGroup_[group] = false;
+      dueGroup_[group] = 0;
       if (groupNotes_[group] != 0) {
         ages_.update(group, groupSoonest_[group]);
       } else {
@@ -322,10 +322,11 @@ class NoteWalk {
 
   // The note's name, kept with the note once it was emitted.
   uint32_t nameOf(Active& note) {
+    played_ = {note.row, note.entered};
+    if (note.played) return note.name;
     if (markPlayed_) heard_[note.row] = true;
     note.played = true;
-    played_ = {note.row, note.entered};
-    if (note.name == kNoName) note.name = rowName(table_.rows[note.row]);
+    note.name = rowName(table_.rows[note.row]);
     return note.name;
   }
 
@@ -437,7 +438,7 @@ class NoteWalk {
   std::vector<size_t> groupNotes_;
   std::vector<GroupAges::Bounds> groupBounds_;
   std::vector<double> groupSoonest_;
-  std::vector<bool> dueGroup_;
+  std::vector<uint8_t> dueGroup_;
   std::vector<size_t> due_;  // the due groups, reused by every removal
   std::vector<SoundingNote> sounding_;  // reused by every average emission
   int64_t hertzSum_ = 0;  // of the sounding notes that stand alone inside the table
