@@ -36,9 +36,9 @@ struct Active {
   size_t group = 0;         // its group's number in the walk's GroupAges
 };
 
-// The lesser of two length floors, a NaN (which never ends) passed over
-// as fmin does, without its call.
-double Least(double a, double b) { return b < a || std::isnan(a) ? b : a; }
+// The soonest end with a note's length floor, from +infinity: a NaN, which
+// never ends, is passed over.
+double Sooner(double soonest, double lengthFloor) { return lengthFloor < soonest ? lengthFloor : soonest; }
 
 // The note an emission played: its row (kNoRow for a pause or an average)
 // and the step it entered at.
@@ -152,12 +152,12 @@ class NoteWalk {
     const std::vector<NoteRow>& rows = table_.rows;
     size_t j = resume_;
     const size_t first = active_.size();
-    double soonestEnd = 0;
+    double soonestEnd = std::numeric_limits<double>::infinity();
     for (; j < rows.size() && rows[j].start == t; ++j) {
       if (!rows[j].isNote()) continue;
       const double pitch = onePerStep_ ? NotePitch(table_.action(rows[j]), rows[j].octave, addOctaves_) : 0;
       const double lengthFloor = RoundDown(rows[j].length);
-      soonestEnd = active_.size() == first ? lengthFloor : Least(soonestEnd, lengthFloor);
+      soonestEnd = Sooner(soonestEnd, lengthFloor);
       active_.push_back({j, lengthFloor, t, pitch});
       changed_ = true;
       if (mode_ == PolyMode::kAverageFrequency) standAlone(active_.back());
@@ -203,7 +203,7 @@ class NoteWalk {
     ages_.takeDue(due);
     for (size_t group : due) {
       groupBounds_[group] = ages_.bounds(group);
-      groupSoonest_[group] = std::numeric_limits<double>::quiet_NaN();
+      groupSoonest_[group] = std::numeric_limits<double>::infinity();
       dueGroup_[group] = 1;
     }
     bool goOn = true;
@@ -211,7 +211,7 @@ class NoteWalk {
     const auto stays = [&](const Active& note) {
       if (!dueGroup_[note.group]) return true;
       if (!ends(note)) {
-        groupSoonest_[note.group] = Least(groupSoonest_[note.group], note.lengthFloor);
+        groupSoonest_[note.group] = Sooner(groupSoonest_[note.group], note.lengthFloor);
         return true;
       }
       // Heard as far as the walk knows: separation may pause it later.
