@@ -120,7 +120,7 @@ constexpr double kWidest = 0.2;
 GroupAges::GroupAges(bool onePerStep, int64_t steps)
     : onePerStep_(onePerStep), mostCounter_(2 * static_cast<double>(steps) + 4) {}
 
-size_t GroupAges::enter(double soonestEnd) {
+size_t GroupAges::enter(double soonestEnd, int t) {
   close();
   size_t number = groups_.size();
   if (free_.empty()) {
@@ -129,7 +129,7 @@ size_t GroupAges::enter(double soonestEnd) {
     number = free_.back();
     free_.pop_back();
   }
-  groups_[number] = {0, stretches_.size(), soonestEnd, true};
+  groups_[number] = {0, stretches_.size(), soonestEnd, t, true};
   schedule(number);
   return number;
 }

@@ -37,10 +37,12 @@ class GroupAges {
   // the walk, which bounds every counter.
   GroupAges(bool onePerStep, int64_t steps);
 
-  // A group entering now, with the counter 0 and this soonest end (the
-  // least length floor of its notes; a NaN or an infinite one never ends):
-  // its number.
-  size_t enter(double soonestEnd);
+  // A group entering now, at step t, with the counter 0 and this soonest
+  // end (the least length floor of its notes; a NaN or an infinite one
+  // never ends): its number.
+  size_t enter(double soonestEnd, int t);
+  // The step the group entered at.
+  int enteredAt(size_t group) const { return groups_[group].entered; }
   // `steps` ageings with `sounding` notes.
   void age(int64_t steps, int sounding);
   // How many more ageings with `sounding` notes surely make no group due.
@@ -67,6 +69,7 @@ class GroupAges {
     double counter;  // exact, at the start of stretch `from`
     size_t from;
     double soonestEnd;
+    int entered;
     bool live;
   };
   struct Stretch {

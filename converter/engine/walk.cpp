@@ -33,6 +33,7 @@ struct Active {
   enum class Alone : uint8_t { kInside, kOutside, kNot } alone = Alone::kNot;
   uint32_t name = kNoName;  // its name in the step table, once emitted
   bool played = false;      // some step emitted it (before any separation of repeats)
+  bool ended = false;       // found ended, while the removal runs
   size_t group = 0;         // its group's number in the walk's GroupAges
 };
 
@@ -165,14 +166,9 @@ class NoteWalk {
     }
     resume_ = j;
     if (active_.size() == first) return;
-    const size_t group = ages_.enter(soonestEnd);
+    const size_t group = ages_.enter(soonestEnd, t);
     for (size_t i = first; i < active_.size(); ++i) active_[i].group = group;
-    if (groupNotes_.size() <= group) {
-      groupNotes_.resize(group + 1, 0);
-      groupBounds_.resize(group + 1);
-      groupSoonest_.resize(group + 1);
-      dueGroup_.resize(group + 1, 0);
-    }
+    if (groupNotes_.size() <= group) groupNotes_.resize(group + 1, 0);
     groupNotes_[group] = active_.size() - first;
   }
 
@@ -183,70 +179,76 @@ class NoteWalk {
   }
 
  private:
-  // Whether a note of a due group ends: its length floor lies below the
-  // group's counter, found from its bounds or, between them, exactly.
-  bool ends(const Active& note) {
-    GroupAges::Bounds& bounds = groupBounds_[note.group];
-    if (note.lengthFloor < bounds.low) return true;
-    if (note.lengthFloor >= bounds.high) return false;
-    const double counter = ages_.counter(note.group);
-    bounds = {counter, counter};
-    return note.lengthFloor < counter;
+  // Marks the notes of a due group whose length floor lies below its
+  // counter, found from its bounds or, between them, exactly; puts the group
+  // back on GroupAges' schedule with the notes it keeps. Gives the place in
+  // active_ of the first it marks, or active_.size().
+  size_t markEnded(size_t group) {
+    const int entered = ages_.enteredAt(group);
+    GroupAges::Bounds bounds = ages_.bounds(group);
+    double soonestEnd = std::numeric_limits<double>::infinity();
+    size_t first = active_.size();
+    for (size_t at = firstOf(entered); at < active_.size() && active_[at].entered == entered; ++at) {
+      Active& note = active_[at];
+      if (note.lengthFloor >= bounds.low && note.lengthFloor < bounds.high) {
+        const double counter = ages_.counter(group);
+        bounds = {counter, counter};
+      }
+      note.ended = note.lengthFloor < bounds.low;
+      if (!note.ended) {
+        soonestEnd = Sooner(soonestEnd, note.lengthFloor);
+        continue;
+      }
+      first = std::min(first, at);
+      --groupNotes_[group];
+    }
+    if (groupNotes_[group] != 0) {
+      ages_.update(group, soonestEnd);
+    } else {
+      ages_.leave(group);
+    }
+    return first;
+  }
+
+  // The place in active_ of the first note that entered at step `entered`:
+  // active_ holds the notes in entry order.
+  size_t firstOf(int entered) const {
+    const auto found = std::partition_point(active_.begin(), active_.end(),
+                                            [entered](const Active& note) { return note.entered < entered; });
+    return static_cast<size_t>(found - active_.begin());
   }
 
   // Removes the notes of the due groups whose length is below their
-  // counter, keeping the order of the others, and puts the groups back on
-  // GroupAges' schedule with the notes they keep; false when unheardEnd
-  // asks to stop.
+  // counter, keeping the order of the others; false when unheardEnd asks
+  // to stop.
   bool removeEnded() {
-    std::vector<size_t>& due = due_;
-    ages_.takeDue(due);
-    for (size_t group : due) {
-      groupBounds_[group] = ages_.bounds(group);
-      groupSoonest_[group] = std::numeric_limits<double>::infinity();
-      dueGroup_[group] = 1;
-    }
+    ages_.takeDue(due_);
+    size_t first = active_.size();
+    for (size_t group : due_) first = std::min(first, markEnded(group));
+    if (first == active_.size()) return true;
     bool goOn = true;
-    // Whether the note stays; one that ends leaves the running sums.
-    const auto stays = [&](const Active& note) {
-      if (!dueGroup_[note.group]) return true;
-      if (!ends(note)) {
-        groupSoonest_[note.group] = Sooner(groupSoonest_[note.group], note.lengthFloor);
-        return true;
-      }
-      // Heard as far as the walk knows: separation may pause it later.
-      const bool heard = note.played || heard_[note.row];
-      if (unheardEnd_ && !heard && !unheardEnd_(note.row)) goOn = false;
-      count(note, -1);
-      --groupNotes_[note.group];
-      return false;
-    };
-    size_t at = 0;
-    while (at < active_.size() && stays(active_[at])) ++at;  // nothing moves before the first that ends
-    if (at < active_.size()) {
-      const bool ordered = mode_ == PolyMode::kArpeggio;
-      if (ordered) {
-        movedTo_.assign(active_.size(), kNoRow);
-        for (size_t i = 0; i < at; ++i) movedTo_[i] = i;
-      }
-      size_t kept = at;
-      for (++at; at < active_.size(); ++at) {
-        if (!stays(active_[at])) continue;
-        if (ordered) movedTo_[at] = kept;
-        active_[kept++] = active_[at];
-      }
-      active_.resize(kept);
-      changed_ = true;
-      if (ordered) followMoves();
+    const bool ordered = mode_ == PolyMode::kArpeggio;
+    if (ordered) {
+      movedTo_.assign(active_.size(), kNoRow);
+      for (size_t i = 0; i < first; ++i) movedTo_[i] = i;
     }
-    for (size_t group : due) {
-      dueGroup_[group] = 0;
-      if (groupNotes_[group] != 0) {
-        ages_.update(group, groupSoonest_[group]);
-      } else {
-        ages_.leave(group);
+    size_t kept = first;
+    for (size_t at = first; at < active_.size(); ++at) {
+      const Active& note = active_[at];
+      if (note.ended) {
+        // Heard as far as the walk knows: separation may pause it later.
+        const bool heard = note.played || heard_[note.row];
+        if (unheardEnd_ && !heard && !unheardEnd_(note.row)) goOn = false;
+        count(note, -1);
+        continue;
       }
+      if (ordered) movedTo_[at] = kept;
+      if (kept != at) active_[kept] = note;
+      ++kept;
     }
+    active_.resize(kept);
+    changed_ = true;
+    if (ordered) followMoves();
     return goOn;
   }
 
@@ -433,12 +435,7 @@ class NoteWalk {
   std::vector<uint32_t> positionName_ = std::vector<uint32_t>(kFrequencyEntries + 1, kNoName);
   std::vector<Active> active_;
   GroupAges ages_;  // the groups' counters
-  // By group number: how many notes it keeps, and while it is due, its
-  // counter's bounds and the soonest end of the notes it keeps.
-  std::vector<size_t> groupNotes_;
-  std::vector<GroupAges::Bounds> groupBounds_;
-  std::vector<double> groupSoonest_;
-  std::vector<uint8_t> dueGroup_;
+  std::vector<size_t> groupNotes_;  // by group number: how many notes it keeps
   std::vector<size_t> due_;  // the due groups, reused by every removal
   std::vector<SoundingNote> sounding_;  // reused by every average emission
   int64_t hertzSum_ = 0;  // of the sounding notes that stand alone inside the table
