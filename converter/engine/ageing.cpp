@@ -249,13 +249,18 @@ void GroupAges::schedule(size_t number) {
 }
 
 double AgeCounterSteps(double counter, int sounding, int64_t steps) {
+  // A few plain ageings cost less than setting up a range.
+  constexpr int64_t kFewSteps = 8;
   while (steps > 0) {
     const int64_t before = steps;
-    if (const std::optional<Range> range = RangeOf(counter, sounding)) counter = AgeInRange(*range, steps);
-    // A range's end, a tie, or a counter outside the fast range: one plain ageing.
+    if (steps > kFewSteps) {
+      if (const std::optional<Range> range = RangeOf(counter, sounding)) counter = AgeInRange(*range, steps);
+    }
+    // Few steps, a range's end, a tie, or a counter outside the fast range: a few plain ageings.
     if (steps == before) {
-      counter = AgeCounter(counter, sounding);
-      --steps;
+      for (const int64_t end = steps - std::min(steps, kFewSteps); steps > end; --steps) {
+        counter = AgeCounter(counter, sounding);
+      }
     }
   }
   return counter;
