@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -60,6 +61,84 @@ TEST(AgeCounterSteps, LongRunsAcrossDecades) {
     double expected = 0;
     for (int i = 0; i < 120000; ++i) expected = AgeCounter(expected, m);
     EXPECT_EQ(AgeCounterSteps(0, m, 120000), expected) << "m " << m;
+  }
+}
+
+
+// GroupAges against a counter aged one step at a time for each group:
+// groups enter and end while the number sounding changes (whole, recurring,
+// power-of-two and large 1/m), and at every step no group whose counter
+// passed its soonest end is left unscheduled, a due group's bounds hold its
+// counter (never wider than 0.6), and its exact counter is the reference's.
+// A walk of huge length makes every bound widen fast, so that counters are
+// worked out again from their exact values often; the modes that age by 1
+// are followed too.
+TEST(GroupAges, FollowsEveryGroupsCounter) {
+  struct Case {
+    const char* what;
+    bool onePerStep;
+    int64_t steps;
+  };
+  const Case cases[] = {{"1 + 1/m", false, 20000}, {"1 + 1/m, wide bounds", false, 1'000'000'000'000}, {"1", true, 20000}};
+  const int soundings[] = {1, 2, 3, 7, 16, 64, 1808};
+  for (const Case& c : cases) {
+    std::mt19937_64 random(5);
+    const auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    GroupAges ages(c.onePerStep, c.steps);
+    struct Live {
+      size_t number;
+      double counter;  // the reference
+      double soonestEnd;
+    };
+    std::vector<Live> live;
+    std::vector<size_t> due;
+    const auto age = [&](int m) {
+      for (Live& group : live) group.counter = c.onePerStep ? group.counter + 1 : AgeCounter(group.counter, m);
+    };
+    int m = 3;
+    for (int step = 0; step < 20000; ++step) {
+      if (below(50) == 0) m = soundings[below(7)];
+      const std::string what = std::string(c.what) + ", step " + std::to_string(step);
+      if (below(20) == 0) {
+        // As many ageings as GroupAges calls quiet: none may make a group
+        // due (a group due already leaves none).
+        const int64_t quiet = std::min<int64_t>(ages.quietAgeings(m), 200);
+        for (int64_t i = 0; i < quiet; ++i) age(m);
+        ages.age(quiet, m);
+        if (quiet > 0) {
+          ASSERT_FALSE(ages.due()) << what;
+        }
+      }
+      age(m);
+      ages.age(1, m);
+      if (ages.due()) {
+        ages.takeDue(due);
+        for (size_t number : due) {
+          const auto group = std::find_if(live.begin(), live.end(), [&](const Live& g) { return g.number == number; });
+          ASSERT_NE(group, live.end()) << what;
+          const GroupAges::Bounds bounds = ages.bounds(number);
+          EXPECT_LE(bounds.low, group->counter) << what;
+          EXPECT_GE(bounds.high, group->counter) << what;
+          EXPECT_LT(bounds.high - bounds.low, 0.6) << what << ": the bound widened too far before a look";
+          if (group->counter > group->soonestEnd) {
+            ages.leave(number);
+            live.erase(group);
+          } else {
+            ages.update(number, group->soonestEnd);
+          }
+        }
+      }
+      for (const Live& group : live) ASSERT_LE(group.counter, group.soonestEnd) << what << ": not due";
+      if (!live.empty() && below(10) == 0) {
+        const Live& group = live[static_cast<size_t>(below(static_cast<int>(live.size())))];
+        ASSERT_EQ(ages.counter(group.number), group.counter) << what;
+      }
+      if (below(8) == 0) {
+        const double soonestEnd = below(3) + below(2) * below(400) + (below(10) == 0 ? below(5000) : 0);
+        live.push_back({ages.enter(soonestEnd, step), 0, soonestEnd});
+      }
+    }
+    EXPECT_FALSE(live.empty()) << c.what;
   }
 }
 
