@@ -139,20 +139,13 @@ void GroupAges::leave(size_t group) {
   free_.push_back(group);
 }
 
-void GroupAges::age(int64_t steps, int sounding) {
-  if (open_.sounding != sounding) {
-    close();
-    open_.sounding = sounding;
-    open_.increment = increment(sounding);
-  }
-  open_.steps += steps;
+void GroupAges::restart(int sounding) {
+  close();
+  open_.sounding = sounding;
+  open_.increment = increment(sounding);
 }
 
 double GroupAges::increment(int sounding) const { return onePerStep_ ? 1 : 1 + 1.0 / sounding; }
-
-double GroupAges::sum() const {
-  return boundaries_.back().sum + static_cast<double>(open_.steps) * open_.increment;
-}
 
 double GroupAges::sumError() const {
   return onePerStep_ ? 0 : boundaries_.back().error + 2 * sum() * kStretchRounding;

@@ -44,7 +44,10 @@ class GroupAges {
   // The step the group entered at.
   int enteredAt(size_t group) const { return groups_[group].entered; }
   // `steps` ageings with `sounding` notes.
-  void age(int64_t steps, int sounding);
+  void age(int64_t steps, int sounding) {
+    if (open_.sounding != sounding) restart(sounding);
+    open_.steps += steps;
+  }
   // How many more ageings with `sounding` notes surely make no group due.
   int64_t quietAgeings(int sounding) const;
   // Whether some group is due: a note of it may end now.
@@ -86,9 +89,11 @@ class GroupAges {
   };
 
   double increment(int sounding) const;  // one ageing's, as a double
-  double sum() const;        // of the ageings so far, as a double
+  // Of the ageings so far, as a double.
+  double sum() const { return boundaries_.back().sum + static_cast<double>(open_.steps) * open_.increment; }
   double sumError() const;   // a bound on its rounding, from the start
   void close();              // ends the open stretch
+  void restart(int sounding);  // closes the open stretch and opens one with `sounding` notes
   void trim();               // drops the stretches before every live group's
   double spread(const Group& group) const;  // a bound on the group's estimate's distance to its counter
   double deadline(const Group& group) const;  // the sum at which the spread may pass kWidest

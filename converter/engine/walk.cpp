@@ -232,19 +232,21 @@ class NoteWalk {
       movedTo_.assign(active_.size(), kNoRow);
       for (size_t i = 0; i < first; ++i) movedTo_[i] = i;
     }
+    // From each note that ended, the notes kept up to the next one move up at once.
     size_t kept = first;
-    for (size_t at = first; at < active_.size(); ++at) {
-      const Active& note = active_[at];
-      if (note.ended) {
-        // Heard as far as the walk knows: separation may pause it later.
-        const bool heard = note.played || heard_[note.row];
-        if (unheardEnd_ && !heard && !unheardEnd_(note.row)) goOn = false;
-        count(note, -1);
-        continue;
-      }
-      if (ordered) movedTo_[at] = kept;
-      if (kept != at) active_[kept] = note;
-      ++kept;
+    for (size_t at = first; at < active_.size();) {
+      const Active& note = active_[at++];
+      // Heard as far as the walk knows: separation may pause it later.
+      const bool heard = note.played || heard_[note.row];
+      if (unheardEnd_ && !heard && !unheardEnd_(note.row)) goOn = false;
+      count(note, -1);
+      size_t next = at;
+      while (next < active_.size() && !active_[next].ended) ++next;
+      for (size_t i = at; ordered && i < next; ++i) movedTo_[i] = kept + (i - at);
+      std::copy(active_.begin() + static_cast<std::ptrdiff_t>(at), active_.begin() + static_cast<std::ptrdiff_t>(next),
+                active_.begin() + static_cast<std::ptrdiff_t>(kept));
+      kept += next - at;
+      at = next;
     }
     active_.resize(kept);
     changed_ = true;
