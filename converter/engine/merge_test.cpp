@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/conversion.h"
@@ -60,6 +61,37 @@ TEST(MergeRuns, MergesRunsAndSplitsAt255) {
 }
 
 TEST(MergeRuns, NoStepsGiveAnEmptyChannel) { EXPECT_TRUE(MergeRuns(StepRuns{}).empty()); }
+
+
+// The walk's separation of a repeat takes steps off the end of a run and
+// puts a pause there: across a pair of 255 steps too, the channel is the
+// one the steps so changed merge into; the last run is counted up to a bound.
+TEST(StepRuns, ShortenAndLastRun) {
+  struct Case {
+    const char* what;
+    Strings steps;
+    size_t paused;
+    std::vector<int> durations;  // of the channel after the separation
+    size_t lastRun;              // before it, counted up to 300
+  };
+  Strings across = Repeat("pause", 2);
+  for (const std::string& note : Repeat("_c5", 260)) across.push_back(note);
+  const std::vector<Case> cases = {
+      {"within a pair", {"_e5", "_c5", "_c5", "_c5"}, 2, {1, 1, 2}, 3},
+      {"across a pair", across, 10, {2, 250, 10}, 260},
+      {"up to the bound", Repeat("_c5", 400), 1, {255, 144, 1}, 300},
+  };
+  for (const Case& c : cases) {
+    StepRuns steps = Steps(c.steps);
+    EXPECT_EQ(steps.lastRun(300), c.lastRun) << c.what;
+    steps.shorten(c.paused);
+    steps.add(StepTable::kPause, c.paused);
+    EXPECT_EQ(steps.steps, c.steps.size()) << c.what;
+    std::vector<int> durations;
+    for (const ChannelPair& pair : MergeRuns(std::move(steps)).pairs) durations.push_back(pair.duration);
+    EXPECT_EQ(durations, c.durations) << c.what;
+  }
+}
 
 }  // namespace
 }  // namespace tonkari

@@ -31,7 +31,7 @@ struct Active {
   int entry = 0;     // and its table entry then
   int semitone = 0;  // the semitone it leaves when it stands alone
   enum class Alone : uint8_t { kInside, kOutside, kNot } alone = Alone::kNot;
-  uint32_t name = kNoName;  // its name in the step table, once emitted
+  uint32_t name = kNoName;  // its index among the steps' names, once emitted
   bool played = false;      // some step emitted it (before any separation of repeats)
   bool ended = false;       // found ended, while the removal runs
   size_t group = 0;         // its group's number in the walk's GroupAges
@@ -48,7 +48,7 @@ struct Played {
   int entered = 0;
 };
 
-// Gives every distinct name one index in the step table.
+// Gives every distinct name one index among the steps' names.
 class NameIndex {
  public:
   explicit NameIndex(StepRuns& steps) : steps_(steps) { known_.emplace(steps.names[StepTable::kPause], 0); }
