@@ -163,6 +163,7 @@ class NoteWalk {
       changed_ = true;
       if (mode_ == PolyMode::kAverageFrequency) standAlone(active_.back());
       if (mode_ == PolyMode::kArpeggio) placeInOrder();
+      if (mode_ == PolyMode::kHighestNote || mode_ == PolyMode::kLowestNote) passOuter(active_.size() - 1);
     }
     resume_ = j;
     if (active_.size() == first) return;
@@ -232,6 +233,7 @@ class NoteWalk {
       movedTo_.assign(active_.size(), kNoRow);
       for (size_t i = 0; i < first; ++i) movedTo_[i] = i;
     }
+    if (outer_ != kNoRow && active_[outer_].ended) outer_ = kNoRow;
     // From each note that ended, the notes kept up to the next one move up at once.
     size_t kept = first;
     for (size_t at = first; at < active_.size();) {
@@ -243,6 +245,7 @@ class NoteWalk {
       size_t next = at;
       while (next < active_.size() && !active_[next].ended) ++next;
       for (size_t i = at; ordered && i < next; ++i) movedTo_[i] = kept + (i - at);
+      if (outer_ != kNoRow && outer_ >= at && outer_ < next) outer_ = kept + (outer_ - at);
       std::copy(active_.begin() + static_cast<std::ptrdiff_t>(at), active_.begin() + static_cast<std::ptrdiff_t>(next),
                 active_.begin() + static_cast<std::ptrdiff_t>(kept));
       kept += next - at;
@@ -251,6 +254,8 @@ class NoteWalk {
     active_.resize(kept);
     changed_ = true;
     if (ordered) followMoves();
+    // A NaN pitch first is what max_element and min_element keep.
+    if (outer_ != kNoRow && std::isnan(active_.front().pitch)) outer_ = kNoRow;
     return goOn;
   }
 
@@ -298,14 +303,24 @@ class NoteWalk {
 
   // The note of the highest pitch in the Highest note mode, of the lowest
   // otherwise, the first of equal ones (max_element and min_element keep
-  // the first); looked for again only when a note entered or ended.
+  // the first). A note entering takes its place only when beyond it, as
+  // those would find; a note ending leaves it where it is unless it was
+  // that note (or a NaN pitch comes first): only then is it looked for again.
   Active& outerNote() {
-    if (changed_) {
+    if (outer_ == kNoRow) {
       const auto found = mode_ == PolyMode::kHighestNote ? std::max_element(active_.begin(), active_.end(), Lower)
                                                          : std::min_element(active_.begin(), active_.end(), Lower);
       outer_ = static_cast<size_t>(found - active_.begin());
     }
     return active_[outer_];
+  }
+
+  // Whether a note entering goes beyond the outer note (see outerNote).
+  void passOuter(size_t entered) {
+    if (outer_ == kNoRow) return;
+    const Active& note = active_[entered];
+    const Active& outer = active_[outer_];
+    if (mode_ == PolyMode::kHighestNote ? Lower(outer, note) : Lower(note, outer)) outer_ = entered;
   }
 
   // The note whose turn it is: the sounding notes from the highest pitch
@@ -452,7 +467,7 @@ class NoteWalk {
   size_t resume_ = 0;                   // the row where the start search resumes
   size_t turn_ = 1;                     // the Alternation mode's turn pointer
   bool changed_ = false;                // a note entered or ended since the last emission
-  size_t outer_ = 0;                    // the highest or lowest note, as an index of active_
+  size_t outer_ = kNoRow;               // the highest or lowest note, as an index of active_ (kNoRow: to look for)
   // The arpeggio's notes from the highest pitch down (equal pitches in entry
   // order), as indices of active_, kept as notes enter and end.
   std::vector<size_t> order_;

@@ -420,5 +420,19 @@ TEST(Walk, SameAsTheReferenceWalkOnRandomListings) {
   }
 }
 
+// The highest or lowest note follows the notes entering and ending as a
+// search over the sounding notes finds it, also where a NaN pitch (an octave
+// that is no number) comes first once the note before it ends: the search
+// keeps that note.
+TEST(Walk, OuterNoteAsASearchFindsItWithANaNPitch) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const NoteTable table = MakeNoteTable({kOpening, NoteRow(0, 4, "_c", 3), NoteRow(1, 20, "_e", nan),
+                                         NoteRow(2, 20, "_g", 5), NoteRow(3, 20, "_d", 1), NoteRow(8, 6, "_a", 6)});
+  for (PolyMode mode : {PolyMode::kHighestNote, PolyMode::kLowestNote}) {
+    const Reference expected = ReferenceWalk(table, mode, 1, 0);
+    EXPECT_EQ(Names(Walk(table, mode, 2).steps), expected.steps) << InfoOf(mode).word;
+  }
+}
+
 }  // namespace
 }  // namespace tonkari::testing
