@@ -31,13 +31,31 @@ Record TempoChange(double ms, double bpm) {
 }
 
 // Halves away from zero, the doubles next to them, and values where a
-// rounding by adding 0.5 would go wrong, as std::llround rounds them.
-TEST(RoundHalfAway, RoundsAsLlround) {
-  for (const double x : {0.0, -0.0, 0.5, -0.5, 1.5, 2.5, -2.5, 0.49999999999999994, -0.49999999999999994,
-                         std::nextafter(0.5, 1.0), 4503599627370495.5, 4503599627370497.0, -4503599627370497.0,
-                         1e12 + 0.5, 1e12 - 0.5000001, 9.2e18, -9.2e18}) {
-    EXPECT_EQ(RoundHalfAway(x), std::llround(x)) << x;
-  }
+// rounding by adding 0.5 would go wrong. The expected values are written
+// out: some C runtimes' llround (mingw's among them) round 0.49999999999999994
+// up, which would make the listing differ between systems.
+TEST(RoundHalfAway, RoundsHalvesAwayFromZero) {
+  const struct {
+    double x;
+    long long rounded;
+  } cases[] = {{0.0, 0},
+               {-0.0, 0},
+               {0.5, 1},
+               {-0.5, -1},
+               {1.5, 2},
+               {2.5, 3},
+               {-2.5, -3},
+               {0.49999999999999994, 0},
+               {-0.49999999999999994, 0},
+               {std::nextafter(0.5, 1.0), 1},
+               {4503599627370495.5, 4503599627370496},
+               {4503599627370497.0, 4503599627370497},
+               {-4503599627370497.0, -4503599627370497},
+               {1e12 + 0.5, 1000000000001},
+               {1e12 - 0.5000001, 1000000000000},  // the double nearest is a half
+               {9.2e18, 9200000000000000000},
+               {-9.2e18, -9200000000000000000}};
+  for (const auto& c : cases) EXPECT_EQ(RoundHalfAway(c.x), c.rounded) << c.x;
 }
 
 Record Info(double ms, std::uint32_t text) {
