@@ -214,17 +214,19 @@ std::optional<SongImport> ImportSong(const std::string& song, bool withDetails) 
   // what is not written is never touched.
   import.noteTimes_.reserve(file.lister->NoteCount());
   import.noteKeys_.reserve(file.lister->NoteCount());
-  while (file.lister->Next(&track)) {
+  // The records go to the listing rules as they come, never kept.
+  while (file.lister->Start(&track)) {
     std::optional<TrackImport> taken;
-    rules.Track(track, [&](const midinote::ListedLine& line) {
+    const auto take = [&](const midinote::ListedLine& line) {
       if (!taken) {
         const size_t index = details.size();
         if (withDetails) details.addTrack(std::to_string(line.track));
         taken.emplace(withDetails ? &details : nullptr, index, track.texts, import.noteTimes_, import.noteKeys_);
       }
       taken->take(line);
-    });
-    if (!taken) continue;  // a track the listing leaves out
+    };
+    if (!rules.Begin(track, take)) continue;  // a track the listing leaves out
+    file.lister->Records(&track, [&](const midinote::Record& record) { rules.Take(track, record, take); });
     import.tracks_.push_back(std::to_string(track.number));
     import.trackRows_.push_back(std::move(*taken).finish());
   }

@@ -69,6 +69,13 @@ class ListingRules {
   // Hands every line of `track` to `line`, in order.
   template <class Visit>
   void Track(const ListedTrack& track, Visit line);
+  // Track in steps, for records that come one at a time: Begin hands the
+  // track's first line to `line` (false, with none, for a track the listing
+  // leaves out); then Take, record by record in order, the lines of each.
+  template <class Visit>
+  bool Begin(const ListedTrack& track, Visit line);
+  template <class Visit>
+  void Take(const ListedTrack& track, const Record& record, Visit line);
   const ListingStats& stats() const { return stats_; }
 
  private:
@@ -78,6 +85,7 @@ class ListingRules {
 
   ListingStats stats_;
   long time_base_bpm_ = kTimeBaseBpm;  // W of the track being listed
+  int channel_ = -1;  // of its notes listed so far; -1 before the first
 };
 
 // The name of a pitch class (0 for c) as note names start: "c", "c#", ...
@@ -116,41 +124,50 @@ long TimeBaseBpm(long long opening_tenths);
 
 template <class Visit>
 void ListingRules::Track(const ListedTrack& track, Visit line) {
+  if (!Begin(track, line)) return;
+  for (const Record& record : track.records) Take(track, record, line);
+}
+
+template <class Visit>
+bool ListingRules::Begin(const ListedTrack& track, Visit line) {
   constexpr int kMaxTrackNumber = 99;  // the track field has two digits
   if (track.number > kMaxTrackNumber) {
     ++stats_.high_tracks;
-    return;
+    return false;
   }
   ListedLine tempo{LineKind::kTempo, track.number};
   tempo.tenths = OpeningTenths(track.opening_bpm);
   time_base_bpm_ = TimeBaseBpm(tempo.tenths);
+  channel_ = -1;
   line(tempo);
-  int channel = -1;  // of the notes listed so far; -1 before the first
-  for (const Record& record : track.records) {
-    const double start_ms = ListedMs(record.start_ms);
-    const double end_ms = ListedMs(record.end_ms);
-    if (start_ms > kMaxListedMs || end_ms > kMaxListedMs) {
-      ++stats_.late_events;
-      continue;
-    }
-    ListedLine listed{LineKind::kInfo, track.number, RoundHalfAway(start_ms)};
-    listed.record = &record;
-    if (record.kind == RecordKind::kNote) {
-      // The first note's channel is named unless the first program change
-      // named it; a later note's whenever it differs from the note before.
-      if (channel < 0 ? track.unnamed_channel >= 0 : record.channel != channel) {
-        ListedLine named{LineKind::kChannel, track.number, listed.ms};
-        named.channel = record.channel;
-        line(named);
-      }
-      channel = record.channel;
-      MakeNoteLine(listed, RoundHalfAway(end_ms));
-    } else if (record.kind == RecordKind::kTempoChange) {
-      listed.kind = LineKind::kTempoChange;
-      listed.tenths = RoundHalfAway(record.bpm * 10);
-    }
-    line(listed);
+  return true;
+}
+
+template <class Visit>
+void ListingRules::Take(const ListedTrack& track, const Record& record, Visit line) {
+  const double start_ms = ListedMs(record.start_ms);
+  const double end_ms = ListedMs(record.end_ms);
+  if (start_ms > kMaxListedMs || end_ms > kMaxListedMs) {
+    ++stats_.late_events;
+    return;
   }
+  ListedLine listed{LineKind::kInfo, track.number, RoundHalfAway(start_ms)};
+  listed.record = &record;
+  if (record.kind == RecordKind::kNote) {
+    // The first note's channel is named unless the first program change
+    // named it; a later note's whenever it differs from the note before.
+    if (channel_ < 0 ? track.unnamed_channel >= 0 : record.channel != channel_) {
+      ListedLine named{LineKind::kChannel, track.number, listed.ms};
+      named.channel = record.channel;
+      line(named);
+    }
+    channel_ = record.channel;
+    MakeNoteLine(listed, RoundHalfAway(end_ms));
+  } else if (record.kind == RecordKind::kTempoChange) {
+    listed.kind = LineKind::kTempoChange;
+    listed.tenths = RoundHalfAway(record.bpm * 10);
+  }
+  line(listed);
 }
 
 // The whole listing of a song at once.

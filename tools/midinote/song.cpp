@@ -27,33 +27,6 @@ std::vector<TempoEvent> SortedTempos(const SmfFile& file, const std::vector<int>
   return tempos;
 }
 
-Record TempoChangeOf(const TempoEvent& tempo, const TempoMap& map) {
-  Record record;
-  record.kind = RecordKind::kTempoChange;
-  record.start_ms = map.Ms(tempo.ticks);
-  record.bpm = BpmOf(tempo.us_per_quarter);
-  return record;
-}
-
-// A note or an info record of a chunk's item; an info's text is the one
-// the track lists next.
-Record RecordOf(const TrackItem& item, std::uint32_t text, const TempoMap& map) {
-  Record record;
-  record.start_ms = map.Ms(item.start_ticks);
-  record.item = item.kind;
-  record.key = item.key;
-  record.channel = item.channel;
-  if (item.kind == ItemKind::kNote) {
-    record.kind = RecordKind::kNote;
-    record.velocity = item.velocity;
-    record.end_ms = map.Ms(item.end_ticks);
-  } else {
-    record.kind = RecordKind::kInfo;
-    record.text = text;
-  }
-  return record;
-}
-
 }  // namespace
 
 TrackLister::TrackLister(std::vector<std::uint8_t> bytes, SmfFile file, Warnings* warnings)
@@ -133,33 +106,24 @@ void TrackLister::ReadChunkEvents(int chunk) {
   events_chunk_ = chunk;
 }
 
-// The track's own items merged with the tempo changes it carries; a tempo
-// change comes before the items of its tick.
-bool TrackLister::Next(ListedTrack* track) {
+bool TrackLister::Start(ListedTrack* track) {
   if (next_ == sources_.size()) return false;
   const Source& source = sources_[next_++];
-  const TempoMap& map = maps_[source.sequence];
-  static const std::vector<TempoEvent> kNone;
-  const std::vector<TempoEvent>& changes = source.first_of_sequence ? changes_[source.sequence] : kNone;
   ReadChunkEvents(source.chunk);
-
   track->number = source.number;
   track->opening_bpm = maps_.front().OpeningBpm();
   track->records.clear();
-  track->records.reserve(events_.items.size() + changes.size());
   track->texts.clear();
   track->unnamed_channel = UnnamedChannel(source);
-  auto change = changes.begin();
-  for (const TrackItem& item : events_.items) {
-    if (!Takes(source, item)) continue;
-    for (; change != changes.end() && change->ticks <= item.start_ticks; ++change) {
-      track->records.push_back(TempoChangeOf(*change, map));
-    }
-    const auto text = static_cast<std::uint32_t>(track->texts.size());
-    if (item.kind != ItemKind::kNote) track->texts.push_back(events_.texts[item.text]);
-    track->records.push_back(RecordOf(item, text, map));
-  }
-  for (; change != changes.end(); ++change) track->records.push_back(TempoChangeOf(*change, map));
+  return true;
+}
+
+bool TrackLister::Next(ListedTrack* track) {
+  if (!Start(track)) return false;
+  const Source& source = sources_[next_ - 1];
+  const std::size_t changes = source.first_of_sequence ? changes_[source.sequence].size() : 0;
+  track->records.reserve(events_.items.size() + changes);
+  Records(track, [track](const Record& record) { track->records.push_back(record); });
   return true;
 }
 

@@ -79,6 +79,15 @@ class TrackLister {
   // when every track has been listed.
   bool Next(ListedTrack* track);
 
+  // Next in two steps, for a reader that takes the records as they come
+  // instead of keeping them: Start fills `track` but for its records and
+  // texts (false when every track has been listed), then Records hands the
+  // records to take(const Record&) in order, adding the texts of the infos
+  // to `track` as they come.
+  bool Start(ListedTrack* track);
+  template <class Take>
+  void Records(ListedTrack* track, Take take) const;
+
  private:
   // Where a listed track takes its items from.
   struct Source {
@@ -88,6 +97,11 @@ class TrackLister {
     int sequence = 0;  // index into maps_ and changes_
     bool first_of_sequence = false;
   };
+
+  // A tempo change of a sequence timed by `map`; a note or an info of a
+  // chunk's item, an info's text being the one the track lists next.
+  static Record TempoChangeOf(const TempoEvent& tempo, const TempoMap& map);
+  static Record RecordOf(const TrackItem& item, std::uint32_t text, const TempoMap& map);
 
   void AddSequence(const std::vector<int>& chunks);
   bool Takes(const Source& source, const TrackItem& item) const;
@@ -106,6 +120,50 @@ class TrackLister {
   int events_chunk_ = -1;  // whose they are
   NotePairing pairing_;
 };
+
+// The track's own items merged with the tempo changes it carries; a tempo
+// change comes before the items of its tick.
+template <class Take>
+void TrackLister::Records(ListedTrack* track, Take take) const {
+  const Source& source = sources_[next_ - 1];
+  const TempoMap& map = maps_[source.sequence];
+  static const std::vector<TempoEvent> kNone;
+  const std::vector<TempoEvent>& changes = source.first_of_sequence ? changes_[source.sequence] : kNone;
+  auto change = changes.begin();
+  for (const TrackItem& item : events_.items) {
+    if (!Takes(source, item)) continue;
+    for (; change != changes.end() && change->ticks <= item.start_ticks; ++change) take(TempoChangeOf(*change, map));
+    const auto text = static_cast<std::uint32_t>(track->texts.size());
+    if (item.kind != ItemKind::kNote) track->texts.push_back(events_.texts[item.text]);
+    take(RecordOf(item, text, map));
+  }
+  for (; change != changes.end(); ++change) take(TempoChangeOf(*change, map));
+}
+
+inline Record TrackLister::TempoChangeOf(const TempoEvent& tempo, const TempoMap& map) {
+  Record record;
+  record.kind = RecordKind::kTempoChange;
+  record.start_ms = map.Ms(tempo.ticks);
+  record.bpm = BpmOf(tempo.us_per_quarter);
+  return record;
+}
+
+inline Record TrackLister::RecordOf(const TrackItem& item, std::uint32_t text, const TempoMap& map) {
+  Record record;
+  record.start_ms = map.Ms(item.start_ticks);
+  record.item = item.kind;
+  record.key = item.key;
+  record.channel = item.channel;
+  if (item.kind == ItemKind::kNote) {
+    record.kind = RecordKind::kNote;
+    record.velocity = item.velocity;
+    record.end_ms = map.Ms(item.end_ticks);
+  } else {
+    record.kind = RecordKind::kInfo;
+    record.text = text;
+  }
+  return record;
+}
 
 // Reads a Standard MIDI File held in memory and lists all its tracks.
 ReadResult ReadMidi(std::span<const std::uint8_t> bytes);
