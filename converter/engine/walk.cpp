@@ -147,6 +147,56 @@ class NoteWalk {
     return false;
   }
 
+  // Whether, until a note enters or ends, the emissions take turns among
+  // two or more sounding notes, each holding its turn for a fixed number of
+  // steps.
+  bool takesTurns() const {
+    switch (mode_) {
+      case PolyMode::kAlternation: return active_.size() > 1;
+      case PolyMode::kArpeggio: return order_.size() > 1;
+      default: return false;
+    }
+  }
+
+  // Emits `count` steps where takesTurns holds and nothing enters or ends,
+  // as an emission a step would: calls emit(name, row, steps) for each turn
+  // (or part of one) in order. The names of the turns are made once, then
+  // taken again from turns_ as the turns come round.
+  template <typename Emit>
+  void takeTurns(int64_t count, Emit&& emit) {
+    const bool arpeggio = mode_ == PolyMode::kArpeggio;
+    const size_t m = arpeggio ? order_.size() : active_.size();
+    if (!arpeggio && turn_ > m) turn_ = 1;
+    const size_t start = arpeggio ? arpeggioTurn_ : turn_ - 1;
+    const int64_t hold = arpeggio ? arpeggioSteps_ : 1;
+    const int64_t held = arpeggio ? arpeggioHeld_ : 0;
+    const auto noteAt = [&](size_t slot) -> Active& {
+      const size_t place = (start + slot) % m;
+      return active_[arpeggio ? order_[place] : place];
+    };
+    turns_.clear();
+    size_t slot = 0;
+    size_t lastSlot = 0;
+    for (int64_t left = count, steps = std::min(count, hold - held); left > 0; steps = std::min(left, hold)) {
+      if (turns_.size() == slot) {
+        Active& note = noteAt(slot);
+        turns_.push_back({nameOf(note), note.row});
+      }
+      emit(turns_[slot].name, turns_[slot].row, steps);
+      left -= steps;
+      lastSlot = slot;
+      if (++slot == m) slot = 0;
+    }
+    played_ = {noteAt(lastSlot).row, noteAt(lastSlot).entered};
+    if (arpeggio) {
+      const int64_t total = held + count;
+      arpeggioTurn_ = static_cast<size_t>((static_cast<int64_t>(start) + total / hold) % static_cast<int64_t>(m));
+      arpeggioHeld_ = static_cast<int>(total % hold);
+    } else {
+      turn_ = (start + static_cast<size_t>(count) - 1) % m + 2;
+    }
+  }
+
   // Enters the notes of the rows from the resume row whose position is
   // exactly t, until the first row that differs; the search never goes back.
   void enterStartingNotes(int t) {
@@ -475,6 +525,12 @@ class NoteWalk {
   size_t arpeggioTurn_ = 0;             // the place in order_ of the note whose turn it is
   int arpeggioHeld_ = 0;                // steps that note has held its turn
   Played played_;
+  // The turns of a quiet stretch, from the first: the name each plays and its row.
+  struct Turn {
+    uint32_t name;
+    size_t row;
+  };
+  std::vector<Turn> turns_;
 };
 
 // Separates repeated notes as the steps are emitted: pauses the last
@@ -564,6 +620,14 @@ class StepWriter {
       repeat(count - done);
       done = count;
     }
+    // Each step starts at most one run: none can stop the walk.
+    if (goOn && done < count && walk.takesTurns() && runs_ + static_cast<size_t>(count - done) <= mostRuns_) {
+      walk.takeTurns(count - done, [this](uint32_t name, size_t row, int64_t steps) {
+        append(name, row, steps);
+        previousName_ = name;
+      });
+      done = count;
+    }
     // No note entered at the step before these: none is a repeat.
     for (; goOn && done < count; ++done) {
       const uint32_t name = walk.emission();
@@ -585,13 +649,18 @@ class StepWriter {
   // Appends a step of `name`, played by `row`; false when the steps hold
   // more runs than the walk may give.
   bool write(uint32_t name, size_t row) {
-    StepRuns& steps = result_.steps;
-    if (steps.pairs.empty() || steps.pairs.back().note != name) ++runs_;
-    steps.add(name, 1);
-    if (separator_) separator_->played(row, 1);
+    append(name, row, 1);
     if (runs_ <= mostRuns_) return true;
     result_.stoppedEarly = true;
     return false;
+  }
+
+  // Appends `count` steps of `name`, played by `row`.
+  void append(uint32_t name, size_t row, int64_t count) {
+    StepRuns& steps = result_.steps;
+    if (steps.pairs.empty() || steps.pairs.back().note != name) ++runs_;
+    steps.add(name, static_cast<size_t>(count));
+    if (separator_) separator_->played(row, static_cast<size_t>(count));
   }
 
   bool stopAtOctave() {
