@@ -2,6 +2,8 @@
 // end mark 255 is not stored; every output writes it after the last pair.
 #pragma once
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,9 +14,23 @@ namespace tonkari {
 // The source formats a channel is written in (output/ writes them).
 enum class ChannelFormat { kAsm, kC };
 
+// The most distinct names a channel holds: a pair keeps its name's index in
+// 24 bits, so that a pair takes 4 bytes.
+inline constexpr size_t kMostChannelNames = size_t{1} << 24;
+
 struct ChannelPair {
-  uint32_t note;  // index into Channel::names
-  int duration;   // steps, 1 to 255
+  uint32_t note : 24;     // index into Channel::names
+  uint32_t duration : 8;  // steps, 1 to 255
+
+  // The pair as one word, which a vector's fresh memory takes with one
+  // store: a pair put in place field by field reads that memory first, at
+  // the cost of a second page fault.
+  static ChannelPair Of(uint32_t note, uint32_t duration) {
+    ChannelPair pair{};
+    pair.note = note;
+    pair.duration = duration;
+    return std::bit_cast<ChannelPair>(std::bit_cast<uint32_t>(pair));
+  }
 };
 
 struct Channel {
@@ -29,7 +45,7 @@ struct Channel {
     uint32_t index = 0;
     while (index < names.size() && names[index] != noteName) ++index;
     if (index == names.size()) names.emplace_back(noteName);
-    pairs.push_back({index, duration});
+    pairs.push_back(ChannelPair::Of(index, static_cast<uint32_t>(duration)));
   }
   // Bytes of the channel data: two per pair and the end mark.
   size_t dataSize() const { return 2 * pairs.size() + 1; }

@@ -11,11 +11,11 @@ void StepRuns::append(uint32_t name, size_t count) {
     ChannelPair& last = pairs.back();
     const size_t room = kLongestPair - static_cast<uint32_t>(last.duration);
     const size_t taken = std::min(count, room);
-    last.duration += static_cast<int>(taken);
+    last.duration += static_cast<uint32_t>(taken);
     count -= taken;
   }
   for (; count > 0; count -= std::min<size_t>(count, kLongestPair)) {
-    pairs.push_back({name, static_cast<int>(std::min<size_t>(count, kLongestPair))});
+    pairs.push_back(ChannelPair::Of(name, static_cast<uint32_t>(std::min<size_t>(count, kLongestPair))));
   }
 }
 
@@ -25,7 +25,7 @@ void StepRuns::shorten(size_t count) {
     ChannelPair& last = pairs.back();
     const auto duration = static_cast<size_t>(last.duration);
     if (duration > count) {
-      last.duration -= static_cast<int>(count);
+      last.duration -= static_cast<uint32_t>(count);
       return;
     }
     count -= duration;

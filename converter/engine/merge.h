@@ -40,10 +40,10 @@ struct StepRuns {
   void add(uint32_t name, size_t count) {
     if (count != 1) return append(name, count);
     ++steps;
-    if (!pairs.empty() && pairs.back().note == name && pairs.back().duration < int{kLongestPair}) {
+    if (!pairs.empty() && pairs.back().note == name && pairs.back().duration < kLongestPair) {
       ++pairs.back().duration;
     } else {
-      pairs.push_back({name, 1});
+      pairs.push_back(ChannelPair::Of(name, 1));
     }
   }
   // Takes `count` steps off the end, at most as many as the steps hold.

@@ -51,15 +51,29 @@ struct Played {
 // Gives every distinct name one index among the steps' names.
 class NameIndex {
  public:
-  explicit NameIndex(StepRuns& steps) : steps_(steps) { known_.emplace(steps.names[StepTable::kPause], 0); }
-  uint32_t operator()(std::string name) {
-    const auto [found, added] = known_.emplace(name, static_cast<uint32_t>(steps_.names.size()));
-    if (added) steps_.names.push_back(std::move(name));
-    return found->second;
+  NameIndex(StepRuns& steps, size_t most) : steps_(steps), most_(most) {
+    known_.emplace(steps.names[StepTable::kPause], 0);
   }
+  // The index of the name; kNoName for a new one beyond the most names.
+  uint32_t operator()(std::string name) {
+    const auto known = known_.find(name);
+    if (known != known_.end()) return known->second;
+    if (steps_.names.size() >= most_) {
+      full_ = true;
+      return kNoName;
+    }
+    const auto index = static_cast<uint32_t>(steps_.names.size());
+    known_.emplace(name, index);
+    steps_.names.push_back(std::move(name));
+    return index;
+  }
+  // Whether a name was refused.
+  bool full() const { return full_; }
 
  private:
   StepRuns& steps_;
+  size_t most_;
+  bool full_ = false;
   std::unordered_map<std::string, uint32_t> known_;
 };
 
@@ -78,7 +92,7 @@ class NoteWalk {
         arpeggioSteps_(std::max(1, options.arpeggioSteps)),
         onePerStep_(InfoOf(mode).ageing == Ageing::kOnePerStep),
         unheardEnd_(options.unheardEnd),
-        names_(steps),
+        names_(steps, std::min(options.mostNames, kMostChannelNames)),
         actionNames_(table.actions.size()),
         average_(options.addOctaves),
         ages_(onePerStep_, int64_t{std::max(0, last)} + 1) {
@@ -98,13 +112,17 @@ class NoteWalk {
   }
 
   // The name the channel plays for this step; kNoName when the Average
-  // frequency mode meets a note outside its table.
+  // frequency mode meets a note outside its table, or the name is one
+  // beyond the most names (see stopMessage).
   uint32_t emission() {
     played_ = {};
     const uint32_t name = pick();
     changed_ = false;
     return name;
   }
+
+  // Why an emission gave kNoName.
+  std::string_view stopMessage() const { return names_.full() ? kNamesMessage : kOctaveMessage; }
 
   // The note the last emission played.
   const Played& played() const { return played_; }
@@ -161,9 +179,11 @@ class NoteWalk {
   // Emits `count` steps where takesTurns holds and nothing enters or ends,
   // as an emission a step would: calls emit(name, row, steps) for each turn
   // (or part of one) in order. The names of the turns are made once, then
-  // taken again from turns_ as the turns come round.
+  // taken again from turns_ as the turns come round. Gives the steps
+  // emitted: fewer than `count` when a turn's name is kNoName (its
+  // emission gives it again).
   template <typename Emit>
-  void takeTurns(int64_t count, Emit&& emit) {
+  int64_t takeTurns(int64_t count, Emit&& emit) {
     const bool arpeggio = mode_ == PolyMode::kArpeggio;
     const size_t m = arpeggio ? order_.size() : active_.size();
     if (!arpeggio && turn_ > m) turn_ = 1;
@@ -177,24 +197,29 @@ class NoteWalk {
     turns_.clear();
     size_t slot = 0;
     size_t lastSlot = 0;
-    for (int64_t left = count, steps = std::min(count, hold - held); left > 0; steps = std::min(left, hold)) {
+    int64_t done = 0;
+    for (int64_t steps = std::min(count, hold - held); done < count; steps = std::min(count - done, hold)) {
       if (turns_.size() == slot) {
         Active& note = noteAt(slot);
-        turns_.push_back({nameOf(note), note.row});
+        const uint32_t name = nameOf(note);
+        if (name == kNoName) break;
+        turns_.push_back({name, note.row});
       }
       emit(turns_[slot].name, turns_[slot].row, steps);
-      left -= steps;
+      done += steps;
       lastSlot = slot;
       if (++slot == m) slot = 0;
     }
+    if (done == 0) return 0;
     played_ = {noteAt(lastSlot).row, noteAt(lastSlot).entered};
     if (arpeggio) {
-      const int64_t total = held + count;
+      const int64_t total = held + done;
       arpeggioTurn_ = static_cast<size_t>((static_cast<int64_t>(start) + total / hold) % static_cast<int64_t>(m));
       arpeggioHeld_ = static_cast<int>(total % hold);
     } else {
-      turn_ = (start + static_cast<size_t>(count) - 1) % m + 2;
+      turn_ = (start + static_cast<size_t>(done) - 1) % m + 2;
     }
+    return done;
   }
 
   // Enters the notes of the rows from the resume row whose position is
@@ -408,7 +433,7 @@ class NoteWalk {
       if (bits == octave) return name;
     }
     const uint32_t name = names_(std::string(table_.action(row)) + PlainDecimal(row.octave + addOctaves_));
-    known.emplace_back(octave, name);
+    if (name != kNoName) known.emplace_back(octave, name);
     return name;
   }
 
@@ -592,7 +617,7 @@ class StepWriter {
   // Emits step t (from 1); false when the walk stops there.
   bool step(NoteWalk& walk, int t) {
     const uint32_t name = walk.emission();
-    if (name == kNoName) return stopAtOctave();
+    if (name == kNoName) return stopAt(walk);
     const Played& played = walk.played();
     // A note that entered at the step before, after the same name from another note.
     if (played.row != kNoRow && played.entered == t - 1 && previous_.row != kNoRow && previous_.row != played.row &&
@@ -620,18 +645,18 @@ class StepWriter {
       repeat(count - done);
       done = count;
     }
-    // Each step starts at most one run: none can stop the walk.
+    // Each step starts at most one run: no run can stop the walk, only a
+    // name refused, whose emission below then gives the stop.
     if (goOn && done < count && walk.takesTurns() && runs_ + static_cast<size_t>(count - done) <= mostRuns_) {
-      walk.takeTurns(count - done, [this](uint32_t name, size_t row, int64_t steps) {
+      done += walk.takeTurns(count - done, [this](uint32_t name, size_t row, int64_t steps) {
         append(name, row, steps);
         previousName_ = name;
       });
-      done = count;
     }
     // No note entered at the step before these: none is a repeat.
     for (; goOn && done < count; ++done) {
       const uint32_t name = walk.emission();
-      goOn = name == kNoName ? stopAtOctave() : write(name, walk.played().row);
+      goOn = name == kNoName ? stopAt(walk) : write(name, walk.played().row);
       previousName_ = name;
     }
     previous_ = walk.played();
@@ -663,8 +688,8 @@ class StepWriter {
     if (separator_) separator_->played(row, static_cast<size_t>(count));
   }
 
-  bool stopAtOctave() {
-    result_.stop = Error{std::string(kOctaveMessage)};
+  bool stopAt(const NoteWalk& walk) {
+    result_.stop = Error{std::string(walk.stopMessage())};
     return false;
   }
 

@@ -42,6 +42,10 @@ struct WalkOptions {
   // separated repeats a note played may still end up unheard.)
   size_t mostRuns = std::numeric_limits<size_t>::max();
   std::function<bool(size_t row)> unheardEnd;
+  // The most distinct names the steps may hold ("pause" among them), at
+  // most what a channel holds: the walk stops with kNamesMessage at a step
+  // that would need one more.
+  size_t mostNames = kMostChannelNames;
 };
 
 struct WalkResult {
@@ -54,8 +58,9 @@ struct WalkResult {
   // For every row: whether some emitted step plays it (in the Average
   // frequency mode: whether it sounds at an emitted average).
   std::vector<bool> heard;
-  // The Average frequency mode met a note outside its table: the walk
-  // stopped there, and `steps` holds the steps before it.
+  // The Average frequency mode met a note outside its table, or a name went
+  // beyond the options' mostNames: the walk stopped there, and `steps`
+  // holds the steps before it.
   std::optional<Error> stop;
   // The walk stopped early, as its options' mostRuns or unheardEnd asked.
   bool stoppedEarly = false;
@@ -64,6 +69,10 @@ struct WalkResult {
 // The message of the Average frequency mode's stop.
 inline constexpr std::string_view kOctaveMessage =
     "Error, one octave is too long, you must specified correctly parameter!";
+
+// The message of the stop for a name beyond the options' mostNames.
+inline constexpr std::string_view kNamesMessage =
+    "The chosen tracks hold more distinct notes than one channel can name. Choose fewer tracks or a section.";
 
 // The pitch of a note for the modes that compare pitches: 12 x (octave +
 // added octaves) + the semitone of its action (c 0 ... b 11, "d" +1, "b" -1).

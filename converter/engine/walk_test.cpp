@@ -379,28 +379,36 @@ Reference ReferenceWalk(const NoteTable& table, PolyMode mode, int arpeggioSteps
 // fractional lengths and repeated names: every mode that picks a note, with
 // and without separated repeats, gives the reference's steps, heard notes,
 // repeats and final counters.
+// A random listing of up to 40 notes of four actions and two octaves,
+// short and long ones, many starting together near the start.
+NoteTable RandomTable(std::mt19937& random) {
+  const auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  const char* actions[] = {"_c", "_cd", "_e", "_g"};
+  std::vector<TableRow> notes;
+  const int count = 1 + below(40);
+  for (int i = 0; i < count; ++i) {
+    const int start = below(i % 5 == 0 ? 40 : 400);
+    const double length = below(4) == 0 ? 500 + below(3000) : 1 + below(30) + (below(3) == 0 ? 0.5 : 0);
+    notes.push_back(NoteRow(start, length, actions[below(4)], below(2) + 2));
+  }
+  std::stable_sort(notes.begin(), notes.end(), [](const TableRow& a, const TableRow& b) {
+    return a.row.start != b.row.start ? a.row.start < b.row.start : a.row.length < b.row.length;
+  });
+  std::vector<TableRow> rows = {kOpening};
+  rows.insert(rows.end(), notes.begin(), notes.end());
+  if (below(2) == 0) rows.push_back(TempoRow(1 + below(4000), 120));
+  return MakeNoteTable(rows);
+}
+
+const PolyMode kNoteModes[] = {PolyMode::kAlternation, PolyMode::kFirstNote,  PolyMode::kLastNote,
+                               PolyMode::kHighestNote, PolyMode::kLowestNote, PolyMode::kArpeggio};
+
 TEST(Walk, SameAsTheReferenceWalkOnRandomListings) {
   std::mt19937 random(11);
   const auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
-  const char* actions[] = {"_c", "_cd", "_e", "_g"};
-  const PolyMode modes[] = {PolyMode::kAlternation, PolyMode::kFirstNote,  PolyMode::kLastNote,
-                            PolyMode::kHighestNote, PolyMode::kLowestNote, PolyMode::kArpeggio};
   for (int listing = 0; listing < 300; ++listing) {
-    std::vector<TableRow> notes;
-    const int count = 1 + below(40);
-    for (int i = 0; i < count; ++i) {
-      const int start = below(i % 5 == 0 ? 40 : 400);
-      const double length = below(4) == 0 ? 500 + below(3000) : 1 + below(30) + (below(3) == 0 ? 0.5 : 0);
-      notes.push_back(NoteRow(start, length, actions[below(4)], below(2) + 2));
-    }
-    std::stable_sort(notes.begin(), notes.end(), [](const TableRow& a, const TableRow& b) {
-      return a.row.start != b.row.start ? a.row.start < b.row.start : a.row.length < b.row.length;
-    });
-    std::vector<TableRow> rows = {kOpening};
-    rows.insert(rows.end(), notes.begin(), notes.end());
-    if (below(2) == 0) rows.push_back(TempoRow(1 + below(4000), 120));
-    const NoteTable table = MakeNoteTable(rows);
-    for (PolyMode mode : modes) {
+    const NoteTable table = RandomTable(random);
+    for (PolyMode mode : kNoteModes) {
       WalkOptions options;
       options.arpeggioSteps = 1 + below(3);
       options.separateRepeats = below(2) == 0;
@@ -416,6 +424,50 @@ TEST(Walk, SameAsTheReferenceWalkOnRandomListings) {
       std::vector<std::pair<size_t, double>> sounding;
       for (const ActiveNote& note : walk.sounding) sounding.push_back({note.row, note.counter});
       EXPECT_EQ(sounding, expected.sounding) << what;
+    }
+  }
+}
+
+// A walk limited to a number of runs or of names stops at the step that
+// goes beyond it, with the steps of the whole walk up to there: the runs'
+// limit keeps that step, the names' limit does not and gives its message.
+TEST(Walk, StopsAtTheStepBeyondItsRunsOrNames) {
+  std::mt19937 random(12);
+  const auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  for (int listing = 0; listing < 200; ++listing) {
+    const NoteTable table = RandomTable(random);
+    for (PolyMode mode : kNoteModes) {
+      WalkOptions options;
+      options.arpeggioSteps = 1 + below(3);
+      const Strings whole = Names(Walk(table, mode, options).steps);
+      const std::string what = "listing " + std::to_string(listing) + ", " + std::string(InfoOf(mode).word);
+
+      WalkOptions runs = options;
+      runs.mostRuns = 1 + static_cast<size_t>(below(12));
+      size_t runEnd = 0;  // the steps up to the one that starts a run beyond the limit
+      size_t count = 0;
+      for (; runEnd < whole.size() && count <= runs.mostRuns; ++runEnd) {
+        if (runEnd == 0 || whole[runEnd] != whole[runEnd - 1]) ++count;
+      }
+      const WalkResult byRuns = Walk(table, mode, runs);
+      EXPECT_EQ(byRuns.stoppedEarly, count > runs.mostRuns) << what;
+      EXPECT_EQ(Names(byRuns.steps), Strings(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(runEnd)))
+          << what;
+
+      WalkOptions names = options;
+      names.mostNames = 2 + static_cast<size_t>(below(4));  // "pause" and at least one more
+      std::set<std::string> seen = {"pause"};
+      size_t nameEnd = 0;  // the steps before the one that needs a name beyond the limit
+      for (; nameEnd < whole.size(); ++nameEnd) {
+        if (seen.insert(whole[nameEnd]).second && seen.size() > names.mostNames) break;
+      }
+      const WalkResult byNames = Walk(table, mode, names);
+      EXPECT_EQ(byNames.stop.has_value(), nameEnd < whole.size()) << what;
+      if (byNames.stop) {
+        EXPECT_EQ(byNames.stop->message, kNamesMessage) << what;
+      }
+      EXPECT_EQ(Names(byNames.steps), Strings(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(nameEnd)))
+          << what;
     }
   }
 }
