@@ -18,13 +18,11 @@ HeardNotes CountHeard(size_t rowsBefore, const NoteTable& prepared, const std::v
     fates[row.origin] = row.isTempo() ? kTempo : i < heard.size() && heard[i] ? kHeard : kUnheard;
   }
   HeardNotes figures;
-  for (const Fate fate : fates) {
+  for (size_t i = 0; i < fates.size(); ++i) {
+    const Fate fate = fates[i];
     figures.notes += fate != kTempo;
     figures.heard += fate == kHeard;
-  }
-  figures.unheard.reserve(figures.notes - figures.heard);
-  for (size_t i = 0; i < fates.size(); ++i) {
-    if (fates[i] == kLost || fates[i] == kUnheard) figures.unheard.push_back(static_cast<uint32_t>(i));
+    if (fate == kLost || fate == kUnheard) figures.unheard.push_back(static_cast<uint32_t>(i));
   }
   return figures;
 }
