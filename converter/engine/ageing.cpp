@@ -245,14 +245,21 @@ double AgeCounterSteps(double counter, int sounding, int64_t steps) {
   // A few plain ageings cost less than setting up a range.
   constexpr int64_t kFewSteps = 8;
   while (steps > 0) {
-    const int64_t before = steps;
+    double rangeEnd = std::numeric_limits<double>::infinity();
     if (steps > kFewSteps) {
-      if (const std::optional<Range> range = RangeOf(counter, sounding)) counter = AgeInRange(*range, steps);
+      if (const std::optional<Range> range = RangeOf(counter, sounding)) {
+        counter = AgeInRange(*range, steps);
+        // Stopped near the range's end (or at a tie): plain ageings until the counter leaves the
+        // range, where the next one starts, instead of a range set up again to no avail.
+        rangeEnd = static_cast<double>(range->top) / static_cast<double>(range->scale);
+      }
     }
     // Few steps, a range's end, a tie, or a counter outside the fast range: a few plain ageings.
-    if (steps == before) {
-      for (const int64_t end = steps - std::min(steps, kFewSteps); steps > end; --steps) {
-        counter = AgeCounter(counter, sounding);
+    for (const int64_t end = steps - std::min(steps, kFewSteps); steps > end; --steps) {
+      counter = AgeCounter(counter, sounding);
+      if (counter >= rangeEnd) {
+        --steps;
+        break;
       }
     }
   }
