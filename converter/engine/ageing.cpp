@@ -1,6 +1,7 @@
 #include "engine/ageing.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <cmath>
 #include <cstdint>
@@ -241,7 +242,29 @@ void GroupAges::schedule(size_t number) {
   visits_.push({at, number});
 }
 
+namespace {
+
+// Where 1/m is 2^-j and the counter a whole number of 2^-j, every sum below
+// 10^(15 - j) is a double with at most j decimals and 15 digits: exact, and
+// kept by the rounding. The counter after the steps, if all stay below.
+std::optional<double> AgeDyadic(double counter, int sounding, int64_t steps) {
+  const auto m = static_cast<unsigned>(sounding);
+  if (steps < 1 || sounding < 1 || !std::has_single_bit(m) || !(counter >= 0)) return std::nullopt;
+  const int j = std::countr_zero(m);
+  if (j > 14) return std::nullopt;  // beyond, every sum passes the bound
+  const double units = counter * sounding;  // exact: a power of two
+  if (units != std::floor(units)) return std::nullopt;
+  // A sum at or beyond the bound cannot round to below it.
+  const double end = counter + static_cast<double>(steps) * (1 + 1.0 / sounding);
+  const double bound = j == 0 ? 1e15 : round15_detail::kPow10[15 - j];
+  if (!(end < bound)) return std::nullopt;
+  return end;
+}
+
+}  // namespace
+
 double AgeCounterSteps(double counter, int sounding, int64_t steps) {
+  if (const std::optional<double> end = AgeDyadic(counter, sounding, steps)) return *end;
   // A few plain ageings cost less than setting up a range.
   constexpr int64_t kFewSteps = 8;
   while (steps > 0) {

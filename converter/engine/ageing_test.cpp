@@ -55,6 +55,29 @@ TEST(AgeCounterSteps, SameAsOneAgeingAStep) {
   }
 }
 
+// Where 1/m is a power of two the sums stay exact up to a bound that
+// depends on m (10^15, 10^14 for halves, ...): runs from a whole number of
+// 1/m that end just below it, or pass it by one ageing or many, and from a
+// counter of more binary digits; at the bound the rounding to 15 digits
+// starts to change the sums.
+TEST(AgeCounterSteps, PowerOfTwoSoundingUpToWhereSumsStayExact) {
+  struct Case {
+    int m;
+    double start;
+  };
+  const Case cases[] = {{1, 1e15 - 41}, {2, 1e14 - 30.5}, {4, 1e13 - 25.25}, {64, 1e9 - 20.015625},
+                        {4096, 1000 - 21.000244140625}, {16384, 10 - 5.00006103515625}, {2, 1e14 - 30.25},
+                        {32768, 1.5}};
+  for (const Case& c : cases) {
+    double expected = c.start;
+    for (int64_t steps = 1; steps <= 40; ++steps) {
+      expected = AgeCounter(expected, c.m);
+      ASSERT_EQ(AgeCounterSteps(c.start, c.m, steps), expected)
+          << "m " << c.m << ", from " << PlainDecimal(c.start) << ", " << steps << " steps";
+    }
+  }
+}
+
 // Long runs that cross decades and binary ranges, from 0 to past 100000.
 TEST(AgeCounterSteps, LongRunsAcrossDecades) {
   for (int m : {3, 1808, 4096}) {
