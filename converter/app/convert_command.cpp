@@ -76,7 +76,7 @@ class UnfinishedChannel {
   ~UnfinishedChannel() {
     if (finished_) return;
     form_.list4.clear();
-    form_.listnotes = {};
+    form_.conversion.runs = {};
     form_.List3 = {};
     form_.txtsize.caption = "0 octet";
     form_.txtsize.warning.clear();

@@ -37,7 +37,7 @@ class ConvertCommandTest : public ModelTest {
   }
   // The tables Convert builds: note table, sounding notes, steps and channel.
   auto tables() const {
-    return std::make_tuple(Rows(form->list2), Sounding(form->list4), StepNames(form->listnotes), Pairs(form->List3));
+    return std::make_tuple(Rows(form->list2), Sounding(form->list4), StepNames(form->listnotes()), Pairs(form->List3));
   }
 };
 
@@ -287,7 +287,7 @@ TEST_F(ConvertCommandTest, ConvertsASectionOfTheSong) {
   EXPECT_TRUE(host->messages.empty());
   EXPECT_EQ(form->conversion.notes.noteCount(), 1u);
   EXPECT_EQ(form->txtheard.caption, "1 of 1");
-  EXPECT_EQ(StepNames(form->listnotes).front(), "_g6");
+  EXPECT_EQ(StepNames(form->listnotes()).front(), "_g6");
   EXPECT_DOUBLE_EQ(form->roll.channel.runs.front().start, 0);
 }
 
@@ -333,7 +333,7 @@ TEST_F(ConvertCommandTest, RunningOutOfMemoryEndsTheConversionNotTheProgram) {
       EXPECT_EQ(tables(), tablesBefore) << c.during;
       EXPECT_EQ(figures(), figuresBefore) << c.during;
     } else {
-      EXPECT_TRUE(form->listnotes.empty() && form->list4.empty() && form->List3.empty()) << c.during;
+      EXPECT_TRUE(form->listnotes().empty() && form->list4.empty() && form->List3.empty()) << c.during;
       EXPECT_EQ(form->txtsize.caption, "0 octet");
     }
   }
@@ -348,7 +348,7 @@ TEST_F(ConvertCommandTest, ConvertingTwiceGivesTheSameTables) {
   form->cmdconvert_Click();
   EXPECT_EQ(tables(), first);
   EXPECT_EQ(figures(), firstFigures);
-  EXPECT_FALSE(form->listnotes.empty());
+  EXPECT_FALSE(form->listnotes().empty());
 }
 
 TEST_F(ConvertCommandTest, ShowsTheNotesHeardAndWarnsOfWhatAPlayerCannotTake) {

@@ -28,8 +28,8 @@ void Form1::ConvertData() {
 
 void Form1::OptimizeData() {
   List3 = {};
-  if (listnotes.empty()) return;
-  beginProgress("Optimization of the data...", 2, static_cast<int>(listnotes.size()), 2);
+  if (conversion.runs.empty()) return;
+  beginProgress("Optimization of the data...", 2, static_cast<int>(conversion.runs.steps), 2);
   FormProgress progress(*this);
   MergeSteps(conversion, progress);
   txtsize.caption = DataSizeText(List3);

@@ -239,6 +239,12 @@ void Form1::SelectMelody() {
   }
 }
 
+StepTable Form1::listnotes() const {
+  StepRuns runs{List3.names, List3.pairs, 0};
+  for (const ChannelPair& pair : List3.pairs) runs.steps += pair.duration;
+  return StepsOfRuns(runs);
+}
+
 const TrackDetails* Form1::detailsOf(const std::string& track) const {
   for (const TrackDetails& details : trackDetails) {
     if (details.track == track) return &details;

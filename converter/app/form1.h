@@ -20,6 +20,7 @@
 #include "engine/figures.h"
 #include "engine/listing.h"
 #include "engine/listing_rows.h"
+#include "engine/merge.h"
 #include "engine/roll.h"
 #include "engine/track_details.h"
 #include "engine/note_table.h"
@@ -191,9 +192,11 @@ class Form1 {
   bool converted = false;  // whether `conversion` is complete and shown
   NoteTable& list2 = conversion.table;                  // the note table of the tracks converted
   std::vector<ActiveNote>& list4 = conversion.sounding;  // the notes sounding when the walk ended
-  StepTable& listnotes = conversion.steps;               // one name per step
   Channel& List3 = conversion.channel;                   // the channel
   Roll roll;                                             // the piano roll the window shows
+  // One name per step: the channel's pairs, each as many steps as it lasts.
+  // Built when asked for, since the channel holds the same steps.
+  StepTable listnotes() const;
   int rollRevision = 0;           // counts the changes of `roll`, so a view redraws it only when it changed
 
   std::string midiBaseName;

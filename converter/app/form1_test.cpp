@@ -31,7 +31,7 @@ void ExpectEverythingEmpty(const Form1& f) {
   EXPECT_TRUE(f.list1.empty());
   EXPECT_TRUE(f.list2.empty());
   EXPECT_TRUE(f.list4.empty());
-  EXPECT_TRUE(f.listnotes.empty());
+  EXPECT_TRUE(f.listnotes().empty());
   EXPECT_TRUE(f.List3.empty());
   for (const TextList* l : {&f.Combo1, &f.lsttracks, &f.lsttracks2}) EXPECT_TRUE(l->empty());
 }
@@ -105,7 +105,6 @@ TEST_F(Form1Test, CancelAfterASuccessfulOpenLeavesNoFileLoaded) {
   // Tables a conversion left.
   form->list2.rows.emplace_back();
   form->list4.push_back({0, 1});
-  form->listnotes.steps.push_back(StepTable::kPause);
   form->List3.add("_c4", 12);
   form->mnuSave.enabled = true;
   form->mnuOpen_Click();  // no answer queued: cancel

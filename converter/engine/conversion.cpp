@@ -25,9 +25,8 @@ WalkOptions WalkOptionsOf(const Conversion& conversion) {
   return options;
 }
 
-void TakeWalk(Conversion& conversion, WalkResult walk, bool keepSteps) {
+void TakeWalk(Conversion& conversion, WalkResult walk) {
   conversion.repeats = walk.repeats;
-  conversion.steps = keepSteps ? StepsOfRuns(walk.steps) : StepTable{};
   conversion.runs = std::move(walk.steps);
   conversion.sounding = std::move(walk.sounding);
   conversion.heard = CountHeard(conversion.rowsBefore, conversion.table, walk.heard);
@@ -121,9 +120,8 @@ void PrepareSteps(Conversion& conversion, bool keepNotes) {
   conversion.lost = PrepareTimeline(conversion.table, conversion.settings.division);
 }
 
-void ReduceSteps(Conversion& conversion, Progress& progress, bool keepSteps) {
-  TakeWalk(conversion, Walk(conversion.table, conversion.settings.mode, WalkOptionsOf(conversion), progress),
-           keepSteps);
+void ReduceSteps(Conversion& conversion, Progress& progress) {
+  TakeWalk(conversion, Walk(conversion.table, conversion.settings.mode, WalkOptionsOf(conversion), progress));
 }
 
 bool ReduceStepsWithin(Conversion& conversion, const WalkLimits& limits) {
@@ -134,7 +132,7 @@ bool ReduceStepsWithin(Conversion& conversion, const WalkLimits& limits) {
   }
   WalkResult walk = Walk(conversion.table, conversion.settings.mode, options);
   const bool whole = !walk.stoppedEarly;
-  TakeWalk(conversion, std::move(walk), false);
+  TakeWalk(conversion, std::move(walk));
   return whole;
 }
 
@@ -170,7 +168,7 @@ Result<Conversion> ConvertRows(NoteTable rows, const ConversionSettings& setting
     }
   }
   progress.stage("ConvertData");
-  ReduceSteps(conversion, progress, keepNotes);
+  ReduceSteps(conversion, progress);
   progress.stage("OptimizeData");
   MergeSteps(conversion, progress);
   return conversion;

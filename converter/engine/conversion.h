@@ -59,7 +59,6 @@ struct Conversion {
   double sectionStartMs = 0;  // where the section starts in the listing's ms
   std::vector<ActiveNote> sounding;  // the notes sounding when the walk ended
   StepRuns runs;                     // the walk's steps, as pairs, until the channel takes them
-  StepTable steps;                   // the same, one name per step (unless the conversion was asked not to keep it)
   HeardNotes heard;                  // which of `notes` the channel plays
   Channel channel;
   // The Average frequency mode's stop: the channel holds the steps before it.
@@ -110,16 +109,16 @@ std::optional<Error> CheckSteps(const Conversion& conversion);
 // Keeps the table as it is in `notes` (unless `keepNotes` is false), turns
 // it into steps and counts the lost notes.
 void PrepareSteps(Conversion& conversion, bool keepNotes = true);
-// The walk: its runs of one name (and, with `keepSteps`, one name per step),
-// the notes sounding at its end, the notes heard.
-void ReduceSteps(Conversion& conversion, Progress& progress = Unwatched(), bool keepSteps = true);
+// The walk: its runs of one name, the notes sounding at its end, the notes
+// heard.
+void ReduceSteps(Conversion& conversion, Progress& progress = Unwatched());
 // What a caller that weighs many settings needs no more of.
 struct WalkLimits {
   size_t mostPairs = 0;  // the most pairs of a channel it takes
   // Whether to go on after a note ended unheard, with its row of `notes`.
   std::function<bool(uint32_t noteRow)> goOnAfterUnheard;
 };
-// ReduceSteps within the limits, keeping no step table: false as soon as
+// ReduceSteps within the limits: false as soon as
 // the channel would take more pairs or goOnAfterUnheard answers false; the
 // runs are then left unfinished.
 bool ReduceStepsWithin(Conversion& conversion, const WalkLimits& limits);
@@ -135,8 +134,8 @@ Result<Conversion> Convert(const Listing& listing, const ConversionSettings& set
 // The stages after CollectNotes, from the rows of the chosen tracks as
 // CollectNoteRows gives them (grouped by track, not yet sorted) or already
 // in time order, for a front end that reads the song itself. Without `keepNotes`, the conversion's
-// `notes` and `steps` stay empty, sparing a copy of the table and a name a
-// step, for a front end that neither draws nor lists them.
+// `notes` stay empty, sparing a copy of the table, for a front end that
+// neither draws nor lists them.
 Result<Conversion> ConvertRows(NoteTable rows, const ConversionSettings& settings, ConversionProgress& progress,
                                bool keepNotes = true);
 

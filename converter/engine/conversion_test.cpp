@@ -171,7 +171,9 @@ TEST(Convert, RefusesASongLongerThanAChannelWholeOrInASection) {
   const Result<Conversion> fits =
       Convert(ListingOf({Note(0, 600, "c4"), Note(25057000, 575, "d4")}), ConversionSettings{{"1"}, 3.0, 2, kAlternation});
   ASSERT_TRUE(fits) << fits.error().message;
-  EXPECT_EQ(fits->steps.size(), 8352525u);
+  size_t steps = 0;
+  for (const ChannelPair& pair : fits->channel.pairs) steps += pair.duration;
+  EXPECT_EQ(steps, 8352525u);
 }
 
 // A division that leaves no channel worth the name is refused, whatever the
