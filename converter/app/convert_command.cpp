@@ -18,13 +18,16 @@ bool Refuse(Form1& form, const std::optional<Error>& why) {
   return why.has_value();
 }
 
-// The conversion shown and the tracks of Combo1, moved aside while the new
-// note table is built and checked. They come back unless the new ones are
-// kept, so a refusal (or a failing import) leaves the previous conversion
-// whole.
+// The conversion shown, its notes-lost figure and the tracks of Combo1,
+// moved aside while the new note table is built, prepared and checked. They
+// come back unless the new ones are kept, so a refusal (or a failing
+// import) leaves the previous conversion whole.
 class ConversionSetAside {
  public:
-  explicit ConversionSetAside(Form1& form) : form_(form), Combo1_(form.Combo1.sorted()) { exchange(); }
+  explicit ConversionSetAside(Form1& form)
+      : form_(form), Combo1_(form.Combo1.sorted()), txtlose_(form.txtlose.caption) {
+    exchange();
+  }
   ~ConversionSetAside() {
     if (!kept_) exchange();
   }
@@ -39,18 +42,20 @@ class ConversionSetAside {
     std::swap(form_.Combo1, Combo1_);
     std::swap(form_.conversion, conversion_);
     std::swap(form_.converted, converted_);
+    std::swap(form_.txtlose.caption, txtlose_);
   }
 
   Form1& form_;
   TextList Combo1_;
+  std::string txtlose_;
   Conversion conversion_;
   bool converted_ = false;
   bool kept_ = false;
 };
 
 // Builds the note table of the chosen tracks with these settings, cut to
-// their section, and sets its tempos; the new tables replace the previous
-// ones only when the song can be converted.
+// their section, sets its tempos and prepares its timeline; the new tables
+// replace the previous ones only when the song can be converted.
 bool ImportChosenTracks(Form1& form, const ConversionSettings& settings) {
   ConversionSetAside previous(form);
   form.conversion.settings = settings;
@@ -59,11 +64,13 @@ bool ImportChosenTracks(Form1& form, const ConversionSettings& settings) {
   form.ClearTrackList();
   form.ChangeDataFormat();
   form.CreateTrackList();
-  if (Refuse(form, CheckNotes(form.conversion))) return false;
+  if (Refuse(form, CheckNotesBeforeTimeline(form.conversion))) return false;
   if (Refuse(form, CheckSection(form.list2, settings.section))) return false;
   TakeSection(form.conversion);
   SetTempos(form.conversion);
   if (Refuse(form, CheckSteps(form.conversion))) return false;
+  form.PrepareTimeline();
+  if (Refuse(form, CheckLengthAfterTimeline(form.conversion))) return false;
   previous.keepNew();
   return true;
 }
@@ -106,7 +113,6 @@ bool ConvertChosenTracks(Form1& form) {
   UnfinishedChannel channel(form);
   form.txttempo1.caption = PlainDecimal(form.conversion.midiTempo);
   form.txttempo2.caption = PlainDecimal(form.conversion.tonkariTempo);
-  form.PrepareTimeline();
   form.ConvertData();
   form.OptimizeData();
   channel.finish();

@@ -27,9 +27,9 @@ class CommandLock {
 };
 
 // Convert's work between disabling and enabling the window: the settings
-// read from the controls, the checks, the import of the chosen tracks, the
-// tempo fields, PrepareTimeline, ConvertData, OptimizeData, then `output`
-// (if set). A refusal shows its stop message and returns false, leaving the
+// read from the controls, the checks, the import of the chosen tracks and
+// PrepareTimeline (a whole song's length is checked on its timeline), the
+// tempo fields, ConvertData, OptimizeData, then `output` (if set). A refusal shows its stop message and returns false, leaving the
 // previous conversion whole; running out of memory does the same, with the
 // tables of an unfinished channel emptied.
 bool RunConversion(Form1& form, const std::function<void()>& output = {});

@@ -212,6 +212,9 @@ TEST_F(ConvertCommandTest, RefusesWhatCannotBeConverted) {
       {"first note of octave 0 read as the tempo", {Note("0", "01", "600", "c0")}, "3.0", tempo},
       {"more steps than a counter holds", song, "0.0000001", tooLong},
       {"one step more than a channel holds", stepTooLong, "3.0", tooLong},
+      // Refused on its prepared timeline, which has lost the 2 ms note.
+      {"one step more than a channel holds, a note lost",
+       {stepTooLong[0], stepTooLong[1], Note("600", "01", "2", "e4"), stepTooLong[2]}, "3.0", tooLong},
       {"a silence of sixteen days", {song[0], song[1], Note("1398101828", "01", "500", "d4")}, "3.0", tooLong},
       {"a Tonkari tempo of 0", song, "100000",
        "The Tonkari tempo would be 0: a division of duration of 100000 is too large for the 120 bpm of the song. "

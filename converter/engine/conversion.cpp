@@ -88,6 +88,10 @@ std::optional<Error> CheckNotes(const Conversion& conversion) {
   return CheckNoteTable(conversion.table, conversion.settings.division);
 }
 
+std::optional<Error> CheckNotesBeforeTimeline(const Conversion& conversion) {
+  return conversion.settings.section.whole() ? CheckNoteRows(conversion.table) : CheckNotes(conversion);
+}
+
 void TakeSection(Conversion& conversion) {
   const Section& section = conversion.settings.section;
   conversion.sectionStartMs = SectionStartMs(conversion.table, section);
@@ -118,6 +122,12 @@ void PrepareSteps(Conversion& conversion, bool keepNotes) {
   conversion.rowsBefore = conversion.table.size();
   conversion.notes = keepNotes ? conversion.table : NoteTable{};
   conversion.lost = PrepareTimeline(conversion.table, conversion.settings.division);
+}
+
+std::optional<Error> CheckLengthAfterTimeline(const Conversion& conversion) {
+  if (!conversion.settings.section.whole()) return std::nullopt;
+  const double lastStep = conversion.table.empty() ? 0 : LastStep(conversion.table);
+  return CheckSongLength(conversion.midiTempo, lastStep, conversion.settings.division);
 }
 
 void ReduceSteps(Conversion& conversion, Progress& progress) {
@@ -151,22 +161,14 @@ Result<Conversion> ConvertRows(NoteTable rows, const ConversionSettings& setting
   conversion.settings = settings;
   conversion.table = std::move(rows);
   SortNotes(conversion);
-  // A whole song's length is checked on the timeline that PrepareSteps
-  // works out, rather than working it out twice; a section is cut first.
-  const bool whole = settings.section.whole();
-  if (std::optional<Error> refusal = whole ? CheckNoteRows(conversion.table) : CheckNotes(conversion)) return *refusal;
+  if (std::optional<Error> refusal = CheckNotesBeforeTimeline(conversion)) return *refusal;
   if (std::optional<Error> refusal = CheckSection(conversion.table, settings.section)) return *refusal;
   TakeSection(conversion);
   SetTempos(conversion);
   if (std::optional<Error> refusal = CheckSteps(conversion)) return *refusal;
   progress.stage("PrepareTimeline");
   PrepareSteps(conversion, keepNotes);
-  if (whole) {
-    const double lastStep = conversion.table.empty() ? 0 : LastStep(conversion.table);
-    if (std::optional<Error> refusal = CheckSongLength(conversion.midiTempo, lastStep, settings.division)) {
-      return *refusal;
-    }
-  }
+  if (std::optional<Error> refusal = CheckLengthAfterTimeline(conversion)) return *refusal;
   progress.stage("ConvertData");
   ReduceSteps(conversion, progress);
   progress.stage("OptimizeData");

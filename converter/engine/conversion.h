@@ -98,6 +98,10 @@ void CollectNotes(Conversion& conversion, const Listing& listing, Progress& prog
 void SortNotes(Conversion& conversion);
 // Why the note table cannot be converted with these settings, if it cannot.
 std::optional<Error> CheckNotes(const Conversion& conversion);
+// CheckNotes, but a whole song's length, which CheckLengthAfterTimeline
+// checks on the timeline that PrepareSteps works out, rather than working
+// it out twice; a section's length is checked here, before it is cut.
+std::optional<Error> CheckNotesBeforeTimeline(const Conversion& conversion);
 // Cuts the rows to the settings' section, which CheckSection allowed.
 void TakeSection(Conversion& conversion);
 // The MIDI tempo, the Tonkari tempo and the step length.
@@ -109,6 +113,9 @@ std::optional<Error> CheckSteps(const Conversion& conversion);
 // Keeps the table as it is in `notes` (unless `keepNotes` is false), turns
 // it into steps and counts the lost notes.
 void PrepareSteps(Conversion& conversion, bool keepNotes = true);
+// Why a whole song is longer than a channel holds, once PrepareSteps has
+// prepared its timeline, if it is (after CheckNotesBeforeTimeline).
+std::optional<Error> CheckLengthAfterTimeline(const Conversion& conversion);
 // The walk: its runs of one name, the notes sounding at its end, the notes
 // heard.
 void ReduceSteps(Conversion& conversion, Progress& progress = Unwatched());
