@@ -109,6 +109,18 @@ void Form1::stepProgress(int value) {
   notifyChanged();
 }
 
+void Form1::stepProgressThrough(int first, int last) {
+  for (int64_t value = first; value <= last;) {
+    stepProgress(static_cast<int>(value));
+    // The next value stepProgress may take (the bar now stands at `value`
+    // or below): the first that moves the bar far enough, or the bar's end
+    // if that comes sooner; on a bar without a range, any.
+    const int64_t range = int64_t{progressBar.max} - progressBar.min;
+    const int64_t moving = progressBar.value + (std::max<int64_t>(range, 0) + kProgressPlaces - 1) / kProgressPlaces;
+    value = std::max(value + 1, std::min<int64_t>(moving, progressBar.max));
+  }
+}
+
 void Form1::endProgress() {
   progressBar.visible = false;
   lblprogress.visible = false;

@@ -78,6 +78,9 @@ class Form1 {
   // that moves it less than 1 / kProgressPlaces of its range does neither.
   void stepProgress(int value);
   static constexpr int kProgressPlaces = 1000;
+  // stepProgress of every value from `first` to `last` in turn, called only
+  // for the values it takes: a loop of many short items pays for the few.
+  void stepProgressThrough(int first, int last);
   // Hides bar and label and restores the normal pointer.
   void endProgress();
   void setBusyPointer(bool busy);

@@ -272,6 +272,43 @@ TEST_F(Form1Test, SeekTracksShowsItsProgress) {
   EXPECT_FALSE(form->lblprogress.visible);
 }
 
+// Stepping through a run of values yields and moves the bar exactly where
+// stepping to each value in turn does, whatever the bar's range and value.
+TEST_F(Form1Test, SteppingThroughValuesMovesTheBarAsEachStepWould) {
+  struct Case {
+    const char* what;
+    int min, max, value, first, last;
+  };
+  const std::vector<Case> cases = {
+      {"a long range", 0, 100000, 0, 1, 99999},
+      {"to the end of an uneven range", 0, 53771, 1, 1, 53771},
+      {"a range from 1", 1, 4321, 1, 1, 4321},
+      {"one row on a bar of two", 0, 2, 1, 1, 1},
+      {"from below the bar's value", 0, 5000, 2500, 1, 5000},
+      {"past the bar's end", 0, 1500, 0, 1, 4000},
+      {"a bar without a range", 5, 5, 5, 1, 10},
+      {"a bar whose end lies before its start", 10, 0, 0, 1, 20},
+      {"no value", 0, 10, 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    // The value before each yield, then the last value.
+    const auto yieldsOf = [&](const std::function<void()>& steps) {
+      form->beginProgress("Steps", c.min, c.max, c.value);
+      std::vector<int> shown;
+      host->onYield = [&] { shown.push_back(form->progressBar.value); };
+      steps();
+      host->onYield = nullptr;
+      shown.push_back(form->progressBar.value);
+      form->endProgress();
+      return shown;
+    };
+    const std::vector<int> each = yieldsOf([&] {
+      for (int value = c.first; value <= c.last; ++value) form->stepProgress(value);
+    });
+    EXPECT_EQ(yieldsOf([&] { form->stepProgressThrough(c.first, c.last); }), each) << c.what;
+  }
+}
+
 // A long step moves the bar and yields only where the bar can show it: at
 // every thousandth of its range, at its end, and where a value goes back.
 TEST_F(Form1Test, ALongStepYieldsWhereTheBarMoves) {

@@ -11,11 +11,9 @@ namespace tonkari {
 namespace {
 
 // Writes the source of List3 in `format` into `path`, whole or not at all;
-// `afterRow(i)` runs after every channel row i first.
-bool WriteChannelSource(const Form1& form, ChannelFormat format, const std::string& path, tivar::Links links,
-                        const std::function<void(int row)>& afterRow) {
-  const int rows = static_cast<int>(form.List3.size());
-  for (int i = 1; i <= rows; ++i) afterRow(i);
+// the progress steps through every channel row first.
+bool WriteChannelSource(Form1& form, ChannelFormat format, const std::string& path, tivar::Links links) {
+  form.stepProgressThrough(1, static_cast<int>(form.List3.size()));
   WholeFileWriter file(path, links);
   BlockWriter out([&](std::string_view block) { return file.write(block); });
   InfoOf(format).write({form.txttempo2.caption, form.List3}, out);
@@ -31,9 +29,7 @@ void Form1::CreateOutputData() {
   const std::string path =
       ShownSource::pathIn(workFolder(), midiBaseName + std::string(InfoOf(format).extension), ready);
   // A work file: whatever holds its name is replaced, never followed.
-  const bool written = ready && WriteChannelSource(*this, format, path, tivar::Links::kReplace, [&](int row) {
-                         stepProgress(std::max(row, progressBar.min));
-                       });
+  const bool written = ready && WriteChannelSource(*this, format, path, tivar::Links::kReplace);
   endProgress();
   if (!written) {
     host().messageBox(WriteFailureMessage(path), Icon::Stop);
@@ -67,8 +63,7 @@ void Form1::mnuSave_Click() {
     // Rows are written with events processed in between: no other command may start.
     CommandLock lock(*this);
     beginProgress("Create data in output file...", 1, static_cast<int>(List3.size()), 1);
-    written =
-        WriteChannelSource(*this, format, choice->path, tivar::Links::kFollow, [&](int row) { stepProgress(row); });
+    written = WriteChannelSource(*this, format, choice->path, tivar::Links::kFollow);
     endProgress();
   }
   if (!written) {
