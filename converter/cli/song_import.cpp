@@ -6,6 +6,7 @@
 #include <span>
 #include <unordered_map>
 
+#include "core/numbers.h"
 #include "engine/listing_fields.h"
 #include "engine/sort_order.h"
 #include "listing_writer.h"
@@ -190,8 +191,7 @@ NoteTable SongImport::takeRows(const std::vector<std::string>& chosen) {
     row.start = static_cast<double>(time >> kLengthBits);
     row.length = static_cast<double>(time & kLengthMask);
     row.octave = key / kKeysPerOctave - 1;
-    // Whole numbers far below 10^15: the sum is what its 15-digit text reads back as.
-    row.end = row.start + row.length;
+    row.end = RoundTo15Digits(row.start + row.length);
   });
   trackRows_.clear();
   noteTimes_ = std::vector<uint64_t>();  // (`= {}` would keep the memory)

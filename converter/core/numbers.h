@@ -70,11 +70,14 @@ double RoundRareCase(double x);
 // exact, and the product's rounding error is smaller than its ulp, so it
 // can only decide an exact tie. Dividing the 15-digit whole number by the
 // exactly representable 10^k gives the correctly rounded double, which is
-// what reading the decimal text back gives.
+// what reading the decimal text back gives. A whole number there has at
+// most 15 digits and reads back as itself, as the timeline's values and the
+// listing's ms mostly are.
 inline double RoundTo15Digits(double x) {
   using round15_detail::kPow10;
   const double a = std::fabs(x);
   if (!(a >= 1.0 && a < 1e15)) return round15_detail::RoundRareCase(x);
+  if (a == static_cast<double>(static_cast<int64_t>(a))) return x;
   int exponent = 0;  // a lies in [10^exponent, 10^(exponent + 1))
   while (exponent < 14 && a >= kPow10[exponent + 1]) ++exponent;
   const double scale = kPow10[14 - exponent];

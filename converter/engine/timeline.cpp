@@ -22,26 +22,18 @@ struct Values {
   double length, start, end;
 };
 
-// A value as it reads back from its text: only 15 significant digits carry
-// over. The preparation writes whole numbers, and one of at least 1 and
-// below 1e15 has at most 15 digits: it reads back as itself.
-double Written(double value) {
-  const double magnitude = std::fabs(value);
-  if (magnitude >= 1 && magnitude < 1e15 && value == static_cast<double>(static_cast<int64_t>(value))) return value;
-  return RoundTo15Digits(value);
-}
-
 // New values of one row from 2 on (row 1 is never changed). A tempo row
 // changes only its position and leaves `scale` with its tempo. Every value
-// written is read back from its text.
+// written is read back from its text: only 15 significant digits carry over.
 Values PreparedValues(const NoteRow& row, TimelineScale& scale) {
-  const double start = Written(scale.divided(row.start));
+  const double start = RoundTo15Digits(scale.divided(row.start));
   if (row.isTempo()) {
     scale.tempoRow(row.octave);
     return {row.length, start, row.end};
   }
-  return {Written(scale.rescaled(Written(scale.divided(row.length)))), Written(scale.rescaled(start)),
-          Written(scale.rescaled(Written(scale.divided(row.end))))};
+  return {RoundTo15Digits(scale.rescaled(RoundTo15Digits(scale.divided(row.length)))),
+          RoundTo15Digits(scale.rescaled(start)),
+          RoundTo15Digits(scale.rescaled(RoundTo15Digits(scale.divided(row.end))))};
 }
 
 bool IsLost(const NoteRow& row, double length) { return row.isNote() && length == 0; }
