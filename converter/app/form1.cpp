@@ -251,11 +251,7 @@ void Form1::SelectMelody() {
   }
 }
 
-StepTable Form1::listnotes() const {
-  StepRuns runs{List3.names, List3.pairs, 0};
-  for (const ChannelPair& pair : List3.pairs) runs.steps += pair.duration;
-  return StepsOfRuns(runs);
-}
+StepTable Form1::listnotes() const { return StepsOfPairs(List3.names, List3.pairs); }
 
 const TrackDetails* Form1::detailsOf(const std::string& track) const {
   for (const TrackDetails& details : trackDetails) {

@@ -41,11 +41,10 @@ size_t StepRuns::lastRun(size_t most) const {
   return std::min(run, most);
 }
 
-StepTable StepsOfRuns(const StepRuns& steps) {
+StepTable StepsOfPairs(const std::vector<std::string>& names, const std::vector<ChannelPair>& pairs) {
   StepTable table;
-  table.names = steps.names;
-  table.steps.reserve(steps.steps);
-  for (const ChannelPair& pair : steps.pairs) {
+  table.names = names;
+  for (const ChannelPair& pair : pairs) {
     table.steps.insert(table.steps.end(), static_cast<size_t>(pair.duration), pair.note);
   }
   return table;

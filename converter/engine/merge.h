@@ -56,8 +56,9 @@ struct StepRuns {
   void append(uint32_t name, size_t count);
 };
 
-// The same steps, one name each.
-StepTable StepsOfRuns(const StepRuns& steps);
+// The steps of pairs of these names, one name each: those of a walk's runs
+// or of the channel made of them.
+StepTable StepsOfPairs(const std::vector<std::string>& names, const std::vector<ChannelPair>& pairs);
 
 // The channel of the steps, which it takes. Advances `progress` once, with
 // the number of steps, when they are two or more.

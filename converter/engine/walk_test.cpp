@@ -31,7 +31,7 @@ WalkResult WalkOver(const std::vector<TableRow>& rows, PolyMode mode, double add
 }
 
 Strings Names(const StepRuns& runs) {
-  const StepTable steps = StepsOfRuns(runs);
+  const StepTable steps = StepsOfPairs(runs.names, runs.pairs);
   Strings names;
   for (size_t i = 0; i < steps.size(); ++i) names.emplace_back(steps.name(i));
   return names;
