@@ -1,9 +1,6 @@
 #include "qt_host.h"
 
 #include <time.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -18,24 +15,11 @@
 #include <cstdlib>
 
 #include "dialog_filter.h"
+#include "platform/freed_memory.h"
 #include "qt_text.h"
 
 namespace tonkari {
 namespace {
-
-// Each song's tables take some megabytes, given back when the next song
-// opens and taken again at its Convert. By default the C library maps such
-// blocks afresh each time and unmaps them when freed, so every Open and
-// Convert pays a fault for each of their pages (about a millisecond for a
-// song of a few thousand notes). The window keeps freed memory for the next
-// song instead: blocks up to 32 MB come from the heap, and up to 64 MB of free
-// heap stays with the process.
-void KeepFreedMemory() {
-#ifdef __GLIBC__
-  ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  ::mallopt(M_TRIM_THRESHOLD, 64 << 20);
-#endif
-}
 
 QMessageBox::Icon BoxIcon(Icon icon) {
   switch (icon) {
@@ -74,7 +58,13 @@ QtHost::QtHost(std::string programFolder)
     std::fflush(nullptr);
     std::_Exit(0);
   };
-  KeepFreedMemory();
+  // Each song's tables take some megabytes, given back when the next song
+  // opens and taken again at its Convert. Mapped afresh each time and
+  // unmapped when freed, every Open and Convert would pay a fault for each
+  // of their pages (about a millisecond for a song of a few thousand notes):
+  // blocks up to 32 MB come from the heap, and up to 64 MB of free heap
+  // stays with the window.
+  KeepFreedMemory(32 << 20, 64 << 20);
   // The event loop wakes to process events, such as the click that starts a
   // command: that counts as a yield.
   if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance()) {
