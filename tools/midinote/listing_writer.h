@@ -30,7 +30,8 @@ constexpr long kMaxListedDuration = 999999;  // six digits
 // speed.
 constexpr long kTimeBaseBpm = 120;
 
-// The nearest whole number, halves away from zero, as std::llround gives it,
+// The nearest whole number, halves away from zero (llround's rule, which
+// some C runtimes' llround, mingw's among them, get wrong next to a half),
 // for magnitudes below 2^63 (the listing's times and tempos lie far below);
 // inline, since every note rounds two times.
 inline long long RoundHalfAway(double x) {
